@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The main job: builds the library and tools and writes the example movies
+# into out/, listing each with tulo-dump.  Installs what is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$(nproc)"
+mkdir -p out
+for example in build/examples/*; do
+  [ -x "$example" ] || continue
+  echo "== $(basename "$example")"
+  (cd out && "../$example")
+done
+for movie in out/*.swf; do
+  echo "== $movie"
+  build/tulo-dump "$movie"
+done

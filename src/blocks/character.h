@@ -1,0 +1,26 @@
+/* character.h -- SWFCharacter: a block with an id, bounds and the characters
+ * that must be defined before it. */
+#ifndef TULO_CHARACTER_H
+#define TULO_CHARACTER_H
+#include "blocks/block.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct SWFCharacter_s {
+  struct SWFBlock_s block;
+  int id;
+  SWFRect bounds;              /* twips, owned, may be null */
+  int nDependencies;
+  SWFCharacter *dependencies;  /* array owned, elements not */
+  BOOL isFinished;
+};
+
+/* Draws the next id from SWF_gNumCharacters. */
+int SWFCharacter_nextID(void);
+
+#ifdef __cplusplus
+}
+#endif
+#endif

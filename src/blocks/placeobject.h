@@ -1,0 +1,30 @@
+/* placeobject.h -- the PlaceObject2 block and the PlaceObject tag. */
+#ifndef TULO_PLACEOBJECT_H
+#define TULO_PLACEOBJECT_H
+#include "blocks/block.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct SWFPlaceObject2Block_s {
+  struct SWFBlock_s block;
+  SWFOutput out;           /* fixed part of the body, built at completion */
+  SWFCharacter character;  /* null: modify what stands at the depth */
+  SWFMatrix matrix;        /* owned copy, or null */
+  SWFCXform cXform;        /* owned, or null */
+  int ratio;               /* -1: none */
+  int masklevel;           /* clip depth, -1: none */
+  char *name;              /* owned copy, or null */
+  int depth;
+  int move;
+  int nActions;
+  int actionORFlags;
+  SWFAction *actions;      /* array owned, actions not */
+  int *actionFlags;
+};
+
+#ifdef __cplusplus
+}
+#endif
+#endif

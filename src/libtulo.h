@@ -1,0 +1,458 @@
+/*
+ * libtulo.h -- interface of the libtulo SWF writing library
+ *
+ * libtulo builds SWF movies (player versions 4 to 6) in memory and writes
+ * them as SWF files, plain or with a zlib-compressed body.  A host creates a
+ * movie, defines characters (shapes, bitmaps, fonts and text, sounds,
+ * buttons, movie clips, morph shapes), places them on the timeline frame by
+ * frame, attaches compiled script actions and saves the movie.
+ *
+ * This is the one header a host includes.  It compiles as C99 and as C++.
+ *
+ * Conventions
+ *   - Every object is an opaque handle, a pointer to its record.
+ *   - Constructors are newXxx, destructors destroyXxx.  The host owns every
+ *     character it creates and keeps it alive until the movie that uses it
+ *     has been written and destroyed.
+ *   - Coordinates given to user-facing operations are user units; they are
+ *     multiplied by Tulo_scale (20 by default: pixels to twips) and rounded
+ *     to the nearest twip, halves up.  Operations named "Scaled" take twips.
+ *   - Failures are reported through the process-wide callbacks SWF_error and
+ *     SWF_warn.  A host may install handlers that return; the library then
+ *     goes on in a defined state.  The default error handler prints the
+ *     message on standard output and ends the process with status 1.
+ *   - The library is single-threaded and not reentrant.
+ *
+ * A character handle (SWFShape, SWFBitmap, ...) is passed to the generic
+ * block operations with the SWFBLOCK() and SWFCHARACTER() casts below.
+ */
+#ifndef LIBTULO_H
+#define LIBTULO_H
+
+#include <stdio.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ------------------------------------------------------------------------ */
+/* Basic types                                                              */
+
+typedef unsigned char byte;
+typedef unsigned char BOOL;
+
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
+
+/* SWF tag codes. */
+typedef enum {
+#define TULO_TAG(name, code, isCharacter, longHeader) name = code,
+#include "blocks/blocktypes.def"
+#undef TULO_TAG
+  SWF_BLOCKTYPE_LAST_
+} SWFBlocktype;
+
+/* Handles. */
+typedef struct SWFOutput_s        *SWFOutput;
+typedef struct SWFBlock_s         *SWFBlock;
+typedef struct SWFCharacter_s     *SWFCharacter;
+typedef struct SWFRect_s          *SWFRect;
+typedef struct SWFBlockList_s     *SWFBlockList;
+typedef struct SWFOutputBlock_s   *SWFOutputBlock;
+typedef struct SWFOutputBlock_s   *SWFAction;  /* a DoAction block */
+typedef struct SWFMatrix_s        *SWFMatrix;
+typedef struct SWFCXform_s        *SWFCXform;
+typedef struct SWFInput_s         *SWFInput;
+typedef struct SWFPosition_s      *SWFPosition;
+typedef struct SWFPlaceObject2Block_s *SWFPlaceObject2Block;
+typedef struct SWFDisplayList_s   *SWFDisplayList;
+typedef struct SWFDisplayItem_s   *SWFDisplayItem;
+typedef struct SWFMovie_s         *SWFMovie;
+typedef struct SWFSprite_s        *SWFSprite;
+typedef struct SWFSprite_s        *SWFMovieClip;  /* a movie clip is a sprite */
+typedef struct SWFExport_s        *SWFExports;    /* array of export records */
+typedef struct SWFImportBlock_s   *SWFImportBlock;
+typedef struct SWFShape_s         *SWFShape;
+typedef struct SWFFillStyle_s     *SWFFillStyle;
+typedef struct SWFLineStyle_s     *SWFLineStyle;
+typedef struct SWFGradient_s      *SWFGradient;
+typedef struct SWFFill_s          *SWFFill;
+typedef struct SWFMorph_s         *SWFMorph;
+typedef struct SWFBitmap_s        *SWFBitmap;
+typedef struct SWFDBLBitmap_s     *SWFDBLBitmap;
+typedef struct SWFDBLBitmapData_s *SWFDBLBitmapData;
+typedef struct SWFJpegBitmap_s    *SWFJpegBitmap;
+typedef struct SWFJpegWithAlpha_s *SWFJpegWithAlpha;
+typedef struct SWFFont_s          *SWFFont;
+typedef struct SWFFontCharacter_s *SWFFontCharacter;
+typedef struct SWFText_s          *SWFText;
+typedef struct SWFTextRecord_s    *SWFTextRecord;
+typedef struct SWFTextField_s     *SWFTextField;
+typedef struct SWFBrowserFont_s   *SWFBrowserFont;
+typedef struct SWFSound_s         *SWFSound;
+typedef struct SWFSoundInstance_s *SWFSoundInstance;
+typedef struct SWFSoundStream_s   *SWFSoundStream;
+typedef struct SWFButton_s        *SWFButton;
+
+#define SWFBLOCK(x)     ((SWFBlock)(x))
+#define SWFCHARACTER(x) ((SWFCharacter)(x))
+
+/* A byte sink: called once per output byte (0..255), in order, with the data
+ * pointer its caller supplied. */
+typedef void (*SWFByteOutputMethod)(int b, void *data);
+
+/* Error and warning callbacks: printf-style format and its values.  The
+ * library passes every outside text (names, labels, file names) as a "%s"
+ * argument, never as the format. */
+#if defined(__GNUC__)
+typedef void (*SWFMsgFunc)(const char *msg, ...) __attribute__((format(printf, 1, 2)));
+#else
+typedef void (*SWFMsgFunc)(const char *msg, ...);
+#endif
+
+/* ======================================================================== */
+/* Settings, error reporting, byte sinks                                    */
+
+/* Target SWF version, 5 by default.  Copied into new movies; read by the
+ * script compiler, clip actions, buttons and browser fonts when they are
+ * compiled, completed or written. */
+extern int SWF_versionNum;
+/* Twips per user unit, 20.0 by default. */
+extern float Tulo_scale;
+/* Error threshold of the cubic-to-quadratic approximation, 10000 by default. */
+extern int Tulo_cubicThreshold;
+extern SWFMsgFunc SWF_warn;
+extern SWFMsgFunc SWF_error;
+/* The counter character ids are drawn from; the next character gets
+ * SWF_gNumCharacters + 1. */
+extern int SWF_gNumCharacters;
+
+/* Restores version 5, scale 20, cubic threshold 10000 and resets the id
+ * counter so that the next character gets id 1.  Returns 0.  Leaves the
+ * callbacks and the loaded fonts alone. */
+int Tulo_init(void);
+/* Releases the process-wide list of loaded fonts. */
+void Tulo_cleanup(void);
+void Tulo_setScale(float scale);
+float Tulo_getScale(void);
+void Tulo_setCubicThreshold(int num);
+void Tulo_setWarnFunction(SWFMsgFunc warn);
+void Tulo_setErrorFunction(SWFMsgFunc error);
+/* Versions outside 4..6 are reported through SWF_error and stored all the
+ * same when the handler returns. */
+void Tulo_useSWFVersion(int version);
+FILE *Tulo_fopen(const char *filename, const char *mode);
+int Tulo_fclose(FILE *fp);
+
+/* Default handlers: both print the formatted message on standard output;
+ * error_default then ends the process with exit status 1. */
+void warn_default(const char *msg, ...);
+void error_default(const char *msg, ...);
+void setSWFWarnFunction(SWFMsgFunc warnfunc);
+void setSWFErrorFunction(SWFMsgFunc errorfunc);
+/* Reports "failed assertion" through SWF_error when c is 0. */
+void SWF_assert(int c);
+
+/* Sink writing each byte to the stdio stream data (a FILE*). */
+void fileOutputMethod(int b, void *data);
+/* Sink appending each byte to the output buffer data (an SWFOutput). */
+void SWFOutputMethod(int i, void *data);
+/* Little-endian multi-byte writes to a sink. */
+void methodWriteUInt16(int i, SWFByteOutputMethod method, void *data);
+void methodWriteUInt32(int i, SWFByteOutputMethod method, void *data);
+
+/* ======================================================================== */
+/* Output buffer                                                            */
+
+SWFOutput newSWFOutput(void);
+SWFOutput newSizedSWFOutput(int size);
+void destroySWFOutput(SWFOutput out);
+void SWFOutput_checkSize(SWFOutput out, int bytes);
+void SWFOutput_grow(SWFOutput out);
+void SWFOutput_setNext(SWFOutput out, SWFOutput next);
+SWFOutput SWFOutput_getNext(SWFOutput out);
+byte *SWFOutput_getBuffer(SWFOutput out);
+byte *SWFOutput_getCurPos(SWFOutput out);
+int SWFOutput_getLength(SWFOutput out);
+void SWFOutput_truncate(SWFOutput out, int size);
+void SWFOutput_writeToMethod(SWFOutput out, SWFByteOutputMethod method, void *data);
+void SWFOutput_byteAlign(SWFOutput out);
+void SWFOutput_writeBits(SWFOutput out, int data, int bits);
+void SWFOutput_writeSBits(SWFOutput out, int data, int bits);
+int SWFOutput_numBits(int num);
+int SWFOutput_numSBits(int num);
+void SWFOutput_writeUInt8(SWFOutput out, int data);
+void SWFOutput_writeSInt8(SWFOutput out, int data);
+void SWFOutput_writeUInt16(SWFOutput out, int data);
+void SWFOutput_writeSInt16(SWFOutput out, int data);
+void SWFOutput_writeUInt32(SWFOutput out, long data);
+void SWFOutput_writeSInt32(SWFOutput out, long data);
+void SWFOutput_writeBuffer(SWFOutput out, char *buffer, int bytes);
+void SWFOutput_writeString(SWFOutput out, const unsigned char *string);
+
+/* ======================================================================== */
+/* Blocks, characters, rectangles, block lists, output blocks               */
+
+void SWFBlockInit(SWFBlock block);
+SWFBlock newEmptySWFBlock(SWFBlocktype type);
+SWFBlock newSWFShowFrameBlock(void);
+SWFBlock newSWFEndBlock(void);
+SWFBlock newSWFProtectBlock(void);
+SWFBlocktype SWFBlock_getType(SWFBlock block);
+void SWFBlock_setDefined(SWFBlock block);
+byte SWFBlock_isDefined(SWFBlock block);
+int SWFBlock_getLength(SWFBlock block);
+int completeSWFBlock(SWFBlock block);
+int writeSWFBlockToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+void destroySWFBlock(SWFBlock block);
+BOOL SWFBlock_isCharacter(SWFBlock block);
+
+void SWFCharacterInit(SWFCharacter character);
+void destroySWFCharacter(SWFCharacter character);
+void SWFCharacter_setID(SWFCharacter character, int id);
+int SWFCharacter_getID(SWFCharacter character);
+SWFRect SWFCharacter_getBounds(SWFCharacter character);
+int SWFCharacter_getScaledWidth(SWFCharacter character);
+int SWFCharacter_getScaledHeight(SWFCharacter character);
+void SWFCharacter_addDependency(SWFCharacter character, SWFCharacter dependency);
+BOOL SWFCharacter_getDependencies(SWFCharacter character, SWFCharacter **depsPtr, int *nDepsPtr);
+void SWFCharacter_setFinished(SWFCharacter character);
+BOOL SWFCharacter_isFinished(SWFCharacter character);
+
+SWFRect newSWFRect(int minX, int maxX, int minY, int maxY);
+void destroySWFRect(SWFRect rect);
+SWFRect SWFRect_copy(SWFRect rect);
+void SWFRect_getBounds(SWFRect rect, int *minX, int *maxX, int *minY, int *maxY);
+void SWFRect_setBounds(SWFRect rect, int minX, int maxX, int minY, int maxY);
+int SWFRect_getWidth(SWFRect rect);
+int SWFRect_getHeight(SWFRect rect);
+void SWFRect_includeRect(SWFRect a, SWFRect b);
+void SWFRect_includePoint(SWFRect rect, int x, int y, int width);
+int SWFRect_numBits(SWFRect rect);
+void SWFOutput_writeRect(SWFOutput out, SWFRect rect);
+
+SWFBlockList newSWFBlockList(void);
+void SWFBlockList_addBlock(SWFBlockList list, SWFBlock block);
+int SWFBlockList_completeBlocks(SWFBlockList list);
+int SWFBlockList_writeBlocksToMethod(SWFBlockList list, SWFByteOutputMethod method, void *data);
+void SWFBlockList_addToSprite(SWFBlockList list, SWFSprite sprite);
+void destroySWFBlockList(SWFBlockList list);
+
+SWFOutputBlock newSWFOutputBlock(SWFOutput out, SWFBlocktype type);
+void writeSWFOutputBlockToStream(SWFBlock block, SWFByteOutputMethod method, void *data);
+int getSWFOutputBlockLength(SWFBlock block);
+void destroySWFOutputBlock(SWFOutputBlock block);
+SWFOutput SWFOutputBlock_getOutput(SWFOutputBlock block);
+int SWFOutputBlock_getLength(SWFOutputBlock block);
+
+SWFOutputBlock newSWFSetBackgroundBlock(int r, int g, int b);
+SWFOutputBlock newSWFFrameLabelBlock(const char *string);
+SWFOutputBlock newSWFRemoveObjectBlock(SWFCharacter character, int depth);
+SWFOutputBlock newSWFRemoveObject2Block(int depth);
+SWFOutputBlock newSWFExportBlock(SWFExports exports, int nExports);
+
+/* ======================================================================== */
+/* Matrix and colour transform                                              */
+
+SWFMatrix newSWFMatrix(float a, float b, float c, float d, int x, int y);
+void SWFMatrix_set(SWFMatrix m, float a, float b, float c, float d, int x, int y);
+SWFMatrix SWFMatrix_dup(SWFMatrix matrix);
+void destroySWFMatrix(SWFMatrix matrix);
+void SWFMatrix_clearTranslate(SWFMatrix matrix);
+void SWFMatrix_clearTransform(SWFMatrix matrix);
+void SWFMatrix_translate(SWFMatrix matrix, int dx, int dy);
+void SWFMatrix_moveTo(SWFMatrix matrix, int x, int y);
+void SWFMatrix_scale(SWFMatrix matrix, float factor);
+void SWFMatrix_scaleXY(SWFMatrix matrix, float xScale, float yScale);
+SWFMatrix newSWFRotateMatrix(float degrees);
+void SWFMatrix_rotate(SWFMatrix matrix, float degrees);
+void SWFMatrix_leftMultiply(SWFMatrix ma, SWFMatrix mb);
+void SWFMatrix_multiply(SWFMatrix ma, SWFMatrix mb);
+void SWFMatrix_apply(SWFMatrix m, double *x, double *y, int xlate);
+int SWFMatrix_numBits(SWFMatrix matrix);
+void SWFOutput_writeMatrix(SWFOutput out, SWFMatrix matrix);
+
+SWFCXform newSWFCXform(int rAdd, int gAdd, int bAdd, int aAdd,
+                       float rMult, float gMult, float bMult, float aMult);
+SWFCXform newSWFAddCXform(int rAdd, int gAdd, int bAdd, int aAdd);
+SWFCXform newSWFMultCXform(float rMult, float gMult, float bMult, float aMult);
+void SWFCXform_setColorAdd(SWFCXform cXform, int rAdd, int gAdd, int bAdd, int aAdd);
+void SWFCXform_setColorMult(SWFCXform cXform, float rMult, float gMult, float bMult, float aMult);
+void destroySWFCXform(SWFCXform cXform);
+void SWFOutput_writeCXform(SWFOutput out, SWFCXform cXform, SWFBlocktype type);
+
+/* ======================================================================== */
+/* Input streams                                                            */
+
+SWFInput newSWFInput_file(FILE *f);
+SWFInput newSWFInput_stream(FILE *f);
+SWFInput newSWFInput_buffer(unsigned char *buffer, int length);
+SWFInput newSWFInput_allocedBuffer(unsigned char *buffer, int length);
+void destroySWFInput(SWFInput input);
+int SWFInput_getChar(SWFInput input);
+int SWFInput_read(SWFInput input, char *buffer, int count);
+void SWFInput_seek(SWFInput input, long offset, int whence);
+int SWFInput_eof(SWFInput input);
+int SWFInput_tell(SWFInput input);
+void SWFInput_rewind(SWFInput input);
+int SWFInput_length(SWFInput input);
+int SWFInput_getUInt16(SWFInput input);
+int SWFInput_getUInt16_BE(SWFInput input);
+int SWFInput_getSInt16(SWFInput input);
+unsigned long SWFInput_getUInt32(SWFInput input);
+unsigned long SWFInput_getUInt32_BE(SWFInput input);
+
+/* ======================================================================== */
+/* Placement blocks                                                         */
+
+SWFPlaceObject2Block newSWFPlaceObject2Block(int depth);
+void destroySWFPlaceObject2Block(SWFBlock block);
+void SWFPlaceObject2Block_setCharacter(SWFPlaceObject2Block block, SWFCharacter character);
+void SWFPlaceObject2Block_setDepth(SWFPlaceObject2Block block, int depth);
+void SWFPlaceObject2Block_setMatrix(SWFPlaceObject2Block block, SWFMatrix matrix);
+void SWFPlaceObject2Block_setCXform(SWFPlaceObject2Block block, SWFCXform cXform);
+void SWFPlaceObject2Block_setColorAdd(SWFPlaceObject2Block block, int r, int g, int b, int a);
+void SWFPlaceObject2Block_setColorMult(SWFPlaceObject2Block block, float r, float g, float b, float a);
+void SWFPlaceObject2Block_setRatio(SWFPlaceObject2Block block, int ratio);
+void SWFPlaceObject2Block_setMaskLevel(SWFPlaceObject2Block block, int masklevel);
+void SWFPlaceObject2Block_setName(SWFPlaceObject2Block block, const char *name);
+void SWFPlaceObject2Block_setMove(SWFPlaceObject2Block block);
+void SWFPlaceObject2Block_addAction(SWFPlaceObject2Block block, SWFAction action, int flags);
+int completeSWFPlaceObject2Block(SWFBlock block);
+void writeSWFPlaceObject2BlockToStream(SWFBlock block, SWFByteOutputMethod method, void *data);
+SWFOutputBlock newSWFPlaceObjectBlock(SWFCharacter character, int depth, SWFMatrix matrix,
+                                      SWFCXform cXform);
+
+/* ======================================================================== */
+/* Positions, display list and display items                                */
+
+SWFPosition newSWFPosition(SWFMatrix matrix);
+void destroySWFPosition(SWFPosition position);
+void SWFPosition_move(SWFPosition position, float x, float y);
+void SWFPosition_moveTo(SWFPosition position, float x, float y);
+void SWFPosition_rotate(SWFPosition position, float degrees);
+void SWFPosition_rotateTo(SWFPosition position, float degrees);
+void SWFPosition_scaleXY(SWFPosition position, float xScale, float yScale);
+void SWFPosition_scaleXYTo(SWFPosition position, float xScale, float yScale);
+void SWFPosition_scaleX(SWFPosition position, float xScale);
+void SWFPosition_scaleXTo(SWFPosition position, float xScale);
+void SWFPosition_scaleY(SWFPosition position, float yScale);
+void SWFPosition_scaleYTo(SWFPosition position, float yScale);
+void SWFPosition_skewX(SWFPosition position, float x);
+void SWFPosition_skewXTo(SWFPosition position, float x);
+void SWFPosition_skewY(SWFPosition position, float y);
+void SWFPosition_skewYTo(SWFPosition position, float y);
+void SWFPosition_setMatrix(SWFPosition position, float a, float b, float c, float d,
+                           float x, float y);
+float SWFPosition_getX(SWFPosition position);
+float SWFPosition_getY(SWFPosition position);
+void SWFPosition_getXY(SWFPosition position, float *x, float *y);
+float SWFPosition_getXScale(SWFPosition position);
+float SWFPosition_getYScale(SWFPosition position);
+void SWFPosition_getXYScale(SWFPosition position, float *xScale, float *yScale);
+float SWFPosition_getXSkew(SWFPosition position);
+float SWFPosition_getYSkew(SWFPosition position);
+void SWFPosition_getXYSkew(SWFPosition position, float *xSkew, float *ySkew);
+float SWFPosition_getRotation(SWFPosition position);
+
+SWFDisplayList newSWFDisplayList(void);
+SWFDisplayList newSWFSpriteDisplayList(void);
+void destroySWFDisplayList(SWFDisplayList list);
+SWFDisplayItem SWFDisplayList_add(SWFDisplayList list, SWFCharacter character);
+void SWFDisplayList_setSoundStream(SWFDisplayList list, SWFSoundStream stream);
+void SWFDisplayList_rewindSoundStream(SWFDisplayList list);
+void SWFDisplayList_writeBlocks(SWFDisplayList list, SWFBlockList blocklist);
+void destroySWFDisplayItem(SWFDisplayItem item);
+
+void SWFDisplayItem_move(SWFDisplayItem item, float x, float y);
+void SWFDisplayItem_moveTo(SWFDisplayItem item, float x, float y);
+void SWFDisplayItem_rotate(SWFDisplayItem item, float degrees);
+void SWFDisplayItem_rotateTo(SWFDisplayItem item, float degrees);
+void SWFDisplayItem_scale(SWFDisplayItem item, float xScale, float yScale);
+void SWFDisplayItem_scaleTo(SWFDisplayItem item, float xScale, float yScale);
+void SWFDisplayItem_skewX(SWFDisplayItem item, float x);
+void SWFDisplayItem_skewXTo(SWFDisplayItem item, float x);
+void SWFDisplayItem_skewY(SWFDisplayItem item, float y);
+void SWFDisplayItem_skewYTo(SWFDisplayItem item, float y);
+void SWFDisplayItem_setMatrix(SWFDisplayItem item, float a, float b, float c, float d,
+                              float x, float y);
+void SWFDisplayItem_setDepth(SWFDisplayItem item, int depth);
+void SWFDisplayItem_setName(SWFDisplayItem item, const char *name);
+void SWFDisplayItem_setMaskLevel(SWFDisplayItem item, int masklevel);
+void SWFDisplayItem_endMask(SWFDisplayItem item);
+void SWFDisplayItem_setRatio(SWFDisplayItem item, float ratio);
+void SWFDisplayItem_setCXform(SWFDisplayItem item, SWFCXform cXform);
+void SWFDisplayItem_setColorAdd(SWFDisplayItem item, int r, int g, int b, int a);
+void SWFDisplayItem_setColorMult(SWFDisplayItem item, float r, float g, float b, float a);
+void SWFDisplayItem_addAction(SWFDisplayItem item, SWFAction action, int flags);
+void SWFDisplayItem_remove(SWFDisplayItem item);
+SWFCharacter SWFDisplayItem_getCharacter(SWFDisplayItem item);
+int SWFDisplayItem_getDepth(SWFDisplayItem item);
+void SWFDisplayItem_getPosition(SWFDisplayItem item, float *x, float *y);
+void SWFDisplayItem_getScale(SWFDisplayItem item, float *xScale, float *yScale);
+void SWFDisplayItem_getSkew(SWFDisplayItem item, float *xSkew, float *ySkew);
+void SWFDisplayItem_getRotation(SWFDisplayItem item, float *degrees);
+float SWFDisplayItem_get_x(SWFDisplayItem item);
+float SWFDisplayItem_get_y(SWFDisplayItem item);
+float SWFDisplayItem_get_xScale(SWFDisplayItem item);
+float SWFDisplayItem_get_yScale(SWFDisplayItem item);
+float SWFDisplayItem_get_xSkew(SWFDisplayItem item);
+float SWFDisplayItem_get_ySkew(SWFDisplayItem item);
+float SWFDisplayItem_get_rot(SWFDisplayItem item);
+
+/* ======================================================================== */
+/* Movie                                                                    */
+
+SWFMovie newSWFMovie(void);
+SWFMovie newSWFMovieWithVersion(int version);
+void destroySWFMovie(SWFMovie movie);
+void SWFMovie_setRate(SWFMovie movie, float rate);
+void SWFMovie_setDimension(SWFMovie movie, float width, float height);
+void SWFMovie_setNumberOfFrames(SWFMovie movie, int totalFrames);
+void SWFMovie_setBackground(SWFMovie movie, int r, int g, int b);
+void SWFMovie_protect(SWFMovie movie);
+void SWFMovie_addBlock(SWFMovie movie, SWFBlock block);
+SWFDisplayItem SWFMovie_add(SWFMovie movie, SWFBlock block);
+void SWFMovie_remove(SWFMovie movie, SWFDisplayItem item);
+void SWFMovie_nextFrame(SWFMovie movie);
+void SWFMovie_labelFrame(SWFMovie movie, const char *label);
+void SWFMovie_addCharacterDependencies(SWFMovie movie, SWFCharacter character);
+/* The whole file in a new output buffer owned by the caller.  level -1 (or
+ * any negative value) writes an uncompressed file, 0..9 a zlib-compressed
+ * body at that level. */
+SWFOutput SWFMovie_toOutput(SWFMovie movie, int level);
+/* Sends the file to a sink; returns the number of bytes sent. */
+int SWFMovie_output(SWFMovie movie, SWFByteOutputMethod method, void *data, int level);
+/* Writes the file; returns its size, or -1 when the file cannot be opened,
+ * written or closed. */
+int SWFMovie_save(SWFMovie movie, const char *filename, int compressionlevel);
+
+/* -- movie clips: SWFMovieClip_*, SWFSprite_* ----------------------------- */
+
+/* -- exports, imports and fonts of a movie -------------------------------- */
+
+/* -- shapes: SWFShape_* --------------------------------------------------- */
+
+/* -- fill styles, line styles, gradients, fills --------------------------- */
+
+/* -- morph shapes --------------------------------------------------------- */
+
+/* -- bitmaps -------------------------------------------------------------- */
+
+/* -- fonts and text ------------------------------------------------------- */
+
+/* -- sounds --------------------------------------------------------------- */
+
+/* -- actions: compileSWFActionCode and the bytecode buffer ---------------- */
+
+/* -- buttons -------------------------------------------------------------- */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* LIBTULO_H */
