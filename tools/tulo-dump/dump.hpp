@@ -126,6 +126,12 @@ const char *tagName(int code);
 // the tags nested in DefineSprite.
 bool dumpTags(Reader &body, Context &ctx);
 
+// Disassembles a run of action records (a DoAction body, a clip action or
+// button action record) one action per line.  Set at start-up by the file
+// that implements it; null until then, and decoders print only the size.
+using ActionDisassembler = void (*)(Reader &code, Context &ctx);
+ActionDisassembler &actionDisassembler();
+
 // Common records, printed the way every decoder prints them.
 std::string readRect(Reader &r);     // "(xmin,xmax,ymin,ymax)" twips
 std::string readMatrix(Reader &r);   // "[sx sy r0 r1 tx ty]"
