@@ -10,6 +10,7 @@
 
 #include <cassert>
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -153,8 +154,8 @@ int bufferLength(Buffer out) { return out ? static_cast<int>(out->pos - out->buf
 void bufferCheckSize(Buffer out, int bytes) {
   if (bytes <= out->free) return;
   const int grow = ((bytes - out->free - 1) / kBufferIncrement) * kBufferIncrement + kBufferIncrement;
-  const ptrdiff_t posOffset = out->pos - out->buffer;
-  const ptrdiff_t pushOffset = out->pushloc ? out->pushloc - out->buffer : -1;
+  const std::ptrdiff_t posOffset = out->pos - out->buffer;
+  const std::ptrdiff_t pushOffset = out->pushloc ? out->pushloc - out->buffer : -1;
   out->buffer = tulo::growArray(out->buffer, static_cast<size_t>(out->buffersize + grow));
   out->pos = out->buffer + posOffset;
   out->pushloc = pushOffset >= 0 ? out->buffer + pushOffset : nullptr;
@@ -211,7 +212,7 @@ int bufferWriteDataAndPush(Buffer a, Buffer b) {
     length -= kPushHeaderSize;
     merged = true;
   }
-  const ptrdiff_t aPush = a->pushloc ? a->pushloc - a->buffer : -1;
+  const std::ptrdiff_t aPush = a->pushloc ? a->pushloc - a->buffer : -1;
   bufferWriteData(a, data, length);
   if (merged && b->pushloc == b->buffer + 1)
     a->pushloc = a->buffer + aPush;  // all of b continued a's push

@@ -21,6 +21,9 @@
 // The parser's own messages, as this dialect words them.
 #define YY_(msg) swf5ParserMessage(msg)
 
+// The parser hands its parameter to the error routine as well.
+inline void swf5error(void *, const char *msg) { swf5error(msg); }
+
 namespace {
 const char *swf5ParserMessage(const char *msg);
 
@@ -39,7 +42,7 @@ Buffer buildFor(Buffer init, Buffer cond, Buffer update, Buffer s);
 Buffer buildForIn(char *name, Buffer obj, Buffer s, int isVar);
 Buffer buildSwitch(Buffer e, struct switchcases cases);
 struct switchcases appendCase(struct switchcases list, struct switchcase c);
-struct switchcase makeCase(Buffer cond, Buffer action, int isbreak);
+struct switchcase makeCase(Buffer cond, Buffer action, int mayEndWithBreak);
 Buffer buildContinue();
 Buffer buildBreak();
 Buffer buildFunction(char *name, struct exprlist_s formals, Buffer body);
@@ -59,6 +62,12 @@ Buffer buildPreIncDecExpr(struct lvalue_s l, int op);
 Buffer buildPostIncDecExpr(struct lvalue_s l, int op);
 
 Buffer buildUnary(Buffer a, int op);
+Buffer buildNegate(Buffer a);
+Buffer intLiteral(int i);
+Buffer doubleLiteral(double d);
+Buffer parenthesized(Buffer b);
+void statementSeen(Buffer breakStmt);
+Buffer appendStatement(Buffer list, Buffer s);
 Buffer buildNot(Buffer a);
 Buffer buildBinary(Buffer a, Buffer b, int op);
 Buffer buildBinaryNot(Buffer a, Buffer b, int op);
@@ -84,8 +93,8 @@ Buffer buildOp0(int op);
 Buffer buildDeleteVar(char *name);
 Buffer buildDeleteMember(Buffer obj, Buffer key);
 Buffer buildGetURL2(Buffer url, Buffer target, int flags);
+Buffer buildLevel(Buffer e);
 Buffer pushLevel(int level);
-Buffer buildLevelExpr(Buffer e);
 Buffer buildCallFrame(Buffer e);
 Buffer buildStartDrag(Buffer target, Buffer lock, Buffer *rect);
 Buffer buildDuplicateClip(Buffer a, Buffer b, Buffer c);
@@ -113,6 +122,10 @@ int asmPushRegister(char *digits);
 }
 
 %define api.prefix {swf5}
+/* Resolved by the default shift: "var a, b" in a for header declares both;
+ * "new instanceof" names the class instanceof; gotoFrame(3),
+ * gotoFrame("a") and setTarget("a") take their literal forms. */
+%expect 5
 %parse-param {void *result}
 
 %union {
@@ -163,7 +176,7 @@ int asmPushRegister(char *digits);
 %token <intVal> INTEGER BOOLEAN
 %token <doubleVal> DOUBLE
 
-%type <action> program code_body stmt stmts if_stmt iter_stmt cont_stmt break_stmt
+%type <action> stmt stmts if_stmt iter_stmt cont_stmt break_stmt
 %type <action> switch_stmt return_stmt with_stmt function_decl assign_stmt
 %type <action> assign_stmts assign_stmts_opt init_vars init_var expr_opt obj_ref
 %type <action> expr expr_or_obj primary lvalue_expr function_call method_call
@@ -178,9 +191,9 @@ int asmPushRegister(char *digits);
 %type <len> opcode_list opcode push_list push_item
 
 /* Loosest to tightest. */
-%nonassoc NOELSE
-%nonassoc ELSE
-%right '=' IEQ SEQ MEQ DEQ AEQ OEQ SHLEQ SHREQ SHR2EQ REQ XEQ
+%precedence NOELSE
+%precedence ELSE
+%precedence '='
 %left '?' ':'
 %left LOR LAN
 %left EQ NE
@@ -189,21 +202,19 @@ int asmPushRegister(char *digits);
 %left SHL SHR SHR2
 %left '+' '-'
 %left '*' '/' '%'
-%nonassoc UMINUS '~' '!'
-%nonassoc INSTANCEOF
-%left INCR DECR
-%left '.' '[' '('
+%precedence UMINUS '!'
+%precedence INSTANCEOF
 
 %%
 
 program
-  : %empty                { *static_cast<Buffer *>(result) = newBuffer(); $$ = NULL; }
-  | code_body             { *static_cast<Buffer *>(result) = buildProgram(); $$ = NULL; }
+  : %empty                { *static_cast<Buffer *>(result) = newBuffer(); }
+  | code_body             { *static_cast<Buffer *>(result) = buildProgram(); }
   ;
 
 code_body
-  : anycode               { $$ = NULL; }
-  | code_body anycode     { $$ = NULL; }
+  : anycode
+  | code_body anycode
   ;
 
 anycode
@@ -213,25 +224,26 @@ anycode
 
 stmts
   : stmt                  { $$ = $1; }
-  | stmts stmt            { $$ = join($1, $2); }
+  | stmts stmt            { $$ = appendStatement($1, $2); }
   ;
 
 emptybraces
   : '{' '}'
   ;
 
+/* Every statement but a break forgets a pending case ending. */
 stmt
-  : emptybraces           { $$ = NULL; }
-  | '{' stmts '}'         { $$ = $2; }
-  | ';'                   { $$ = NULL; }
-  | assign_stmt ';'       { $$ = $1; }
-  | if_stmt
-  | iter_stmt
-  | cont_stmt
-  | break_stmt
-  | switch_stmt
-  | return_stmt
-  | with_stmt
+  : emptybraces           { $$ = NULL; statementSeen(NULL); }
+  | '{' stmts '}'         { $$ = $2; statementSeen(NULL); }
+  | ';'                   { $$ = NULL; statementSeen(NULL); }
+  | assign_stmt ';'       { $$ = $1; statementSeen(NULL); }
+  | if_stmt               { $$ = $1; statementSeen(NULL); }
+  | iter_stmt             { $$ = $1; statementSeen(NULL); }
+  | cont_stmt             { $$ = $1; statementSeen(NULL); }
+  | break_stmt            { $$ = $1; statementSeen($1); }
+  | switch_stmt           { $$ = $1; statementSeen(NULL); }
+  | return_stmt           { $$ = $1; statementSeen(NULL); }
+  | with_stmt             { $$ = $1; statementSeen(NULL); }
   ;
 
 with_stmt
@@ -262,11 +274,11 @@ switch_cases
   | switch_cases switch_case            { $$ = appendCase($1, $2); }
   ;
 
-/* The case's own "break ;" must come before break_stmt: where both fit
- * (the break is followed by case, default or '}') the case ending wins. */
+/* A "break ;" that follows at least one statement of a case and is
+ * directly followed by case, default or '}' is the case's own ending
+ * (makeCase finds it); anywhere else it is a break statement. */
 switch_case
-  : CASE expr ':' stmts BREAK ';'       { $$ = makeCase($2, $4, 1); }
-  | CASE expr ':' stmts                 { $$ = makeCase($2, $4, 0); }
+  : CASE expr ':' stmts                 { $$ = makeCase($2, $4, 1); }
   | DEFAULT ':' stmts                   { $$ = makeCase(NULL, $3, 0); }
   ;
 
@@ -464,7 +476,7 @@ lvalue_expr
 
 expr
   : primary
-  | '-' expr %prec UMINUS               { $$ = buildUnary($2, SWFACTION_MULTIPLY); }
+  | '-' expr %prec UMINUS               { $$ = buildNegate($2); }
   | '~' expr %prec UMINUS               { $$ = buildUnary($2, SWFACTION_BITWISEXOR); }
   | '!' expr                            { $$ = buildNot($2); }
   | expr LOR expr                       { $$ = buildLogical($1, $3, 0); }
@@ -491,8 +503,9 @@ expr
   | expr INSTANCEOF lvalue_expr         { $$ = buildBinary($1, $3, SWFACTION_INSTANCEOF); }
   ;
 
+/* An assignment's value runs as far to the right as it can. */
 expr_or_obj
-  : expr
+  : expr %prec '='
   | NEW identifier                      { $$ = buildNew($2, listEmpty()); }
   | NEW identifier '(' expr_list ')'    { $$ = buildNew($2, $4); }
   | '[' expr_list ']'                   { $$ = buildArray($2); }
@@ -506,18 +519,19 @@ objexpr_list
                                         { $$ = listAppendPair($1, $3, $5); }
   ;
 
-/* A minus sign directly before a number literal is part of the literal;
- * these two rules come before the unsigned ones so that they win. */
+/* An integer literal by itself is the literal form. */
+level
+  : expr                                { $$ = buildLevel($1); }
+  ;
+
 primary
-  : '-' INTEGER %prec UMINUS            { $$ = pushInt(-$2); }
-  | '-' DOUBLE %prec UMINUS             { $$ = pushDouble(-$2); }
-  | anon_function_decl
+  : anon_function_decl
   | lvalue_expr
   | incdecop lvalue                     { $$ = buildPreIncDecExpr($2, $1); }
   | lvalue incdecop                     { $$ = buildPostIncDecExpr($1, $2); }
-  | '(' expr ')'                        { $$ = $2; }
-  | INTEGER                             { $$ = pushInt($1); }
-  | DOUBLE                              { $$ = pushDouble($1); }
+  | '(' expr ')'                        { $$ = parenthesized($2); }
+  | INTEGER                             { $$ = intLiteral($1); }
+  | DOUBLE                              { $$ = doubleLiteral($1); }
   | BOOLEAN                             { $$ = pushBoolean($1); }
   | NULLVAL                             { $$ = pushNull(); }
   | STRING                              { $$ = pushName($1); }
@@ -600,12 +614,6 @@ urlmethod
   | ',' GET                             { $$ = GETURL_METHOD_GET; }
   | ',' POST                            { $$ = GETURL_METHOD_POST; }
   | ',' STRING                          { $$ = urlMethodFromString($2); }
-  ;
-
-/* An integer level must win over the expression form. */
-level
-  : INTEGER                             { $$ = pushLevel($1); }
-  | expr                                { $$ = buildLevelExpr($1); }
   ;
 
 assignop
@@ -924,13 +932,45 @@ Buffer buildForIn(char *name, Buffer obj, Buffer s, int isVar) {
   return out;
 }
 
-struct switchcase makeCase(Buffer cond, Buffer action, int isbreak) {
+// The statement list that ends with a break statement following at least
+// one other statement, and its length then.  A case whose list is still
+// exactly that ends with its own break.
+struct CaseEnding {
+  Buffer list;
+  int length;
+};
+CaseEnding gCaseEnding = {nullptr, 0};
+Buffer gLastBreak = nullptr;  // the break statement reduced last
+
+void statementSeen(Buffer breakStmt) {
+  gLastBreak = breakStmt;
+  gCaseEnding.list = nullptr;
+}
+
+Buffer appendStatement(Buffer list, Buffer s) {
+  const bool isBreak = s && s == gLastBreak;
+  list = join(list, s);
+  if (isBreak) gCaseEnding = {list, bufferLength(list)};
+  gLastBreak = nullptr;
+  return list;
+}
+
+struct switchcase makeCase(Buffer cond, Buffer action, int mayEndWithBreak) {
   struct switchcase c;
   c.cond = cond;
   c.action = action;
   c.condlen = 0;
   c.actlen = 0;
-  c.isbreak = isbreak;
+  c.isbreak = 0;
+  if (mayEndWithBreak && action && action == gCaseEnding.list &&
+      bufferLength(action) == gCaseEnding.length) {
+    // Drop the break statement: the case's closing jump becomes the break.
+    action->pos -= kBranchSize;
+    action->free += kBranchSize;
+    action->pushloc = nullptr;
+    c.isbreak = 1;
+  }
+  gCaseEnding.list = nullptr;
   return c;
 }
 
@@ -1163,6 +1203,53 @@ Buffer buildPostIncDecExpr(struct lvalue_s l, int opcode) {
 
 // --- operators and literals ----------------------------------------------
 
+// The number literal reduced last: a minus sign or a level argument that
+// applies to it directly sees the literal itself.  The buffer's length
+// tells whether anything was appended to it since.
+struct LiteralMark {
+  Buffer buffer;
+  int length;
+  bool isDouble;
+  int intVal;
+  double doubleVal;
+};
+LiteralMark gLiteral = {nullptr, 0, false, 0, 0.0};
+
+Buffer intLiteral(int i) {
+  Buffer b = pushInt(i);
+  gLiteral = {b, bufferLength(b), false, i, 0.0};
+  return b;
+}
+
+Buffer doubleLiteral(double d) {
+  Buffer b = pushDouble(d);
+  gLiteral = {b, bufferLength(b), true, 0, d};
+  return b;
+}
+
+bool isBareLiteral(Buffer b) {
+  return b && b == gLiteral.buffer && bufferLength(b) == gLiteral.length &&
+         b->buffer[0] == SWFACTION_PUSHDATA &&
+         b->buffer[3] == (gLiteral.isDouble ? PUSH_DOUBLE : PUSH_INT);
+}
+
+Buffer parenthesized(Buffer b) {
+  if (b == gLiteral.buffer) gLiteral.buffer = nullptr;
+  return b;
+}
+
+// "-" directly before a number literal pushes the negated number.
+Buffer buildNegate(Buffer a) {
+  if (isBareLiteral(a)) {
+    const LiteralMark lit = gLiteral;
+    gLiteral.buffer = nullptr;
+    destroyBuffer(a);
+    if (lit.isDouble) return pushDouble(-lit.doubleVal);
+    return pushInt(static_cast<int>(0u - static_cast<unsigned>(lit.intVal)));
+  }
+  return buildUnary(a, SWFACTION_MULTIPLY);
+}
+
 Buffer buildUnary(Buffer a, int opcode) {
   bufferWriteInt(a, -1);
   bufferWriteOp(a, opcode);
@@ -1304,7 +1391,13 @@ Buffer pushLevel(int level) {
   return pushName(tulo::dupString(name));
 }
 
-Buffer buildLevelExpr(Buffer e) {
+Buffer buildLevel(Buffer e) {
+  if (isBareLiteral(e) && !gLiteral.isDouble) {
+    const int level = gLiteral.intVal;
+    gLiteral.buffer = nullptr;
+    destroyBuffer(e);
+    return pushLevel(level);
+  }
   return op(join(pushName(tulo::dupString("_level")), e), SWFACTION_STRINGCONCAT);
 }
 
@@ -1476,6 +1569,9 @@ int swf5CompileScript(const char *script, Buffer *result) {
   destroyBuffer(bc);
   destroyBuffer(asmBuffer);
   bf = bc = asmBuffer = nullptr;
+  gLiteral.buffer = nullptr;
+  gCaseEnding.list = nullptr;
+  gLastBreak = nullptr;
   swf5ScannerRelease();
   if (failed) {
     destroyBuffer(program);
