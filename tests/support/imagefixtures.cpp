@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -166,8 +167,12 @@ Bytes makeGif(const GifSpec &spec) {
 }
 
 Bytes jpegSegment(int marker, const Bytes &data) {
-  Bytes b = {0xFF, uint8_t(marker), uint8_t((data.size() + 2) >> 8), uint8_t((data.size() + 2) & 255)};
-  b.insert(b.end(), data.begin(), data.end());
+  Bytes b(data.size() + 4);
+  b[0] = 0xFF;
+  b[1] = uint8_t(marker);
+  b[2] = uint8_t((data.size() + 2) >> 8);
+  b[3] = uint8_t((data.size() + 2) & 255);
+  std::copy(data.begin(), data.end(), b.begin() + 4);
   return b;
 }
 
