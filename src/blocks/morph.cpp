@@ -33,7 +33,7 @@ SWFMorph newSWFMorphShape(void) {
   morph->character.block.writeBlock = writeSWFMorphBlockToStream;
   morph->character.block.complete = completeSWFMorphBlock;
   morph->character.block.dtor = destroyMorphHook;
-  morph->character.id = ++SWF_gNumCharacters;
+  morph->character.id = SWFCharacter_nextID();
   morph->out = newSWFOutput();
   // Each inner shape draws an id of its own, never written: the next
   // character after a morph gets the morph's id plus 3.

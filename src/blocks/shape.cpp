@@ -230,7 +230,7 @@ SWFShape newSWFShape(void) {
   shape->character.block.writeBlock = writeSWFShapeBlockToMethod;
   shape->character.block.complete = completeSWFShapeBlock;
   shape->character.block.dtor = destroyShapeHook;
-  shape->character.id = ++SWF_gNumCharacters;
+  shape->character.id = SWFCharacter_nextID();
   shape->out = newSWFOutput();
   shape->character.bounds = newSWFRect(0, 0, 0, 0);
   SWFOutput_writeUInt8(shape->out, 0);  // index widths, filled in when ended

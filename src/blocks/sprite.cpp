@@ -4,6 +4,7 @@
 #include "blocks/sprite.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "tulo.h"
 
@@ -36,7 +37,7 @@ BOOL SWFSprite_acceptsBlockType(SWFBlocktype type) {
 
 void SWFSprite_init(SWFSprite sprite) {
   SWFCharacterInit(&sprite->character);
-  sprite->character.id = ++SWF_gNumCharacters;
+  sprite->character.id = SWFCharacter_nextID();
   sprite->character.block.type = SWF_DEFINESPRITE;
   sprite->character.block.writeBlock = writeSWFSpriteToMethod;
   sprite->character.block.complete = completeSWFSprite;
