@@ -435,6 +435,15 @@ int SWFMovie_save(SWFMovie movie, const char *filename, int compressionlevel);
 
 /* -- exports, imports and fonts of a movie -------------------------------- */
 
+/* Exports a movie clip (SWF_DEFINESPRITE) or font character
+ * (SWF_DEFINEFONT2) under a copy of name; any other block is ignored.  The
+ * exports are written when the file is produced. */
+void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name);
+/* Defines every exported character not yet defined (after its
+ * dependencies), then appends one ExportAssets tag for the pending exports
+ * and forgets them.  Does nothing without pending exports. */
+void SWFMovie_writeExports(SWFMovie movie);
+
 /* -- shapes: SWFShape_* --------------------------------------------------- */
 
 /* -- fill styles, line styles, gradients, fills --------------------------- */
