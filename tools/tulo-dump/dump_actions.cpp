@@ -1,0 +1,395 @@
+// dump_actions.cpp -- tulo-dump's action disassembler: the body of DoAction
+// tags, and (through actionDisassembler()) the action records of clip
+// actions and buttons.
+//
+// One action per line: its offset in the file, its name from actions.def and
+// its decoded operands.  Branch targets, and the ends of function and with
+// bodies, are printed as file offsets and checked against the action
+// boundaries, because players run a branch into the middle of an action
+// without a word.
+//
+// Messages: a line with "error:" marks bytes that cannot be code as written
+// (an action running past the end, a truncated operand, a branch or a body
+// that does not end on an action boundary, a missing End action); after an
+// action running past the end the rest is not decoded and the body counts as
+// malformed.
+#include "dump.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// --- the action table ---------------------------------------------------------
+
+struct ActionInfo { int code; const char *name; };
+constexpr ActionInfo kActions[] = {
+  /* code  name */
+#define TULO_ACTION(enumerator, code, name) {code, name},
+#include "actioncompiler/actions.def"
+#undef TULO_ACTION
+};
+
+// The codes whose operands are decoded here (the names come from the table).
+enum : int {
+  kEnd = 0x00,
+  kGotoFrame = 0x81,
+  kGetURL = 0x83,
+  kStoreRegister = 0x87,
+  kConstantPool = 0x88,
+  kWaitForFrame = 0x8A,
+  kSetTarget = 0x8B,
+  kGoToLabel = 0x8C,
+  kWaitForFrame2 = 0x8D,
+  kWith = 0x94,
+  kPush = 0x96,
+  kJump = 0x99,
+  kGetURL2 = 0x9A,
+  kDefineFunction = 0x9B,
+  kIf = 0x9D,
+  kGotoFrame2 = 0x9F,
+};
+
+// Codes from 0x80 on are followed by a 16-bit payload length.
+constexpr int kFirstLongAction = 0x80;
+constexpr size_t kLongHeaderSize = 3;  // code, 16-bit length
+
+const char *actionName(int code) {
+  for (const ActionInfo &a : kActions)
+    if (a.code == code) return a.name;
+  return nullptr;
+}
+
+// Push value type bytes, as players read them.
+//                                   0         1        2       3
+constexpr const char *kPushTypes[] = {"string", "float", "null", "undefined",
+  /* 4           5          6         7          8           9            */
+  "register", "boolean", "double", "integer", "constant", "constant"};
+enum : int {
+  kPushString = 0, kPushFloat, kPushNull, kPushUndefined, kPushRegister,
+  kPushBoolean, kPushDouble, kPushInteger, kPushConstant8, kPushConstant16,
+};
+
+// GetURL2 flag byte: the method in the low two bits, then two flags.
+constexpr int kGetURL2MethodMask = 0x03;
+constexpr int kGetURL2LoadTarget = 0x40;     // the target is a clip, not a window
+constexpr int kGetURL2LoadVariables = 0x80;  // load variables, not a movie
+constexpr const char *kGetURL2Methods[] = {"none", "GET", "POST", "method 3"};
+
+// GotoFrame2 flag byte.
+constexpr int kGotoFrame2Play = 0x01;
+constexpr int kGotoFrame2SceneBias = 0x02;
+
+// --- printing helpers ---------------------------------------------------------
+
+std::string hexOffset(size_t offset) {
+  char buf[32];
+  snprintf(buf, sizeof buf, "0x%04zx", offset);
+  return buf;
+}
+
+std::string quoted(const std::string &s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c >= 0x7F) {
+          char buf[8];
+          snprintf(buf, sizeof buf, "\\x%02x", c);
+          out += buf;
+        } else {
+          out += char(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string bytes(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+
+// The shortest decimal form that reads back as the same double.
+std::string number(double v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
+  char buf[40];
+  for (int precision = 1; precision <= 17; ++precision) {
+    snprintf(buf, sizeof buf, "%.*g", precision, v);
+    if (strtod(buf, nullptr) == v) break;
+  }
+  return buf;
+}
+
+// --- the listing --------------------------------------------------------------
+
+struct Listing {
+  const uint8_t *code;   // the whole run of actions
+  size_t size;
+  size_t base;           // file offset of code[0]
+  dump::Context &ctx;
+  std::set<size_t> boundaries;  // positions where an action starts, and size
+  std::vector<std::string> pool;
+  bool malformed = false;
+
+  std::string at(size_t pos) const { return hexOffset(base + pos); }
+
+  void line(int nesting, const std::string &text) {
+    ctx.out << ctx.indent() << std::string(size_t(2 * nesting), ' ') << text << '\n';
+  }
+
+  // First pass: where actions start.  Stops at the first action that runs
+  // past the end; that one is reported by the second pass.
+  void findBoundaries() {
+    size_t pos = 0;
+    while (pos < size) {
+      boundaries.insert(pos);
+      int op = code[pos];
+      if (op < kFirstLongAction) { ++pos; continue; }
+      if (size - pos < kLongHeaderSize) return;
+      size_t len = size_t(code[pos + 1] | (code[pos + 2] << 8));
+      if (len > size - pos - kLongHeaderSize) return;
+      pos += kLongHeaderSize + len;
+    }
+    boundaries.insert(size);
+  }
+
+  // " -> 0x0040", with a complaint when no action starts there.
+  std::string target(long pos, const char *what) {
+    std::string s = " -> " + hexOffset(size_t(long(base) + pos));
+    if (pos < 0 || size_t(pos) > size) {
+      malformed = true;
+      return s + " (error: " + what + " outside the code)";
+    }
+    if (!boundaries.count(size_t(pos))) {
+      malformed = true;
+      s += std::string(" (error: ") + what + " not on an action boundary)";
+    }
+    return s;
+  }
+
+  std::string pushValue(dump::Reader &r) {
+    int type = r.u8();
+    std::string name = type < int(sizeof kPushTypes / sizeof *kPushTypes)
+                           ? kPushTypes[type] : "type " + std::to_string(type);
+    switch (type) {
+      case kPushString: return name + " " + quoted(r.str());
+      case kPushFloat: {
+        uint32_t bits = r.u32();
+        float f;
+        memcpy(&f, &bits, sizeof f);
+        return name + " " + number(double(f));
+      }
+      case kPushNull:
+      case kPushUndefined: return name;
+      case kPushRegister: return name + " " + std::to_string(r.u8());
+      case kPushBoolean: return name + (r.u8() ? " true" : " false");
+      case kPushDouble: {
+        // The high half of the IEEE image comes first, each half little-endian.
+        uint64_t hi = r.u32();
+        uint64_t lo = r.u32();
+        uint64_t bits = (hi << 32) | lo;
+        double d;
+        memcpy(&d, &bits, sizeof d);
+        return name + " " + number(d);
+      }
+      case kPushInteger: return name + " " + std::to_string(int32_t(r.u32()));
+      case kPushConstant8:
+      case kPushConstant16: {
+        unsigned index = type == kPushConstant8 ? r.u8() : r.u16();
+        std::string s = name + " " + std::to_string(index);
+        if (index < pool.size()) return s + " " + quoted(pool[index]);
+        malformed = true;
+        return s + " (error: not in the constant pool)";
+      }
+      default:
+        malformed = true;
+        r.bytes(r.remaining());
+        return "(error: unknown push type " + std::to_string(type) + ")";
+    }
+  }
+
+  // Decodes the operands of a long action; p reads exactly its payload.
+  // bodyEnd receives the end of a function or with body, when there is one.
+  std::string operands(int op, dump::Reader &p, size_t payloadEnd, size_t *bodyEnd) {
+    std::ostringstream s;
+    switch (op) {
+      case kGotoFrame: s << " " << p.u16(); break;
+      case kGetURL: {
+        std::string url = p.str();
+        std::string target = p.str();
+        s << " " << quoted(url) << " " << quoted(target);
+        break;
+      }
+      case kStoreRegister: s << " " << int(p.u8()); break;
+      case kConstantPool: {
+        pool.clear();
+        unsigned n = p.u16();
+        s << " " << n << (n == 1 ? " entry" : " entries");
+        for (unsigned i = 0; i < n && p.ok(); ++i) {
+          pool.push_back(p.str());
+          if (p.ok()) s << (i ? ", " : ": ") << i << " " << quoted(pool.back());
+        }
+        break;
+      }
+      case kWaitForFrame: {
+        unsigned frame = p.u16();
+        s << " frame " << frame << " skip " << int(p.u8());
+        break;
+      }
+      case kWaitForFrame2: s << " skip " << int(p.u8()); break;
+      case kSetTarget:
+      case kGoToLabel: s << " " << quoted(p.str()); break;
+      case kWith: {
+        unsigned n = p.u16();
+        *bodyEnd = payloadEnd + n;
+        s << " size " << n << target(long(*bodyEnd), "end of the body");
+        break;
+      }
+      case kPush: {
+        const char *sep = " ";
+        while (!p.atEnd() && p.ok()) {
+          std::string v = pushValue(p);
+          if (!p.ok()) break;
+          s << sep << v;
+          sep = ", ";
+        }
+        break;
+      }
+      case kJump:
+      case kIf: {
+        int offset = p.s16();
+        s << " " << (offset >= 0 ? "+" : "") << offset
+          << target(long(payloadEnd) + offset, "target");
+        break;
+      }
+      case kGetURL2: {
+        int flags = p.u8();
+        s << " method " << kGetURL2Methods[flags & kGetURL2MethodMask];
+        if (flags & kGetURL2LoadTarget) s << ", target is a clip";
+        if (flags & kGetURL2LoadVariables) s << ", load variables";
+        int other = flags & ~(kGetURL2MethodMask | kGetURL2LoadTarget | kGetURL2LoadVariables);
+        if (other) s << ", other flag bits " << hexOffset(size_t(other));
+        break;
+      }
+      case kDefineFunction: {
+        std::string name = p.str();
+        unsigned n = p.u16();
+        s << " " << quoted(name) << " (";
+        for (unsigned i = 0; i < n && p.ok(); ++i) {
+          std::string param = p.str();
+          if (p.ok()) s << (i ? ", " : "") << param;
+        }
+        s << ")";
+        unsigned codeSize = p.u16();
+        if (!p.ok()) break;
+        *bodyEnd = payloadEnd + codeSize;
+        s << " size " << codeSize << target(long(*bodyEnd), "end of the body");
+        break;
+      }
+      case kGotoFrame2: {
+        int flags = p.u8();
+        s << ((flags & kGotoFrame2Play) ? " and play" : " and stop");
+        if (flags & kGotoFrame2SceneBias) s << ", scene bias " << p.u16();
+        break;
+      }
+      default:
+        if (p.remaining()) s << " (" << bytes(p.remaining()) << ")";
+        p.bytes(p.remaining());
+        break;
+    }
+    if (!p.ok()) {
+      malformed = true;
+      s << " (error: operands truncated)";
+    } else if (!p.atEnd()) {
+      malformed = true;
+      s << " (error: " << bytes(p.remaining()) << " of the payload unread)";
+    }
+    return s.str();
+  }
+
+  // Second pass: the listing.  Returns false after an action that runs past
+  // the end of the code.
+  bool print() {
+    std::vector<size_t> bodies;  // ends of the function and with bodies we are in
+    bool sawEnd = false;
+    size_t pos = 0;
+    while (pos < size) {
+      while (!bodies.empty() && pos >= bodies.back()) bodies.pop_back();
+      int nesting = int(bodies.size());
+      int op = code[pos];
+      const char *name = actionName(op);
+      std::string text = at(pos) + " ";
+      if (name) {
+        text += name;
+      } else {
+        char buf[16];
+        snprintf(buf, sizeof buf, "Unknown 0x%02x", op);
+        text += buf;
+      }
+      if (op < kFirstLongAction) {
+        line(nesting, text);
+        if (op == kEnd && bodies.empty()) sawEnd = true;
+        ++pos;
+        continue;
+      }
+      if (size - pos < kLongHeaderSize) {
+        line(nesting, text + " (error: action header truncated: " +
+                          std::to_string(size - pos) + " of 3 bytes left)");
+        return false;
+      }
+      size_t len = size_t(code[pos + 1] | (code[pos + 2] << 8));
+      size_t payloadStart = pos + kLongHeaderSize;
+      if (len > size - payloadStart) {
+        line(nesting, text + " (error: length " + std::to_string(len) + " runs " +
+                          std::to_string(len - (size - payloadStart)) +
+                          " bytes past the end of the code)");
+        return false;
+      }
+      dump::Reader payload(code + payloadStart, len, base + payloadStart);
+      size_t bodyEnd = 0;
+      text += operands(op, payload, payloadStart + len, &bodyEnd);
+      line(nesting, text);
+      if (bodyEnd) bodies.push_back(bodyEnd);
+      pos = payloadStart + len;
+    }
+    if (!sawEnd) {
+      malformed = true;
+      line(0, at(size) + " (error: no End action)");
+    }
+    return true;
+  }
+};
+
+void disassemble(dump::Reader &code, dump::Context &ctx) {
+  size_t base = code.fileOffset();
+  size_t size = code.remaining();
+  const uint8_t *bytes = code.bytes(size);
+  if (!bytes && size) return;
+  Listing listing{bytes, size, base, ctx, {}, {}};
+  listing.findBoundaries();
+  if (!listing.print()) {
+    // The rest cannot be read as actions: mark the body as malformed so that
+    // the caller reports it too.
+    code.u8();
+  }
+}
+
+void decodeDoAction(dump::Reader &body, dump::Context &ctx, int) {
+  disassemble(body, ctx);
+}
+
+constexpr int kDoAction = 12;
+TULO_DUMP_DECODER(kDoAction, decodeDoAction);
+
+const bool kHookSet = (dump::actionDisassembler() = disassemble, true);
+
+}  // namespace
