@@ -5,3 +5,8 @@ foreach(tool tulo-dump tulo-compile)
     add_dependencies(tulo_tests ${tool})
   endif()
 endforeach()
+
+# The player tests read every compiled script back with tulo-dump.
+if(TARGET tulo_player_tests AND TARGET tulo-dump)
+  add_dependencies(tulo_player_tests tulo-dump)
+endif()
