@@ -276,4 +276,28 @@ TEST_F(DumpActions, ReportsMalformedCode) {
   }
 }
 
+// Arbitrary bytes as code: the listing ends with a message or an End, never
+// with a crash.  The bytes come from a fixed linear congruential sequence,
+// biased towards the long actions that carry operands.
+TEST_F(DumpActions, SurvivesArbitraryBytes) {
+  uint32_t state = 12345;
+  auto next = [&state]() {
+    state = state * 1103515245u + 12345u;
+    return uint8_t(state >> 16);
+  };
+  const uint8_t kLongCodes[] = {0x81, 0x83, 0x87, 0x88, 0x8A, 0x8B, 0x8C, 0x8D,
+                                0x94, 0x96, 0x99, 0x9A, 0x9B, 0x9D, 0x9E, 0x9F};
+  for (int round = 0; round < 16; ++round) {
+    SCOPED_TRACE(round);
+    Bytes actions;
+    int n = 1 + next() % 60;
+    for (int i = 0; i < n; ++i) {
+      uint8_t b = next();
+      actions.push_back(b % 3 == 0 ? kLongCodes[b % sizeof kLongCodes] : next() % 24);
+    }
+    ToolResult r = dump(actions);
+    EXPECT_NE(r.output.find("0x000f"), std::string::npos) << r.output;
+  }
+}
+
 }  // namespace
