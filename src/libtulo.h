@@ -435,6 +435,15 @@ int SWFMovie_save(SWFMovie movie, const char *filename, int compressionlevel);
 
 /* -- exports, imports and fonts of a movie -------------------------------- */
 
+/* Exports a movie clip (SWF_DEFINESPRITE) or font character
+ * (SWF_DEFINEFONT2) under a copy of name; any other block is ignored.  The
+ * exports are written when the file is produced. */
+void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name);
+/* Defines every exported character not yet defined (after its
+ * dependencies), then appends one ExportAssets tag for the pending exports
+ * and forgets them.  Does nothing without pending exports. */
+void SWFMovie_writeExports(SWFMovie movie);
+
 /* -- shapes: SWFShape_* --------------------------------------------------- */
 
 /* -- fill styles, line styles, gradients, fills --------------------------- */
@@ -442,6 +451,81 @@ int SWFMovie_save(SWFMovie movie, const char *filename, int compressionlevel);
 /* -- morph shapes --------------------------------------------------------- */
 
 /* -- bitmaps -------------------------------------------------------------- */
+
+/* A bitmap is a character whose bounds hold the image size in pixels.  It
+ * fills shapes through a bitmap fill, or SWFMovie_add wraps it in a
+ * rectangle shape that shows it.  Every bitmap kind (DBL, lossless from
+ * data, JPEG, JPEG with alpha) is an SWFBitmap. */
+
+/* Looks at the first bytes of input and builds the matching bitmap: JPEG
+ * (FF D8), DBL ("DB"), GIF ("GI") or PNG (second and third bytes "PN").
+ * JPEG and DBL bitmaps read input again when the movie is written, so the
+ * caller keeps input open and untouched until then, and destroys it after
+ * the bitmap.  Anything else reports "Unrecognised file type" and returns
+ * null; a file that cannot be converted returns null as well. */
+SWFBitmap newSWFBitmap_fromInput(SWFInput input);
+/* The image size in pixels. */
+int SWFBitmap_getWidth(SWFBitmap bitmap);
+int SWFBitmap_getHeight(SWFBitmap bitmap);
+/* Destroys any kind of bitmap (and the inputs it owns). */
+void destroySWFBitmap(SWFBitmap bitmap);
+
+/* The hand-over record from the PNG and GIF converters to
+ * newSWFDBLBitmapData_fromData: a DefineBitsLossless(2) body. */
+struct dbl_data {
+  int length;             /* bytes in data */
+  byte hasalpha;          /* non-zero: DefineBitsLossless2 */
+  byte format;            /* 3 colour-mapped 8-bit, 5 direct 32-bit ARGB */
+  byte format2;           /* format 3: colour table entries - 1 */
+  unsigned short width;   /* pixels */
+  unsigned short height;
+  byte *data;             /* zlib-compressed colour table and rows */
+};
+typedef struct dbl_data *dblData;
+
+/* Reads a DBL header (the library's own lossless container: "DB", 'L' or
+ * 'l' for a 2- or 4-byte length, type 1 or 2, the big-endian payload length,
+ * then a DefineBitsLossless(2) body without the id).  The payload is copied
+ * from input when the bitmap is written, once; input stays the caller's.
+ * Reports "File is not a DBL file!", "Unexpected DBL type byte!" or "DBL
+ * payload is shorter than its length field!" and returns null for a file
+ * that cannot become a valid tag. */
+SWFDBLBitmap newSWFDBLBitmap_fromInput(SWFInput input);
+/* As above over a file input of f that the bitmap owns (f stays open). */
+SWFDBLBitmap newSWFDBLBitmap(FILE *f);
+/* A lossless bitmap of a filled dbl_data record; takes ownership of
+ * data->data, not of the record. */
+SWFDBLBitmapData newSWFDBLBitmapData_fromData(dblData data);
+
+/* JPEG bitmaps (DefineBitsJPEG2).  The file is scanned once for its size;
+ * when the movie is written it is read again and streamed without its
+ * application and comment segments.  Errors ("Initial Jpeg marker not
+ * found!", "Jpeg SOI not found!", "Jpeg marker not found where expected!",
+ * "Unexpected end of Jpeg file (EOI found)!", "Unexpected end of Jpeg file
+ * (EOF found)!") return null; a progressive frame reports "Only baseline
+ * (frame 0) jpegs are supported!" and is kept.  input stays the caller's. */
+SWFJpegBitmap newSWFJpegBitmap_fromInput(SWFInput input);
+/* As above over a file input of f that the bitmap owns (f stays open). */
+SWFJpegBitmap newSWFJpegBitmap(FILE *f);
+/* A JPEG with an alpha plane (DefineBitsJPEG3).  alpha must hold the
+ * zlib-compressed alpha plane, one byte per pixel; it is copied unchanged.
+ * Both inputs stay the caller's and must stay open until the movie is
+ * written. */
+SWFJpegWithAlpha newSWFJpegWithAlpha_fromInput(SWFInput input, SWFInput alpha);
+SWFJpegWithAlpha newSWFJpegWithAlpha(FILE *f, FILE *alpha);
+void destroySWFJpegBitmap(SWFJpegBitmap bitmap);
+void destroySWFJpegBitmap_andInputs(SWFJpegBitmap bitmap);
+void destroySWFJpegAlpha_andInputs(SWFJpegWithAlpha bitmap);
+
+/* PNG and GIF images are decoded whole, converted to a lossless bitmap
+ * (colour-mapped for palette and grey images and for every GIF, 32-bit
+ * premultiplied ARGB otherwise) and compressed; the input or file is not
+ * needed afterwards.  Null when the image cannot be read or is larger than
+ * 65535 pixels in either direction. */
+SWFDBLBitmapData newSWFDBLBitmapData_fromPngFile(const char *fileName);
+SWFDBLBitmapData newSWFDBLBitmap_fromPngInput(SWFInput input);
+SWFDBLBitmapData newSWFDBLBitmapData_fromGifFile(const char *fileName);
+SWFDBLBitmapData newSWFDBLBitmap_fromGifInput(SWFInput input);
 
 /* -- fonts and text ------------------------------------------------------- */
 

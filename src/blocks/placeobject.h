@@ -22,6 +22,8 @@ struct SWFPlaceObject2Block_s {
   int actionORFlags;
   SWFAction *actions;      /* array owned, actions not */
   int *actionFlags;
+  int actionVersion;       /* SWF_versionNum at completion: the clip-action
+                              layout the length was computed for */
 };
 
 #ifdef __cplusplus

@@ -1,0 +1,86 @@
+// character.cpp -- the character record (a block with an id, bounds and the
+// characters that must be defined before it) and the id counter.
+#include "blocks/character.h"
+
+#include "tulo.h"
+
+extern "C" {
+
+int SWFCharacter_nextID(void) { return ++SWF_gNumCharacters; }
+
+void SWFCharacterInit(SWFCharacter character) {
+  SWFBlockInit(&character->block);
+  character->id = 0;
+  character->bounds = nullptr;
+  character->nDependencies = 0;
+  character->dependencies = nullptr;
+  character->isFinished = 0;
+}
+
+void destroySWFCharacter(SWFCharacter character) {
+  if (!character) return;
+  free(character->dependencies);
+  if (character->bounds) destroySWFRect(character->bounds);
+  free(character);
+}
+
+void SWFCharacter_setID(SWFCharacter character, int id) { character->id = id; }
+
+int SWFCharacter_getID(SWFCharacter character) { return character->id; }
+
+SWFRect SWFCharacter_getBounds(SWFCharacter character) { return character->bounds; }
+
+// A character without bounds (a sound, an empty clip) measures 0.
+int SWFCharacter_getScaledWidth(SWFCharacter character) {
+  return character->bounds ? SWFRect_getWidth(character->bounds) : 0;
+}
+
+int SWFCharacter_getScaledHeight(SWFCharacter character) {
+  return character->bounds ? SWFRect_getHeight(character->bounds) : 0;
+}
+
+void SWFCharacter_addDependency(SWFCharacter character, SWFCharacter dependency) {
+  for (int i = 0; i < character->nDependencies; ++i)
+    if (character->dependencies[i] == dependency) return;
+  character->dependencies = tulo::growArray(character->dependencies,
+                                            static_cast<size_t>(character->nDependencies) + 1);
+  character->dependencies[character->nDependencies++] = dependency;
+}
+
+BOOL SWFCharacter_getDependencies(SWFCharacter character, SWFCharacter **depsPtr, int *nDepsPtr) {
+  // A morph shape's dependencies are those of its start shape; the morph
+  // module makes that substitution here when it joins the library.
+  const SWFCharacter source = character;
+  SWFCharacter *deps = *depsPtr;
+  int nDeps = *nDepsPtr;
+  bool appended = false;
+  for (int i = 0; i < source->nDependencies; ++i) {
+    SWFCharacter dependency = source->dependencies[i];
+    if (SWFBlock_isDefined(&dependency->block)) continue;
+    deps = tulo::growArray(deps, static_cast<size_t>(nDeps) + 1);
+    deps[nDeps++] = dependency;
+    appended = true;
+  }
+  if (!appended) return FALSE;
+  *depsPtr = deps;
+  *nDepsPtr = nDeps;
+  return TRUE;
+}
+
+void SWFCharacter_setFinished(SWFCharacter character) { character->isFinished = 1; }
+
+BOOL SWFCharacter_isFinished(SWFCharacter character) { return character->isFinished; }
+
+BOOL SWFBlock_isCharacter(SWFBlock block) {
+  switch (block->type) {
+#define TULO_TAG(name, code, isCharacter, longHeader) \
+  case name:                                          \
+    return (isCharacter) ? TRUE : FALSE;
+#include "blocks/blocktypes.def"
+#undef TULO_TAG
+    default:
+      return FALSE;
+  }
+}
+
+}  // extern "C"

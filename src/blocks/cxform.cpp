@@ -1,0 +1,82 @@
+// cxform.cpp -- SWFCXform, the colour transform of a placement, and its
+// CXFORM record (three channels) or CXFORMWITHALPHA (four, PlaceObject2 only).
+#include "blocks/cxform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tulo.h"
+
+namespace {
+
+constexpr int kCXformWidthBits = 4;  // size of the record's width field
+constexpr int kCXformMaxWidth = (1 << kCXformWidthBits) - 1;
+constexpr int kFixed8One = 256;      // 1.0 in 8.8 fixed point
+
+int toFixed8(float mult) { return static_cast<int>(std::floor(mult * static_cast<float>(kFixed8One))); }
+
+}  // namespace
+
+extern "C" {
+
+SWFCXform newSWFCXform(int rAdd, int gAdd, int bAdd, int aAdd, float rMult, float gMult, float bMult,
+                       float aMult) {
+  SWFCXform cx = tulo::newRecord<SWFCXform_s>();
+  SWFCXform_setColorAdd(cx, rAdd, gAdd, bAdd, aAdd);
+  SWFCXform_setColorMult(cx, rMult, gMult, bMult, aMult);
+  return cx;
+}
+
+SWFCXform newSWFAddCXform(int rAdd, int gAdd, int bAdd, int aAdd) {
+  return newSWFCXform(rAdd, gAdd, bAdd, aAdd, 1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+SWFCXform newSWFMultCXform(float rMult, float gMult, float bMult, float aMult) {
+  return newSWFCXform(0, 0, 0, 0, rMult, gMult, bMult, aMult);
+}
+
+void SWFCXform_setColorAdd(SWFCXform cXform, int rAdd, int gAdd, int bAdd, int aAdd) {
+  cXform->rAdd = rAdd;
+  cXform->gAdd = gAdd;
+  cXform->bAdd = bAdd;
+  cXform->aAdd = aAdd;
+}
+
+void SWFCXform_setColorMult(SWFCXform cXform, float rMult, float gMult, float bMult, float aMult) {
+  cXform->rMult = toFixed8(rMult);
+  cXform->gMult = toFixed8(gMult);
+  cXform->bMult = toFixed8(bMult);
+  cXform->aMult = toFixed8(aMult);
+}
+
+void destroySWFCXform(SWFCXform cXform) { free(cXform); }
+
+void SWFOutput_writeCXform(SWFOutput out, SWFCXform cx, SWFBlocktype type) {
+  const int channels = (type == SWF_PLACEOBJECT2) ? 4 : 3;  // only PlaceObject2 carries alpha
+  const int mult[4] = {cx->rMult, cx->gMult, cx->bMult, cx->aMult};
+  const int add[4] = {cx->rAdd, cx->gAdd, cx->bAdd, cx->aAdd};
+  // All four channels set the flags, even when alpha is not written: the
+  // three-channel form of an alpha-only offset is 84 00, not 00.
+  const bool hasAdd = std::any_of(add, add + 4, [](int v) { return v != 0; });
+  const bool hasMult = std::any_of(mult, mult + 4, [](int v) { return v != kFixed8One; });
+  int width = 0;
+  for (int c = 0; c < channels; ++c) {
+    if (hasAdd) width = std::max(width, SWFOutput_numSBits(add[c]));
+    if (hasMult) width = std::max(width, SWFOutput_numSBits(mult[c]));
+  }
+  SWFOutput_byteAlign(out);
+  if (width > kCXformMaxWidth) {
+    SWF_error("color transform data out of scale");
+    // The handler may return: leave the empty transform (no flags, width
+    // 0), one zero byte, instead of a record the player would misread.
+    SWFOutput_writeBits(out, 0, 2 + kCXformWidthBits);
+    return;
+  }
+  SWFOutput_writeBits(out, hasAdd, 1);  // order: add flag, then mult flag
+  SWFOutput_writeBits(out, hasMult, 1);
+  SWFOutput_writeBits(out, width, kCXformWidthBits);
+  for (int c = 0; hasMult && c < channels; ++c) SWFOutput_writeSBits(out, mult[c], width);
+  for (int c = 0; hasAdd && c < channels; ++c) SWFOutput_writeSBits(out, add[c], width);
+}
+
+}  // extern "C"

@@ -1,0 +1,192 @@
+// dbl.cpp -- the two lossless bitmap characters (DefineBitsLossless and
+// DefineBitsLossless2): the DBL bitmap, whose payload is a ready-made tag
+// body copied from its DBL file when it is written, and the bitmap built
+// from converted pixel data, which owns its compressed bytes.
+//
+// DBL file layout:
+//   0  "DB"
+//   2  'L' (2-byte length) or 'l' (4-byte length)
+//   3  type: 1 DefineBitsLossless, 2 DefineBitsLossless2
+//   4  payload length n, big-endian
+//   6 or 8: n payload bytes, the tag body without the character id:
+//      format UI8, width UI16, height UI16, [format 3: table size - 1 UI8],
+//      zlib-compressed colour table and pixels
+#include "blocks/dbl.h"
+
+#include <cassert>
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "blocks/input.h"
+#include "tulo.h"
+
+namespace {
+
+constexpr int kDblTypeLossless = 1;
+constexpr int kDblTypeLossless2 = 2;
+constexpr int kIdSize = 2;           // the character id in front of the body
+constexpr int kBodyHeaderSize = 5;   // format, width, height
+constexpr int kColorMapped = 3;      // format with a colour-table size byte
+
+SWFDBLBitmap asDBLBitmap(SWFBlock b) {
+  assert(b->type == SWF_DEFINELOSSLESS || b->type == SWF_DEFINELOSSLESS2);
+  return reinterpret_cast<SWFDBLBitmap>(b);
+}
+
+SWFDBLBitmapData asDBLBitmapData(SWFBlock b) {
+  assert(b->type == SWF_DEFINELOSSLESS || b->type == SWF_DEFINELOSSLESS2);
+  return reinterpret_cast<SWFDBLBitmapData>(b);
+}
+
+void destroyDBLBitmap(SWFBlock b) { destroySWFCharacter(reinterpret_cast<SWFCharacter>(b)); }
+
+void setPixelBounds(SWFCharacter c, int width, int height) {
+  c->bounds = newSWFRect(0, width, 0, height);
+}
+
+// Releases a DBL bitmap that could not be read: a half-read header would
+// make a tag the player misreads (type 0 is the end tag).
+SWFDBLBitmap failDBL(SWFDBLBitmap dbl) {
+  destroySWFCharacter(reinterpret_cast<SWFCharacter>(dbl));
+  return nullptr;
+}
+
+}  // namespace
+
+SWFDBLBitmap newSWFDBLBitmap_fromInput(SWFInput input) {
+  SWFDBLBitmap dbl = tulo::newRecord<SWFDBLBitmap_s>();
+  SWFCharacter c = &dbl->character;
+  SWFCharacterInit(c);
+  c->id = SWFCharacter_nextID();
+  c->block.writeBlock = writeSWFDBLBitmapToMethod;
+  c->block.complete = completeSWFDBLBitmap;
+  c->block.dtor = destroyDBLBitmap;
+  dbl->input = input;
+
+  const int d = SWFInput_getChar(input);
+  const int b = SWFInput_getChar(input);
+  const int sizeLetter = SWFInput_getChar(input);
+  if (d != 'D' || b != 'B' || (sizeLetter != 'L' && sizeLetter != 'l')) {
+    SWF_error("File is not a DBL file!");
+    return failDBL(dbl);
+  }
+
+  const int type = SWFInput_getChar(input);
+  if (type == kDblTypeLossless) {
+    c->block.type = SWF_DEFINELOSSLESS;
+  } else if (type == kDblTypeLossless2) {
+    c->block.type = SWF_DEFINELOSSLESS2;
+  } else {
+    SWF_error("Unexpected DBL type byte!");
+    return failDBL(dbl);
+  }
+
+  const unsigned long n = sizeLetter == 'l' ? SWFInput_getUInt32_BE(input)
+                                            : static_cast<unsigned long>(SWFInput_getUInt16_BE(input));
+  // The writer sends exactly n bytes after the id: the payload must be in
+  // the file, or the tag's length would not match its body.
+  const long available = static_cast<long>(SWFInput_length(input)) - SWFInput_tell(input);
+  if (SWFInput_eof(input) || available < 0 || n > static_cast<unsigned long>(available) ||
+      n < static_cast<unsigned long>(kBodyHeaderSize)) {
+    SWF_error("DBL payload is shorter than its length field!");
+    return failDBL(dbl);
+  }
+  c->block.length = static_cast<int>(n) + kIdSize;
+
+  SWFInput_getChar(input);  // format
+  const int width = SWFInput_getUInt16(input);
+  const int height = SWFInput_getUInt16(input);
+  SWFInput_seek(input, -kBodyHeaderSize, 1);
+  setPixelBounds(c, width, height);
+  return dbl;
+}
+
+SWFDBLBitmap newSWFDBLBitmap(FILE *f) {
+  SWFInput input = newSWFInput_file(f);
+  SWFDBLBitmap dbl = newSWFDBLBitmap_fromInput(input);
+  if (!dbl) {
+    destroySWFInput(input);
+    return nullptr;
+  }
+  dbl->character.block.dtor = destroySWFDBLBitmap_andInputs;
+  return dbl;
+}
+
+SWFDBLBitmapData newSWFDBLBitmapData_fromData(dblData data) {
+  SWFDBLBitmapData bitmap = tulo::newRecord<SWFDBLBitmapData_s>();
+  SWFCharacter c = &bitmap->character;
+  SWFCharacterInit(c);
+  c->id = SWFCharacter_nextID();
+  c->block.type = data->hasalpha ? SWF_DEFINELOSSLESS2 : SWF_DEFINELOSSLESS;
+  c->block.writeBlock = writeSWFDBLBitmapDataToMethod;
+  c->block.complete = completeSWFDBLBitmap;
+  c->block.dtor = destroySWFDBLBitmapData;
+
+  bitmap->width = data->width;
+  bitmap->height = data->height;
+  bitmap->format = data->format;
+  bitmap->format2 = data->format2;
+  bitmap->data = data->data;
+  bitmap->length = data->length;
+  // id, format, width, height and, for a colour-mapped image, the table size
+  c->block.length = data->length + kIdSize + kBodyHeaderSize + (data->format == kColorMapped ? 1 : 0);
+  setPixelBounds(c, data->width, data->height);
+  return bitmap;
+}
+
+int completeSWFDBLBitmap(SWFBlock block) { return block->length; }
+
+void writeSWFDBLBitmapToMethod(SWFBlock block, SWFByteOutputMethod method, void *data) {
+  SWFDBLBitmap dbl = asDBLBitmap(block);
+  methodWriteUInt16(dbl->character.id, method, data);
+  // The payload was measured at creation; should the input end early after
+  // all, the body is filled up with zeros so that the tag keeps its length.
+  const int n = block->length - kIdSize;
+  for (int i = 0; i < n; ++i) {
+    const int c = SWFInput_getChar(dbl->input);
+    method(c < 0 ? 0 : c, data);
+  }
+}
+
+void destroySWFDBLBitmap_andInputs(SWFBlock block) {
+  SWFDBLBitmap dbl = asDBLBitmap(block);
+  destroySWFInput(dbl->input);
+  destroySWFCharacter(reinterpret_cast<SWFCharacter>(dbl));
+}
+
+void writeSWFDBLBitmapDataToMethod(SWFBlock block, SWFByteOutputMethod method, void *data) {
+  SWFDBLBitmapData bitmap = asDBLBitmapData(block);
+  methodWriteUInt16(bitmap->character.id, method, data);
+  method(bitmap->format, data);
+  methodWriteUInt16(bitmap->width, method, data);
+  methodWriteUInt16(bitmap->height, method, data);
+  if (bitmap->format == kColorMapped) method(bitmap->format2, data);
+  for (int i = 0; i < bitmap->length; ++i) method(bitmap->data[i], data);
+}
+
+void destroySWFDBLBitmapData(SWFBlock block) {
+  SWFDBLBitmapData bitmap = asDBLBitmapData(block);
+  free(bitmap->data);
+  destroySWFCharacter(reinterpret_cast<SWFCharacter>(bitmap));
+}
+
+int compressDBLData(dblData result, const unsigned char *raw, unsigned long size) {
+  result->data = nullptr;
+  result->length = 0;
+  // zlib's worst case: 1.01 times the input plus 12 bytes, or compressBound
+  // where that is larger (small inputs).
+  const uLong bound = std::max<uLong>(static_cast<uLong>(size * 1.01 + 12), compressBound(size));
+  if (bound > static_cast<uLong>(INT_MAX - 16)) return 0;  // room for the tag fields
+  auto *out = static_cast<unsigned char *>(malloc(bound));
+  if (!out) return 0;
+  uLongf length = bound;
+  if (compress2(out, &length, raw, size, Z_BEST_COMPRESSION) != Z_OK) {
+    free(out);
+    return 0;
+  }
+  result->data = out;
+  result->length = static_cast<int>(length);
+  return 1;
+}

@@ -1,0 +1,44 @@
+/* dbl.h -- lossless bitmaps: the DBL bitmap read from a DBL file, and the
+ * bitmap built from converted pixel data. */
+#ifndef TULO_DBL_H
+#define TULO_DBL_H
+#include "blocks/bitmap.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* DefineBitsLossless(2) copied from a DBL file when it is written. */
+struct SWFDBLBitmap_s {
+  struct SWFCharacter_s character;
+  SWFInput input;  /* positioned at the payload; owned only by the FILE* form */
+};
+
+/* DefineBitsLossless(2) from a dbl_data record. */
+struct SWFDBLBitmapData_s {
+  struct SWFCharacter_s character;
+  byte format;
+  byte format2;
+  unsigned short width;
+  unsigned short height;
+  byte *data;  /* compressed colour table and pixels, owned */
+  int length;  /* bytes in data */
+};
+
+void writeSWFDBLBitmapToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+/* The block length fixed at creation; used by both kinds. */
+int completeSWFDBLBitmap(SWFBlock block);
+void destroySWFDBLBitmap_andInputs(SWFBlock block);
+void writeSWFDBLBitmapDataToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+void destroySWFDBLBitmapData(SWFBlock block);
+
+/* Compresses the uncompressed layout of a converted image (size bytes at
+ * raw) with zlib at level 9 into result->data (a new buffer) and
+ * result->length.  Returns 0, with result->data null, if zlib fails or the
+ * result would not fit a tag. */
+int compressDBLData(dblData result, const unsigned char *raw, unsigned long size);
+
+#ifdef __cplusplus
+}
+#endif
+#endif

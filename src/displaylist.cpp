@@ -1,0 +1,271 @@
+// displaylist.cpp -- the display list of a timeline.  Items collect the
+// changes of the current frame in one pending PlaceObject2 block; at the
+// frame boundary SWFDisplayList_writeBlocks turns the list into tags:
+// character definitions, placements and removals.
+#include "displaylist.h"
+
+#include <cmath>
+
+#include "blocklist.h"
+#include "blocks/character.h"
+#include "blocks/matrix.h"
+#include "blocks/outputblock.h"
+#include "blocks/placeobject.h"
+#include "position.h"
+#include "tulo.h"
+
+namespace {
+
+constexpr float kRatioScale = 65535.0f;  // ratio 1.0 in the tag's UI16
+
+SWFDisplayList newList(byte isSprite) {
+  SWFDisplayList list = tulo::newRecord<SWFDisplayList_s>();
+  list->soundStream = nullptr;
+  list->head = nullptr;
+  list->tail = nullptr;
+  list->isSprite = isSprite;
+  list->depth = 0;
+  return list;
+}
+
+// Every setter first makes sure the frame has a pending placement.  A new
+// item's block places its character; any later one modifies the depth.
+void ensureBlock(SWFDisplayItem item) {
+  if (item->block) return;
+  item->block = newSWFPlaceObject2Block(item->depth);
+  if (!(item->flags & ITEM_NEW)) SWFPlaceObject2Block_setMove(item->block);
+}
+
+bool isNew(SWFDisplayItem item) { return (item->flags & ITEM_NEW) != 0; }
+
+// Runs a position change and hands the rebuilt matrix to the placement.
+template <class Change> void transform(SWFDisplayItem item, Change change) {
+  ensureBlock(item);
+  change(item->position);
+  SWFPlaceObject2Block_setMatrix(item->block, item->matrix);
+}
+
+}  // namespace
+
+extern "C" {
+
+SWFDisplayList newSWFDisplayList(void) { return newList(0); }
+
+SWFDisplayList newSWFSpriteDisplayList(void) { return newList(1); }
+
+void destroySWFDisplayItem(SWFDisplayItem item) {
+  if (!item) return;
+  // A placement still pending never reached a block list: it is the item's.
+  if (item->block) destroySWFPlaceObject2Block(&item->block->block);
+  destroySWFPosition(item->position);
+  destroySWFMatrix(item->matrix);
+  free(item);
+}
+
+void destroySWFDisplayList(SWFDisplayList list) {
+  if (!list) return;
+  SWFDisplayItem item = list->head;
+  while (item) {
+    SWFDisplayItem next = item->next;
+    destroySWFDisplayItem(item);
+    item = next;
+  }
+  free(list);
+}
+
+SWFDisplayItem SWFDisplayList_add(SWFDisplayList list, SWFCharacter character) {
+  SWFDisplayItem item = tulo::newRecord<SWFDisplayItem_s>();
+  item->next = nullptr;
+  item->flags = ITEM_NEW;
+  item->depth = ++list->depth;
+  item->character = character;
+  item->matrix = newSWFMatrix(0, 0, 0, 0, 0, 0);  // written as the identity
+  item->position = newSWFPosition(item->matrix);
+  item->list = list;
+  item->block = newSWFPlaceObject2Block(item->depth);
+  SWFPlaceObject2Block_setCharacter(item->block, character);
+  SWFPlaceObject2Block_setMatrix(item->block, item->matrix);
+  if (list->tail)
+    list->tail->next = item;
+  else
+    list->head = item;
+  list->tail = item;
+  return item;
+}
+
+void SWFDisplayList_setSoundStream(SWFDisplayList list, SWFSoundStream stream) { list->soundStream = stream; }
+
+void SWFDisplayList_rewindSoundStream(SWFDisplayList list) {
+  // TODO(sound streams): SWFSoundStream_rewind(list->soundStream) once the
+  // sound stream module is part of the library; until then no stream can
+  // be attached.
+  (void)list;
+}
+
+void SWFDisplayList_writeBlocks(SWFDisplayList list, SWFBlockList blocklist) {
+  // TODO(sound streams): when a stream is attached, its block for this
+  // frame (SWFSoundStream_getStreamBlock) goes into blocklist first.
+
+  SWFDisplayItem previous = nullptr;
+  SWFDisplayItem item = list->head;
+  while (item) {
+    SWFDisplayItem next = item->next;
+    if (item->flags & ITEM_REMOVED) {
+      if (previous)
+        previous->next = next;
+      else
+        list->head = next;
+      if (list->tail == item) list->tail = previous;
+      SWFBlockList_addBlock(blocklist, reinterpret_cast<SWFBlock>(newSWFRemoveObject2Block(item->depth)));
+      destroySWFDisplayItem(item);  // drops a pending placement unwritten
+      item = next;
+      continue;
+    }
+    // A character's definition comes just before its first placement;
+    // clips never define characters themselves (they depend on them).
+    SWFBlock character = reinterpret_cast<SWFBlock>(item->character);
+    if (!list->isSprite && character && !SWFBlock_isDefined(character)) SWFBlockList_addBlock(blocklist, character);
+    if (item->block) SWFBlockList_addBlock(blocklist, &item->block->block);
+    // TODO(buttons): a DefineButton2 character's button-sound block
+    // (getButtonSound) is appended here once buttons are part of the library.
+    item->flags = 0;
+    item->block = nullptr;  // the block list owns it now
+    previous = item;
+    item = next;
+  }
+}
+
+void SWFDisplayItem_move(SWFDisplayItem item, float x, float y) {
+  transform(item, [&](SWFPosition p) { SWFPosition_move(p, x, y); });
+}
+
+void SWFDisplayItem_moveTo(SWFDisplayItem item, float x, float y) {
+  transform(item, [&](SWFPosition p) { SWFPosition_moveTo(p, x, y); });
+}
+
+void SWFDisplayItem_rotate(SWFDisplayItem item, float degrees) {
+  transform(item, [&](SWFPosition p) { SWFPosition_rotate(p, degrees); });
+}
+
+void SWFDisplayItem_rotateTo(SWFDisplayItem item, float degrees) {
+  transform(item, [&](SWFPosition p) { SWFPosition_rotateTo(p, degrees); });
+}
+
+void SWFDisplayItem_scale(SWFDisplayItem item, float xScale, float yScale) {
+  transform(item, [&](SWFPosition p) { SWFPosition_scaleXY(p, xScale, yScale); });
+}
+
+void SWFDisplayItem_scaleTo(SWFDisplayItem item, float xScale, float yScale) {
+  transform(item, [&](SWFPosition p) { SWFPosition_scaleXYTo(p, xScale, yScale); });
+}
+
+void SWFDisplayItem_skewX(SWFDisplayItem item, float x) {
+  transform(item, [&](SWFPosition p) { SWFPosition_skewX(p, x); });
+}
+
+void SWFDisplayItem_skewXTo(SWFDisplayItem item, float x) {
+  transform(item, [&](SWFPosition p) { SWFPosition_skewXTo(p, x); });
+}
+
+void SWFDisplayItem_skewY(SWFDisplayItem item, float y) {
+  transform(item, [&](SWFPosition p) { SWFPosition_skewY(p, y); });
+}
+
+void SWFDisplayItem_skewYTo(SWFDisplayItem item, float y) {
+  transform(item, [&](SWFPosition p) { SWFPosition_skewYTo(p, y); });
+}
+
+void SWFDisplayItem_setMatrix(SWFDisplayItem item, float a, float b, float c, float d, float x, float y) {
+  transform(item, [&](SWFPosition p) { SWFPosition_setMatrix(p, a, b, c, d, x, y); });
+}
+
+void SWFDisplayItem_setDepth(SWFDisplayItem item, int depth) {
+  ensureBlock(item);
+  item->depth = depth;
+  // A placement pending for an item placed earlier keeps the old depth.
+  if (isNew(item)) SWFPlaceObject2Block_setDepth(item->block, depth);
+}
+
+void SWFDisplayItem_setName(SWFDisplayItem item, const char *name) {
+  ensureBlock(item);
+  if (isNew(item)) SWFPlaceObject2Block_setName(item->block, name);
+}
+
+void SWFDisplayItem_setMaskLevel(SWFDisplayItem item, int masklevel) {
+  ensureBlock(item);
+  if (isNew(item)) SWFPlaceObject2Block_setMaskLevel(item->block, masklevel);
+}
+
+void SWFDisplayItem_endMask(SWFDisplayItem item) {
+  ensureBlock(item);
+  SWFPlaceObject2Block_setMaskLevel(item->block, item->list->depth);
+}
+
+void SWFDisplayItem_setRatio(SWFDisplayItem item, float ratio) {
+  ensureBlock(item);
+  SWFPlaceObject2Block_setRatio(item->block, static_cast<int>(std::floor(ratio * kRatioScale + 0.5)));
+}
+
+void SWFDisplayItem_setCXform(SWFDisplayItem item, SWFCXform cXform) {
+  ensureBlock(item);
+  SWFPlaceObject2Block_setCXform(item->block, cXform);
+}
+
+void SWFDisplayItem_setColorAdd(SWFDisplayItem item, int r, int g, int b, int a) {
+  ensureBlock(item);
+  SWFPlaceObject2Block_setColorAdd(item->block, r, g, b, a);
+}
+
+void SWFDisplayItem_setColorMult(SWFDisplayItem item, float r, float g, float b, float a) {
+  ensureBlock(item);
+  SWFPlaceObject2Block_setColorMult(item->block, r, g, b, a);
+}
+
+void SWFDisplayItem_addAction(SWFDisplayItem item, SWFAction action, int flags) {
+  ensureBlock(item);
+  if (isNew(item)) SWFPlaceObject2Block_addAction(item->block, action, flags);
+}
+
+void SWFDisplayItem_remove(SWFDisplayItem item) { item->flags |= ITEM_REMOVED; }
+
+SWFCharacter SWFDisplayItem_getCharacter(SWFDisplayItem item) { return item->character; }
+
+int SWFDisplayItem_getDepth(SWFDisplayItem item) { return item->depth; }
+
+// The pointer getters run the block step too, so the frame gets a
+// move-only placement for the item; the _get_ accessors below do not.
+void SWFDisplayItem_getPosition(SWFDisplayItem item, float *x, float *y) {
+  ensureBlock(item);
+  SWFPosition_getXY(item->position, x, y);
+}
+
+void SWFDisplayItem_getScale(SWFDisplayItem item, float *xScale, float *yScale) {
+  ensureBlock(item);
+  SWFPosition_getXYScale(item->position, xScale, yScale);
+}
+
+void SWFDisplayItem_getSkew(SWFDisplayItem item, float *xSkew, float *ySkew) {
+  ensureBlock(item);
+  SWFPosition_getXYSkew(item->position, xSkew, ySkew);
+}
+
+void SWFDisplayItem_getRotation(SWFDisplayItem item, float *degrees) {
+  ensureBlock(item);
+  if (degrees) *degrees = SWFPosition_getRotation(item->position);
+}
+
+float SWFDisplayItem_get_x(SWFDisplayItem item) { return SWFPosition_getX(item->position); }
+
+float SWFDisplayItem_get_y(SWFDisplayItem item) { return SWFPosition_getY(item->position); }
+
+float SWFDisplayItem_get_xScale(SWFDisplayItem item) { return SWFPosition_getXScale(item->position); }
+
+float SWFDisplayItem_get_yScale(SWFDisplayItem item) { return SWFPosition_getYScale(item->position); }
+
+float SWFDisplayItem_get_xSkew(SWFDisplayItem item) { return SWFPosition_getXSkew(item->position); }
+
+float SWFDisplayItem_get_ySkew(SWFDisplayItem item) { return SWFPosition_getYSkew(item->position); }
+
+float SWFDisplayItem_get_rot(SWFDisplayItem item) { return SWFPosition_getRotation(item->position); }
+
+}  // extern "C"

@@ -1,0 +1,252 @@
+// movie.cpp -- SWFMovie, the root object, and the SWF file writer: pads the
+// timeline, appends the end tag, completes every block to learn the size,
+// builds the header and writes the file into one buffer, optionally
+// zlib-compressing the body behind the 8-byte prefix.  Also the dependency
+// pass that defines a character's dependencies before it, and the exports.
+#include "movie.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "blocklist.h"
+#include "blocks/character.h"
+#include "blocks/output.h"
+#include "blocks/outputblock.h"
+#include "blocks/rect.h"
+#include "displaylist.h"
+#include "tulo.h"
+
+namespace {
+
+// The default frame, 320x240 pixels in twips; not scaled by Tulo_scale.
+constexpr int kDefaultWidth = 6400;
+constexpr int kDefaultHeight = 4800;
+constexpr float kDefaultRate = 12.0f;
+constexpr float kFixed8One = 256.0f;   // the rate is 8.8 fixed point
+constexpr int kHeaderPresize = 23;     // RECT, rate, frame count, background tag
+constexpr int kPrefixSize = 8;         // signature, version, UI32 file length
+constexpr int kMinLevel = -1;          // uncompressed
+constexpr int kMaxLevel = 9;
+constexpr byte kPlainSignature = 'F';
+constexpr byte kCompressedSignature = 'C';
+
+void addBlock(SWFMovie movie, SWFBlock block) { SWFMovie_addBlock(movie, block); }
+
+SWFOutput buildHeader(SWFMovie movie) {
+  SWFOutput header = newSizedSWFOutput(kHeaderPresize);
+  SWFOutput_writeRect(header, movie->bounds);
+  SWFOutput_writeUInt16(header, static_cast<int>(std::floor(movie->rate * kFixed8One)));
+  SWFOutput_writeUInt16(header, movie->nFrames);
+  // The background tag always comes first and is not part of the block list.
+  SWFBlock background = reinterpret_cast<SWFBlock>(newSWFSetBackgroundBlock(movie->r, movie->g, movie->b));
+  writeSWFBlockToMethod(background, SWFOutputMethod, header);
+  destroySWFBlock(background);
+  SWFOutput_byteAlign(header);
+  return header;
+}
+
+}  // namespace
+
+extern "C" {
+
+SWFMovie newSWFMovie(void) { return newSWFMovieWithVersion(SWF_versionNum); }
+
+SWFMovie newSWFMovieWithVersion(int version) {
+  SWFMovie movie = tulo::newRecord<SWFMovie_s>();
+  movie->blockList = newSWFBlockList();
+  movie->displayList = newSWFDisplayList();
+  movie->rate = kDefaultRate;
+  movie->bounds = newSWFRect(0, kDefaultWidth, 0, kDefaultHeight);
+  movie->nFrames = 0;
+  movie->totalFrames = 1;
+  movie->version = static_cast<byte>(version & 0xff);
+  movie->nExports = 0;
+  movie->exports = nullptr;
+  movie->nImports = 0;
+  movie->imports = nullptr;
+  movie->nFonts = 0;
+  movie->fonts = nullptr;
+  movie->r = 0xff;
+  movie->g = 0xff;
+  movie->b = 0xff;
+  return movie;
+}
+
+void destroySWFMovie(SWFMovie movie) {
+  if (!movie) return;
+  destroySWFBlockList(movie->blockList);
+  destroySWFDisplayList(movie->displayList);
+  destroySWFRect(movie->bounds);
+  for (int i = 0; i < movie->nExports; ++i) free(movie->exports[i].name);
+  free(movie->exports);
+  free(movie->fonts);
+  free(movie->imports);
+  free(movie);
+}
+
+void SWFMovie_setRate(SWFMovie movie, float rate) { movie->rate = rate; }
+
+void SWFMovie_setDimension(SWFMovie movie, float width, float height) {
+  destroySWFRect(movie->bounds);
+  movie->bounds = newSWFRect(0, tulo::toTwips(width), 0, tulo::toTwips(height));
+}
+
+void SWFMovie_setNumberOfFrames(SWFMovie movie, int totalFrames) {
+  movie->totalFrames = static_cast<unsigned short>(totalFrames & 0xffff);
+}
+
+void SWFMovie_setBackground(SWFMovie movie, int r, int g, int b) {
+  movie->r = static_cast<byte>(r & 0xff);
+  movie->g = static_cast<byte>(g & 0xff);
+  movie->b = static_cast<byte>(b & 0xff);
+}
+
+void SWFMovie_protect(SWFMovie movie) { addBlock(movie, newSWFProtectBlock()); }
+
+void SWFMovie_addBlock(SWFMovie movie, SWFBlock block) {
+  if (SWFBlock_getType(block) == SWF_SHOWFRAME) ++movie->nFrames;
+  SWFBlockList_addBlock(movie->blockList, block);
+}
+
+void SWFMovie_addCharacterDependencies(SWFMovie movie, SWFCharacter character) {
+  SWFCharacter *deps = nullptr;
+  int nDeps = 0;
+  if (!SWFCharacter_getDependencies(character, &deps, &nDeps)) return;
+  for (int i = 0; i < nDeps; ++i) {
+    SWFCharacter dependency = deps[i];
+    // TODO(text): a text dependency gets its fonts resolved and a text
+    // field its font here, once texts and text fields are part of the
+    // library (browser fonts share the text field's code and are skipped).
+    //
+    // Placeholders of imported fonts bring their import tag along.
+    if (SWFBlock_getType(&dependency->block) == SWF_DEFINEFONT) SWFMovie_addCharacterDependencies(movie, dependency);
+    addBlock(movie, &dependency->block);
+  }
+  free(deps);
+}
+
+SWFDisplayItem SWFMovie_add(SWFMovie movie, SWFBlock block) {
+  if (!block) return nullptr;
+  // TODO(bitmaps): a bitmap is first wrapped in a shape that shows it
+  // (newSWFShapeFromBitmap), and the steps below work on that shape.
+  //
+  // TODO(text): a text gets its fonts resolved and a text field its font
+  // (SWFMovie_resolveTextFonts, SWFMovie_resolveTextfieldFont).
+  if (!SWFBlock_isCharacter(block)) {
+    addBlock(movie, block);
+    return nullptr;
+  }
+  SWFCharacter character = reinterpret_cast<SWFCharacter>(block);
+  SWFCharacter_setFinished(character);
+  SWFMovie_addCharacterDependencies(movie, character);
+  return SWFDisplayList_add(movie->displayList, character);
+}
+
+void SWFMovie_remove(SWFMovie movie, SWFDisplayItem item) {
+  (void)movie;
+  SWFDisplayItem_remove(item);
+}
+
+void SWFMovie_nextFrame(SWFMovie movie) {
+  SWFDisplayList_writeBlocks(movie->displayList, movie->blockList);
+  addBlock(movie, newSWFShowFrameBlock());
+}
+
+void SWFMovie_labelFrame(SWFMovie movie, const char *label) {
+  addBlock(movie, reinterpret_cast<SWFBlock>(newSWFFrameLabelBlock(label)));
+}
+
+void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name) {
+  const SWFBlocktype type = SWFBlock_getType(block);
+  if (type != SWF_DEFINESPRITE && type != SWF_DEFINEFONT2) return;
+  movie->exports = tulo::growArray(movie->exports, static_cast<size_t>(movie->nExports) + 1);
+  movie->exports[movie->nExports].block = block;
+  movie->exports[movie->nExports].name = tulo::dupString(name ? name : "");
+  ++movie->nExports;
+}
+
+void SWFMovie_writeExports(SWFMovie movie) {
+  if (movie->nExports == 0) return;
+  for (int i = 0; i < movie->nExports; ++i) {
+    SWFBlock block = movie->exports[i].block;
+    if (SWFBlock_isCharacter(block) && !SWFBlock_isDefined(block)) {
+      SWFMovie_addCharacterDependencies(movie, reinterpret_cast<SWFCharacter>(block));
+      completeSWFBlock(block);
+      addBlock(movie, block);
+    }
+  }
+  addBlock(movie, reinterpret_cast<SWFBlock>(newSWFExportBlock(movie->exports, movie->nExports)));
+  for (int i = 0; i < movie->nExports; ++i) free(movie->exports[i].name);
+  free(movie->exports);
+  movie->exports = nullptr;
+  movie->nExports = 0;
+}
+
+SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
+  if (movie->nExports > 0) SWFMovie_writeExports(movie);
+  while (movie->nFrames < movie->totalFrames) SWFMovie_nextFrame(movie);
+  addBlock(movie, newSWFEndBlock());
+
+  const int length = SWFBlockList_completeBlocks(movie->blockList);
+  SWFDisplayList_rewindSoundStream(movie->displayList);
+
+  SWFOutput header = buildHeader(movie);
+  const int swflength = SWFOutput_getLength(header) + length + kPrefixSize;
+
+  level = std::clamp(level, kMinLevel, kMaxLevel);
+  const bool compressed = level >= 0;
+  uLongf compresslength = 0;
+  SWFOutput file;
+  if (compressed) {
+    compresslength = static_cast<uLongf>(swflength) + swflength / 1000 + 16;
+    file = newSizedSWFOutput(static_cast<int>(compresslength) + kPrefixSize);
+  } else {
+    file = newSizedSWFOutput(swflength);
+  }
+
+  SWFOutput_writeUInt8(file, compressed ? kCompressedSignature : kPlainSignature);
+  SWFOutput_writeUInt8(file, 'W');
+  SWFOutput_writeUInt8(file, 'S');
+  SWFOutput_writeUInt8(file, movie->version);
+  SWFOutput_writeUInt32(file, swflength);  // the uncompressed length, prefix included
+
+  SWFOutput target = compressed ? newSizedSWFOutput(swflength - kPrefixSize) : file;
+  SWFOutput_writeToMethod(header, SWFOutputMethod, target);
+  destroySWFOutput(header);
+  SWFBlockList_writeBlocksToMethod(movie->blockList, SWFOutputMethod, target);
+
+  if (compressed) {
+    const int rc = compress2(SWFOutput_getBuffer(file) + kPrefixSize, &compresslength, SWFOutput_getBuffer(target),
+                             static_cast<uLong>(SWFOutput_getLength(target)), level);
+    if (rc == Z_OK)
+      SWFOutput_truncate(file, static_cast<int>(compresslength) + kPrefixSize);
+    else
+      SWF_error("compression failed");  // the file then holds the prefix only
+    destroySWFOutput(target);
+  }
+  return file;
+}
+
+int SWFMovie_output(SWFMovie movie, SWFByteOutputMethod method, void *data, int level) {
+  SWFOutput file = SWFMovie_toOutput(movie, level);
+  const int length = SWFOutput_getLength(file);
+  SWFOutput_writeToMethod(file, method, data);
+  destroySWFOutput(file);
+  return length;
+}
+
+int SWFMovie_save(SWFMovie movie, const char *filename, int compressionlevel) {
+  FILE *f = std::fopen(filename, "wb");
+  if (!f) return -1;
+  const int count = SWFMovie_output(movie, fileOutputMethod, f, compressionlevel);
+  // A full disk shows up in the stream's error flag or when the buffered
+  // rest is flushed on closing: the file is then incomplete.
+  const bool writeFailed = std::ferror(f) != 0;
+  const bool closeFailed = std::fclose(f) != 0;
+  return (writeFailed || closeFailed) ? -1 : count;
+}
+
+}  // extern "C"

@@ -1,0 +1,67 @@
+// tulo.cpp -- the process-wide settings: target version, user-unit scale,
+// cubic threshold and the character id counter.  All of them are plain
+// exported variables with static initialisers, so the library works without
+// an initialisation call; Tulo_init puts the numbers back to their defaults.
+#include "tulo.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" {
+
+int SWF_versionNum = tulo::kDefaultVersion;
+float Tulo_scale = tulo::kDefaultScale;
+int Tulo_cubicThreshold = tulo::kDefaultCubicThreshold;
+int SWF_gNumCharacters = 0;
+
+int Tulo_init(void) {
+  SWF_gNumCharacters = 0;
+  SWF_versionNum = tulo::kDefaultVersion;
+  Tulo_cubicThreshold = tulo::kDefaultCubicThreshold;
+  Tulo_scale = tulo::kDefaultScale;
+  return 0;
+}
+
+// The loaded-font list arrives with the font module, which then releases
+// it here; until then there is nothing process-wide to release.
+void Tulo_cleanup(void) {}
+
+void Tulo_setScale(float scale) { Tulo_scale = scale; }
+
+float Tulo_getScale(void) { return Tulo_scale; }
+
+void Tulo_setCubicThreshold(int num) { Tulo_cubicThreshold = num; }
+
+void Tulo_setWarnFunction(SWFMsgFunc warn) { setSWFWarnFunction(warn); }
+
+void Tulo_setErrorFunction(SWFMsgFunc error) { setSWFErrorFunction(error); }
+
+void Tulo_useSWFVersion(int version) {
+  if (version < 4 || version > 6)
+    SWF_error("Only SWF versions 4, 5 and 6 are currently supported!\n");
+  // Stored even when out of range and the handler returned.
+  SWF_versionNum = version;
+}
+
+FILE *Tulo_fopen(const char *filename, const char *mode) { return std::fopen(filename, mode); }
+
+int Tulo_fclose(FILE *fp) { return std::fclose(fp); }
+
+}  // extern "C"
+
+namespace tulo {
+
+void outOfMemory() {
+  SWF_error("Out of memory");
+  // The handler may return, but there is no state to go on with.
+  std::exit(EXIT_FAILURE);
+}
+
+int toTwips(float v) {
+  // The product is formed in float, as the stored twips have always been.
+  const float scaled = v * Tulo_scale;
+  return static_cast<int>(std::floor(scaled + 0.5));
+}
+
+}  // namespace tulo

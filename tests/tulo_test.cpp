@@ -1,0 +1,94 @@
+// Settings: defaults, Tulo_init and the version setter.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "testutil.hpp"
+#include "tulo.h"
+
+using tulotest::MessageCapture;
+
+namespace {
+
+constexpr char kVersionMessage[] = "Only SWF versions 4, 5 and 6 are currently supported!\n";
+
+// The static defaults hold without any Tulo_init.  The "threadsafe" style
+// re-runs the test binary for the statement, so it sees a fresh process
+// whatever earlier tests changed.
+TEST(SettingsDeathTest, DefaultsWithoutInit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(SWF_versionNum == 5 && Tulo_scale == 20.0f && Tulo_cubicThreshold == 10000 &&
+                                SWF_gNumCharacters == 0 && SWF_error == error_default &&
+                                SWF_warn == warn_default
+                            ? 0
+                            : 3),
+              testing::ExitedWithCode(0), "");
+}
+
+TEST(Settings, InitRestoresNumbersAndKeepsCallbacks) {
+  MessageCapture capture;
+  SWFMsgFunc installed = SWF_error;
+  Tulo_useSWFVersion(6);
+  Tulo_setScale(1.0f);
+  Tulo_setCubicThreshold(5);
+  SWF_gNumCharacters = 42;
+  EXPECT_EQ(Tulo_init(), 0);
+  EXPECT_EQ(SWF_versionNum, 5);
+  EXPECT_EQ(Tulo_getScale(), 20.0f);
+  EXPECT_EQ(Tulo_cubicThreshold, 10000);
+  EXPECT_EQ(SWF_gNumCharacters, 0);
+  EXPECT_EQ(SWF_error, installed);
+}
+
+TEST(Settings, SupportedVersionsAreStoredSilently) {
+  MessageCapture capture;
+  for (int version : {4, 5, 6}) {
+    Tulo_useSWFVersion(version);
+    EXPECT_EQ(SWF_versionNum, version);
+  }
+  EXPECT_TRUE(capture.errors().empty());
+  Tulo_init();
+}
+
+TEST(Settings, UnsupportedVersionIsReportedAndStored) {
+  for (int version : {3, 7}) {
+    SCOPED_TRACE(version);
+    MessageCapture capture;
+    Tulo_useSWFVersion(version);
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0], kVersionMessage);
+    EXPECT_EQ(SWF_versionNum, version);
+  }
+  Tulo_init();
+}
+
+TEST(SettingsDeathTest, UnsupportedVersionEndsProcessWithFailure) {
+  EXPECT_EXIT(Tulo_useSWFVersion(3), testing::ExitedWithCode(1), "");
+}
+
+TEST(Settings, CallbackSettersInstallHandlers) {
+  MessageCapture capture;  // restores the handlers afterwards
+  SWFMsgFunc mine = SWF_error;
+  Tulo_setErrorFunction(warn_default);
+  EXPECT_EQ(SWF_error, warn_default);
+  Tulo_setWarnFunction(mine);
+  EXPECT_EQ(SWF_warn, mine);
+}
+
+TEST(Settings, ToTwipsRoundsHalvesUp) {
+  tulotest::resetLibrary();
+  struct Case { float in; int twips; };
+  const Case cases[] = {
+      // 2.5 twips rounds up to 3, -2.5 up to -2
+      {10.0f, 200}, {0.125f, 3}, {-0.125f, -2}, {0.0f, 0}, {-1.0f, -20}, {0.02f, 0}, {0.03f, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(tulo::toTwips(c.in), c.twips);
+  }
+  Tulo_setScale(1.0f);
+  EXPECT_EQ(tulo::toTwips(7.5f), 8);
+  Tulo_init();
+}
+
+}  // namespace
