@@ -18,7 +18,9 @@ namespace {
 
 constexpr int kDoAction = 12;
 constexpr int kShowFrame = 1;
-constexpr int kShortLengthMax = 62;  // 63 in the 6-bit field means a 32-bit length follows
+constexpr int kShortLengthMax = 62;
+constexpr int kWellFormed = 0;  // tulo-dump's exit status for a well-formed file
+constexpr int kMalformed = 1;   // ... and for a malformed one  // 63 in the 6-bit field means a 32-bit length follows
 
 void appendTag(Bytes &file, int code, const Bytes &body) {
   if (body.size() <= size_t(kShortLengthMax)) {
@@ -109,7 +111,7 @@ const BodyCase kBodyCases[] = {
   // Strings are printed with escapes: quote, backslash, line feed, tab, 0x01.
   {"string escapes",
    "96 08 00 00 22 5C 0A 09 01 41 00  00",
-   {"0x000f Push string \"\\\"\\\\\\n\\t\\x01A\"", "0x001a End"}},
+   {R"(0x000f Push string "\"\\\x0a\x09\x01A")", "0x001a End"}},
   // Branch offsets count from the end of the branch action (5 bytes):
   // 0x0f + 5 + 1 = 0x15 and 0x15 + 5 - 6 = 0x14.
   {"branches",
@@ -136,6 +138,7 @@ TEST_F(DumpActions, ListsBodies) {
     SCOPED_TRACE(c.name);
     ToolResult r = dump(fromHex(c.hex));
     EXPECT_TRUE(containsLines(r.output, c.lines)) << r.output;
+    EXPECT_EQ(r.status, kWellFormed) << r.output;
     EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
   }
 }
@@ -226,46 +229,71 @@ TEST_F(DumpActions, DecodesOperands) {
 struct BadCase {
   const char *name;
   const char *hex;
-  std::vector<std::string> lines;
+  std::vector<std::string> lines;  // in the listing
+  const char *offset;              // of the fault reported on standard error
+  const char *message;
 };
 
 const BadCase kBadCases[] = {
   // The body ends inside the 3-byte header of a long action.
   {"truncated header", "06 96 01",
-   {"0x000f Play", "0x0010 Push (error: action header truncated: 2 of 3 bytes left)"}},
+   {"0x000f Play", "0x0010 Push (error: action header truncated: 2 of 3 bytes left)"},
+   "0x0010", "Push action: action header truncated: 2 of 3 bytes left"},
   // Push of length 5 at 0x0f: payload from 0x12, but only 2 bytes follow.
   {"length past the end", "96 05 00 07 01",
-   {"0x000f Push (error: length 5 runs 3 bytes past the end of the code)"}},
+   {"0x000f Push (error: length 5 runs 3 bytes past the end of the code)"},
+   "0x000f", "Push action: length 5 runs 3 bytes past the end of the code"},
   // A double needs 8 bytes; the push holds 2.
   {"truncated value", "96 03 00 06 00 00  00",
-   {"0x000f Push (error: operands truncated)", "0x0015 End"}},
+   {"0x000f Push (error: operands truncated)", "0x0015 End"},
+   "0x000f", "Push action: operands truncated"},
   // A string without its terminating zero inside the payload.
   {"unterminated string", "96 03 00 00 61 62  00",
-   {"0x000f Push (error: operands truncated)", "0x0015 End"}},
+   {"0x000f Push (error: operands truncated)", "0x0015 End"},
+   "0x000f", "Push action: operands truncated"},
   {"unknown push type", "96 02 00 0A 00  00",
-   {"0x000f Push (error: unknown push type 10)", "0x0014 End"}},
+   {"0x000f Push (error: unknown push type 10)", "0x0014 End"},
+   "0x000f", "Push action: unknown push type 10"},
   {"constant without pool", "96 02 00 08 03  00",
-   {"0x000f Push constant 3 (error: not in the constant pool)", "0x0014 End"}},
+   {"0x000f Push constant 3 (error: not in the constant pool)", "0x0014 End"},
+   "0x000f", "Push action: constant 3 not in the constant pool"},
   {"payload left over", "81 03 00 05 00 FF  00",
-   {"0x000f GotoFrame 5 (error: 1 byte of the payload unread)", "0x0015 End"}},
+   {"0x000f GotoFrame 5 (error: 1 byte of the payload unread)", "0x0015 End"},
+   "0x000f", "GotoFrame action: 1 byte of the payload unread"},
   // Jump +2 from 0x14 lands on 0x16, inside the push at 0x14..0x18.
   {"branch into an action", "99 02 00 02 00  96 02 00 05 01  00",
    {"0x000f Jump +2 -> 0x0016 (error: target not on an action boundary)",
-    "0x0014 Push boolean true", "0x0019 End"}},
+    "0x0014 Push boolean true", "0x0019 End"},
+   "0x000f", "Jump action: target 0x0016 not on an action boundary"},
   // 0x0f + 5 + 0x100 = 0x114, far beyond the 6 bytes of code.
-  {"branch outside the code", "99 02 00 00 01  00",
-   {"0x000f Jump +256 -> 0x0114 (error: target outside the code)", "0x0014 End"}},
+  {"branch outside the code", "9D 02 00 00 01  00",
+   {"0x000f If +256 -> 0x0114 (error: target outside the code)", "0x0014 End"},
+   "0x000f", "If action: target 0x0114 outside the code"},
   // A function whose code size (255) runs past the end of the code.
   // The header ends at 0x17, so the body would end at 0x17 + 0xFF = 0x116.
   {"function body past the end", "9B 05 00 00 00 00 FF 00  06  00",
    {"0x000f DefineFunction \"\" () size 255 -> 0x0116 (error: end of the body outside the code)",
-    "0x0017 Play", "0x0018 End"}},
+    "0x0017 Play", "0x0018 End"},
+   "0x000f", "DefineFunction action: end of the body 0x0116 outside the code"},
+  // A with body that ends inside the push after it (0x14 + 2 = 0x16).
+  {"with body into an action", "94 02 00 02 00  96 02 00 05 01  00",
+   {"0x000f With size 2 -> 0x0016 (error: end of the body not on an action boundary)"},
+   "0x000f", "With action: end of the body 0x0016 not on an action boundary"},
   // The function header is cut after its name.
   {"truncated function header", "9B 02 00 66 00  00",
-   {"0x000f DefineFunction \"f\" () (error: operands truncated)", "0x0014 End"}},
+   {"0x000f DefineFunction \"f\" () (error: operands truncated)", "0x0014 End"},
+   "0x000f", "DefineFunction action: operands truncated"},
   {"missing End", "06",
-   {"0x000f Play", "0x0010 (error: no End action)"}},
-  {"empty body", "", {"0x000f (error: no End action)"}},
+   {"0x000f Play", "0x0010 (error: no End action)"},
+   "0x0010", "the code has no End action"},
+  {"empty body", "", {"0x000f (error: no End action)"},
+   "0x000f", "the code has no End action"},
+  // Of two faults the first one is reported; the listing marks both.
+  // (The jump at 0x14 goes to 0x19 - 1, its own last byte.)
+  {"two faults", "96 02 00 0A 00  99 02 00 FF FF  00",
+   {"0x000f Push (error: unknown push type 10)",
+    "0x0014 Jump -1 -> 0x0018 (error: target not on an action boundary)", "0x0019 End"},
+   "0x000f", "Push action: unknown push type 10"},
 };
 
 TEST_F(DumpActions, ReportsMalformedCode) {
@@ -273,6 +301,10 @@ TEST_F(DumpActions, ReportsMalformedCode) {
     SCOPED_TRACE(c.name);
     ToolResult r = dump(fromHex(c.hex));
     EXPECT_TRUE(containsLines(r.output, c.lines)) << r.output;
+    EXPECT_EQ(r.status, kMalformed) << r.output;
+    std::string report = std::string("tulo-dump: error at offset ") + c.offset +
+                         ": DoAction tag at offset 0x000d: " + c.message;
+    EXPECT_TRUE(containsLines(r.output, {report})) << r.output;
   }
 }
 
@@ -297,6 +329,7 @@ TEST_F(DumpActions, SurvivesArbitraryBytes) {
     }
     ToolResult r = dump(actions);
     EXPECT_NE(r.output.find("0x000f"), std::string::npos) << r.output;
+    EXPECT_TRUE(r.status == kWellFormed || r.status == kMalformed) << r.output;
   }
 }
 

@@ -3,16 +3,24 @@
 // actions and buttons.
 //
 // One action per line: its offset in the file, its name from actions.def and
-// its decoded operands.  Branch targets, and the ends of function and with
-// bodies, are printed as file offsets and checked against the action
-// boundaries, because players run a branch into the middle of an action
-// without a word.
+// its operands:
 //
-// Messages: a line with "error:" marks bytes that cannot be code as written
-// (an action running past the end, a truncated operand, a branch or a body
-// that does not end on an action boundary, a missing End action); after an
-// action running past the end the rest is not decoded and the body counts as
-// malformed.
+//   0x0015 ConstantPool 2 entries: 0 "x", 1 "f"
+//   0x001e Push constant 0 "x", integer 1, string "a", double 0.5, null,
+//          undefined, register 0, boolean true, float 1.5
+//   0x0030 SetVariable
+//   0x0031 If +5 -> 0x003b               offset from the end of the branch
+//   0x0036 DefineFunction "f" (a, b) size 12 -> 0x0047   end of the body
+//     0x003b ...                         function and with bodies one step deeper
+//   0x0047 GetURL2 method GET, target is a clip, load variables
+//   0x0048 End
+//
+// Branch targets and the ends of function and with bodies are checked
+// against the action boundaries, since players run a branch into the middle
+// of an action without a word.  A fault is marked on its line with
+// "(error: ...)" and makes the code malformed (the first one is reported
+// through the reader); after an action that runs past the end of the code
+// nothing more is decoded.  Code without an End action is malformed too.
 #include "dump.hpp"
 
 #include <cmath>
@@ -24,6 +32,10 @@
 #include <vector>
 
 namespace {
+
+using dump::byteCount;
+using dump::hexOffset;
+using dump::quoted;
 
 // --- the action table ---------------------------------------------------------
 
@@ -87,36 +99,6 @@ constexpr int kGotoFrame2SceneBias = 0x02;
 
 // --- printing helpers ---------------------------------------------------------
 
-std::string hexOffset(size_t offset) {
-  char buf[32];
-  snprintf(buf, sizeof buf, "0x%04zx", offset);
-  return buf;
-}
-
-std::string quoted(const std::string &s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c >= 0x7F) {
-          char buf[8];
-          snprintf(buf, sizeof buf, "\\x%02x", c);
-          out += buf;
-        } else {
-          out += char(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
-std::string bytes(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
-
 // The shortest decimal form that reads back as the same double.
 std::string number(double v) {
   if (std::isnan(v)) return "NaN";
@@ -132,15 +114,34 @@ std::string number(double v) {
 // --- the listing --------------------------------------------------------------
 
 struct Listing {
+  Listing(const uint8_t *c, size_t n, size_t fileOffset, dump::Context &context)
+      : code(c), size(n), base(fileOffset), ctx(context) {}
+
   const uint8_t *code;   // the whole run of actions
   size_t size;
   size_t base;           // file offset of code[0]
   dump::Context &ctx;
   std::set<size_t> boundaries;  // positions where an action starts, and size
   std::vector<std::string> pool;
+  // The action being decoded, and the first fault found.
+  size_t actionPos = 0;
+  std::string actionLabel;
   bool malformed = false;
+  size_t faultOffset = 0;
+  std::string faultMessage;
 
   std::string at(size_t pos) const { return hexOffset(base + pos); }
+
+  // Records a fault of the current action (described by message, or by what
+  // when there is none); returns the mark for the line, " (error: what)".
+  std::string fault(const std::string &what, const std::string &message = "") {
+    if (!malformed) {
+      malformed = true;
+      faultOffset = base + actionPos;
+      faultMessage = actionLabel + " action: " + (message.empty() ? what : message);
+    }
+    return " (error: " + what + ")";
+  }
 
   void line(int nesting, const std::string &text) {
     ctx.out << ctx.indent() << std::string(size_t(2 * nesting), ' ') << text << '\n';
@@ -164,15 +165,14 @@ struct Listing {
 
   // " -> 0x0040", with a complaint when no action starts there.
   std::string target(long pos, const char *what) {
-    std::string s = " -> " + hexOffset(size_t(long(base) + pos));
-    if (pos < 0 || size_t(pos) > size) {
-      malformed = true;
-      return s + " (error: " + what + " outside the code)";
-    }
-    if (!boundaries.count(size_t(pos))) {
-      malformed = true;
-      s += std::string(" (error: ") + what + " not on an action boundary)";
-    }
+    const std::string offset = hexOffset(size_t(long(base) + pos));
+    const std::string s = " -> " + offset;
+    if (pos < 0 || size_t(pos) > size)
+      return s + fault(std::string(what) + " outside the code",
+                       std::string(what) + " " + offset + " outside the code");
+    if (!boundaries.count(size_t(pos)))
+      return s + fault(std::string(what) + " not on an action boundary",
+                       std::string(what) + " " + offset + " not on an action boundary");
     return s;
   }
 
@@ -207,13 +207,12 @@ struct Listing {
         unsigned index = type == kPushConstant8 ? r.u8() : r.u16();
         std::string s = name + " " + std::to_string(index);
         if (index < pool.size()) return s + " " + quoted(pool[index]);
-        malformed = true;
-        return s + " (error: not in the constant pool)";
+        return s + fault("not in the constant pool",
+                         "constant " + std::to_string(index) + " not in the constant pool");
       }
       default:
-        malformed = true;
         r.bytes(r.remaining());
-        return "(error: unknown push type " + std::to_string(type) + ")";
+        return fault("unknown push type " + std::to_string(type)).substr(1);
     }
   }
 
@@ -302,23 +301,21 @@ struct Listing {
         break;
       }
       default:
-        if (p.remaining()) s << " (" << bytes(p.remaining()) << ")";
+        if (p.remaining()) s << " (" << byteCount(p.remaining()) << ")";
         p.bytes(p.remaining());
         break;
     }
     if (!p.ok()) {
-      malformed = true;
-      s << " (error: operands truncated)";
+      s << fault("operands truncated");
     } else if (!p.atEnd()) {
-      malformed = true;
-      s << " (error: " << bytes(p.remaining()) << " of the payload unread)";
+      s << fault(byteCount(p.remaining()) + " of the payload unread");
     }
     return s.str();
   }
 
-  // Second pass: the listing.  Returns false after an action that runs past
-  // the end of the code.
-  bool print() {
+  // Second pass: the listing.  Stops after an action that runs past the end
+  // of the code.
+  void print() {
     std::vector<size_t> bodies;  // ends of the function and with bodies we are in
     bool sawEnd = false;
     size_t pos = 0;
@@ -335,6 +332,10 @@ struct Listing {
         snprintf(buf, sizeof buf, "Unknown 0x%02x", op);
         text += buf;
       }
+      actionPos = pos;
+      actionLabel = text.substr(text.find(' ') + 1);
+      actionPos = pos;
+      actionLabel = text.substr(text.find(' ') + 1);
       if (op < kFirstLongAction) {
         line(nesting, text);
         if (op == kEnd && bodies.empty()) sawEnd = true;
@@ -342,17 +343,17 @@ struct Listing {
         continue;
       }
       if (size - pos < kLongHeaderSize) {
-        line(nesting, text + " (error: action header truncated: " +
-                          std::to_string(size - pos) + " of 3 bytes left)");
-        return false;
+        line(nesting, text + fault("action header truncated: " +
+                                   std::to_string(size - pos) + " of 3 bytes left"));
+        return;
       }
       size_t len = size_t(code[pos + 1] | (code[pos + 2] << 8));
       size_t payloadStart = pos + kLongHeaderSize;
       if (len > size - payloadStart) {
-        line(nesting, text + " (error: length " + std::to_string(len) + " runs " +
-                          std::to_string(len - (size - payloadStart)) +
-                          " bytes past the end of the code)");
-        return false;
+        line(nesting, text + fault("length " + std::to_string(len) + " runs " +
+                                   byteCount(len - (size - payloadStart)) +
+                                   " past the end of the code"));
+        return;
       }
       dump::Reader payload(code + payloadStart, len, base + payloadStart);
       size_t bodyEnd = 0;
@@ -362,10 +363,11 @@ struct Listing {
       pos = payloadStart + len;
     }
     if (!sawEnd) {
-      malformed = true;
-      line(0, at(size) + " (error: no End action)");
+      bool first = !malformed;
+      actionPos = size;
+      line(0, at(size) + fault("no End action"));
+      if (first) faultMessage = "the code has no End action";
     }
-    return true;
   }
 };
 
@@ -374,13 +376,10 @@ void disassemble(dump::Reader &code, dump::Context &ctx) {
   size_t size = code.remaining();
   const uint8_t *bytes = code.bytes(size);
   if (!bytes && size) return;
-  Listing listing{bytes, size, base, ctx, {}, {}};
+  Listing listing(bytes, size, base, ctx);
   listing.findBoundaries();
-  if (!listing.print()) {
-    // The rest cannot be read as actions: mark the body as malformed so that
-    // the caller reports it too.
-    code.u8();
-  }
+  listing.print();
+  if (listing.malformed) code.failAt(listing.faultOffset, listing.faultMessage);
 }
 
 void decodeDoAction(dump::Reader &body, dump::Context &ctx, int) {
