@@ -2,6 +2,7 @@
 // DoAction tags, one action per line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,22 +42,25 @@ void appendTag(Bytes &file, int code, const Bytes &body) {
 // DoAction tag with the actions, ShowFrame and End.  The header takes 13
 // bytes, so with a short tag header the first action stands at 0x000f (with
 // a long one at 0x0013).
-Bytes movieWithActions(const Bytes &actions) {
+Bytes movieWithTag(int code, const Bytes &body) {
   Bytes file = {'F', 'W', 'S', 6, 0, 0, 0, 0, 0x00, 0x00, 0x0C, 0x01, 0x00};
-  appendTag(file, kDoAction, actions);
+  appendTag(file, code, body);
   appendTag(file, kShowFrame, {});
   appendTag(file, 0, {});
   for (int i = 0; i < 4; ++i) file[4 + i] = uint8_t(file.size() >> (8 * i));
   return file;
 }
 
+Bytes movieWithActions(const Bytes &actions) { return movieWithTag(kDoAction, actions); }
+
 class DumpActions : public ::testing::Test {
  protected:
-  ToolResult dump(const Bytes &actions) {
+  ToolResult dump(const Bytes &actions) { return dumpFile(movieWithActions(actions)); }
+  ToolResult dumpFile(const Bytes &file) {
     std::string dir = tulotest::scratchDir(
         std::string("dump_actions_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string path = dir + "/movie.swf";
-    tulotest::writeFile(path, movieWithActions(actions));
+    tulotest::writeFile(path, file);
     ToolResult r = runTool("tulo-dump", {path});
     EXPECT_FALSE(r.signalled) << r.output;
     // Under the sanitizers a fault in the tool shows up in its output.
@@ -178,6 +182,24 @@ TEST_F(DumpActions, LongTagHeader) {
   ToolResult r = dump(actions);
   EXPECT_TRUE(containsLines(r.output, {"0x0013 Push string \"" + std::string(64, 'z') + "\"",
                                        "0x0058 End"}))
+      << r.output;
+}
+
+// The actions of a clip action record are disassembled too, one step deeper
+// than the record's line.  PlaceObject2 body: flags 0x82 (clip actions,
+// character), depth 1, id 1, reserved 0, all events 1 (32 bits from version
+// 6), one record of events 1 and size 2 holding Play and End, end flags 0.
+// The actions start 19 bytes into the body, at 0x0f + 0x13 = 0x22.
+TEST_F(DumpActions, ClipActionRecords) {
+  constexpr int kPlaceObject2 = 26;
+  ToolResult r = dumpFile(movieWithTag(
+      kPlaceObject2, fromHex("82 01 00 01 00  00 00 01 00 00 00  01 00 00 00 02 00 00 00"
+                             "  06 00  00 00 00 00")));
+  EXPECT_TRUE(containsLines(r.output, {"0x0022 Play", "0x0023 End"})) << r.output;
+  std::vector<std::string> lines = tulotest::trimmedLines(r.output);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string &l) { return l.rfind("clipaction ", 0) == 0; }),
+            1)
       << r.output;
 }
 

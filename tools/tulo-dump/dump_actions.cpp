@@ -47,24 +47,11 @@ constexpr ActionInfo kActions[] = {
 #undef TULO_ACTION
 };
 
-// The codes whose operands are decoded here (the names come from the table).
-enum : int {
-  kEnd = 0x00,
-  kGotoFrame = 0x81,
-  kGetURL = 0x83,
-  kStoreRegister = 0x87,
-  kConstantPool = 0x88,
-  kWaitForFrame = 0x8A,
-  kSetTarget = 0x8B,
-  kGoToLabel = 0x8C,
-  kWaitForFrame2 = 0x8D,
-  kWith = 0x94,
-  kPush = 0x96,
-  kJump = 0x99,
-  kGetURL2 = 0x9A,
-  kDefineFunction = 0x9B,
-  kIf = 0x9D,
-  kGotoFrame2 = 0x9F,
+// The codes by their enumerators, for the actions whose operands are decoded.
+enum ActionCode : int {
+#define TULO_ACTION(enumerator, code, name) enumerator = code,
+#include "actioncompiler/actions.def"
+#undef TULO_ACTION
 };
 
 // Codes from 0x80 on are followed by a 16-bit payload length.
@@ -221,15 +208,15 @@ struct Listing {
   std::string operands(int op, dump::Reader &p, size_t payloadEnd, size_t *bodyEnd) {
     std::ostringstream s;
     switch (op) {
-      case kGotoFrame: s << " " << p.u16(); break;
-      case kGetURL: {
+      case SWFACTION_GOTOFRAME: s << " " << p.u16(); break;
+      case SWFACTION_GETURL: {
         std::string url = p.str();
         std::string target = p.str();
         s << " " << quoted(url) << " " << quoted(target);
         break;
       }
-      case kStoreRegister: s << " " << int(p.u8()); break;
-      case kConstantPool: {
+      case SWFACTION_SETREGISTER: s << " " << int(p.u8()); break;
+      case SWFACTION_CONSTANTPOOL: {
         pool.clear();
         unsigned n = p.u16();
         s << " " << n << (n == 1 ? " entry" : " entries");
@@ -239,21 +226,21 @@ struct Listing {
         }
         break;
       }
-      case kWaitForFrame: {
+      case SWFACTION_WAITFORFRAME: {
         unsigned frame = p.u16();
         s << " frame " << frame << " skip " << int(p.u8());
         break;
       }
-      case kWaitForFrame2: s << " skip " << int(p.u8()); break;
-      case kSetTarget:
-      case kGoToLabel: s << " " << quoted(p.str()); break;
-      case kWith: {
+      case SWFACTION_WAITFORFRAMEEXPRESSION: s << " skip " << int(p.u8()); break;
+      case SWFACTION_SETTARGET:
+      case SWFACTION_GOTOLABEL: s << " " << quoted(p.str()); break;
+      case SWFACTION_WITH: {
         unsigned n = p.u16();
         *bodyEnd = payloadEnd + n;
         s << " size " << n << target(long(*bodyEnd), "end of the body");
         break;
       }
-      case kPush: {
+      case SWFACTION_PUSHDATA: {
         const char *sep = " ";
         while (!p.atEnd() && p.ok()) {
           std::string v = pushValue(p);
@@ -263,14 +250,14 @@ struct Listing {
         }
         break;
       }
-      case kJump:
-      case kIf: {
+      case SWFACTION_BRANCHALWAYS:
+      case SWFACTION_BRANCHIFTRUE: {
         int offset = p.s16();
         s << " " << (offset >= 0 ? "+" : "") << offset
           << target(long(payloadEnd) + offset, "target");
         break;
       }
-      case kGetURL2: {
+      case SWFACTION_GETURL2: {
         int flags = p.u8();
         s << " method " << kGetURL2Methods[flags & kGetURL2MethodMask];
         if (flags & kGetURL2LoadTarget) s << ", target is a clip";
@@ -279,7 +266,7 @@ struct Listing {
         if (other) s << ", other flag bits " << hexOffset(size_t(other));
         break;
       }
-      case kDefineFunction: {
+      case SWFACTION_DEFINEFUNCTION: {
         std::string name = p.str();
         unsigned n = p.u16();
         s << " " << quoted(name) << " (";
@@ -294,7 +281,7 @@ struct Listing {
         s << " size " << codeSize << target(long(*bodyEnd), "end of the body");
         break;
       }
-      case kGotoFrame2: {
+      case SWFACTION_GOTOEXPRESSION: {
         int flags = p.u8();
         s << ((flags & kGotoFrame2Play) ? " and play" : " and stop");
         if (flags & kGotoFrame2SceneBias) s << ", scene bias " << p.u16();
@@ -338,7 +325,7 @@ struct Listing {
       actionLabel = text.substr(text.find(' ') + 1);
       if (op < kFirstLongAction) {
         line(nesting, text);
-        if (op == kEnd && bodies.empty()) sawEnd = true;
+        if (op == SWFACTION_END && bodies.empty()) sawEnd = true;
         ++pos;
         continue;
       }
