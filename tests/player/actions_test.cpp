@@ -15,13 +15,15 @@
 namespace {
 
 struct ScriptCase {
-  const char *name;
+  const char *name;  // also the test's name: letters and digits
   const char *script;
   std::vector<std::string> traces;
 };
 
+void PrintTo(const ScriptCase &c, std::ostream *os) { *os << c.name; }
+
 const ScriptCase kScripts[] = {
-  {"arithmetic and strings",
+  {"ArithmeticAndStrings",
    R"(trace(1 + 2 * 3);
       trace((1 + 2) * 3);
       trace(7 / 2);
@@ -47,7 +49,7 @@ const ScriptCase kScripts[] = {
    {"7", "9", "3.5", "1", "3", "-3", "-4", "5", "16", "-4", "15", "2", "7", "5", "-6", "46",
     "abcd", "n=12", "3n", "singledouble", "tab\there"}},
 
-  {"comparisons and if",
+  {"ComparisonsAndIf",
    R"(trace(1 < 2);
       trace(2 < 1);
       trace(2 > 1);
@@ -66,7 +68,7 @@ const ScriptCase kScripts[] = {
     "then", "yes", "dangling"}},
 
   // Each call of bump counts in n, so the output shows which operands ran.
-  {"&&, || and ?: with side effects",
+  {"AndOrConditionalSideEffects",
    R"(n = 0;
       function bump(v) { n++; return v; }
       trace(bump(false) && bump(true));
@@ -87,7 +89,7 @@ const ScriptCase kScripts[] = {
   // branch target; here more pushes follow at once (the next argument, the
   // argument count and the function name; a following operand; a value),
   // which must not swallow that target.
-  {"branch targets followed by pushes",
+  {"BranchTargetsFollowedByPushes",
    R"(function show(a, b, c) { return a + "|" + b + "|" + c; }
       t = 1;
       f = 0;
@@ -114,7 +116,7 @@ const ScriptCase kScripts[] = {
    {"1|m|5", "r|m|5", "1|1|2", "1|r|2", "y|1|2", "0|1|2", "p|1|2", "q|1|2", "1|2|p", "1b",
     "yz", "v", "0+1+2", "2"}},
 
-  {"loops with break and continue",
+  {"LoopsBreakContinue",
    R"(s = "";
       i = 0;
       while (i < 10) { i++; if (i == 2) continue; if (i == 5) break; s += i; }
@@ -145,7 +147,7 @@ const ScriptCase kScripts[] = {
       trace("after");)",
    {"134", "12/3", "023/4", "3", "012", "00,10,20,", "4", "2", "after"}},
 
-  {"loops leaving functions",
+  {"LoopsLeavingFunctions",
    R"(function firstOver(lim) { for (var i = 0; i < 100; i++) { if (i * i > lim) return i; } return -1; }
       function findKey(obj, want) { for (var q in obj) { if (obj[q] == want) return q; } return "none"; }
       function countTo(obj, stop) { var c = 0; for (var q in obj) { c++; if (c == stop) break; } return c; }
@@ -158,7 +160,7 @@ const ScriptCase kScripts[] = {
       trace(countTo(o, 9));)",
    {"8", "-1", "b", "none", "2", "3"}},
 
-  {"switch",
+  {"Switch",
    R"(function sw(v) {
         var r = "";
         switch (v) {
@@ -191,7 +193,7 @@ const ScriptCase kScripts[] = {
    {"one", "twothree", "three", "stringother", "other", "onemany", "0;two;3;", "0124",
     "empty"}},
 
-  {"functions",
+  {"Functions",
    R"(function add(a, b) { return a + b; }
       function fact(n) { if (n <= 1) return 1; return n * fact(n - 1); }
       function noret() { side = 1; }
@@ -216,7 +218,7 @@ const ScriptCase kScripts[] = {
    {"5", "120", "undefined", "1", "early", "late", "undefined", "49", "55", "15", "10",
     "statement call"}},
 
-  {"with, objects and arrays",
+  {"WithObjectsArrays",
    R"(o = {a: 1, b: 2};
       with (o) { trace(a + b); a = 10; }
       trace(o.a);
@@ -250,7 +252,7 @@ const ScriptCase kScripts[] = {
    {"3", "10", "box", "3", "4", "red", "3", "20", "4", "10,20,30,40", "3", "5", "6", "object",
     "", "3", "6", "5", "4", "7", "7"}},
 
-  {"methods, new, instanceof",
+  {"MethodsNewInstanceof",
    R"(o = {v: 2};
       o.twice = function (x) { return x * this.v; };
       trace(o.twice(5));
@@ -277,7 +279,7 @@ const ScriptCase kScripts[] = {
    {"10", "12", "HELLO", "ell", "5", "h", "3-1-2-4", "5", "true", "false", "false", "3",
     "object"}},
 
-  {"delete and typeof",
+  {"DeleteTypeof",
    R"(o = {a: 1, b: 2};
       delete o.a;
       trace(typeof(o.a));
@@ -303,7 +305,7 @@ const ScriptCase kScripts[] = {
    {"undefined", "2", "undefined", "undefined", "number", "number", "string", "boolean",
     "object", "object", "undefined", "null", "function", "null", "true"}},
 
-  {"increments and compound assignments",
+  {"IncrementsCompoundAssignments",
    R"(x = 5;
       x++;
       trace(x);
@@ -369,7 +371,7 @@ const ScriptCase kScripts[] = {
    {"6", "5", "6", "6,7", "8,8", "8,7", "6,6", "10", "7", "14", "2", "16", "8", "11", "2", "15",
     "ab", "2", "7", "7,8", "9,9", "9,8", "16", "1,3,3", "1,3,13", "1,2", "12,12", "2,2,12"}},
 
-  {"built-in calls",
+  {"BuiltInCalls",
    R"(trace(int(3.7));
       trace(int(-3.7));
       ok = true;
@@ -415,30 +417,33 @@ tulotest::Bytes compileToMovie(const char *script, std::string *problem) {
   return file;
 }
 
-TEST(ActionsInPlayer, ScriptsTraceWhatTheyMean) {
-  std::string dir = tulotest::scratchDir("actions_in_player");
-  int index = 0;
-  for (const ScriptCase &c : kScripts) {
-    SCOPED_TRACE(c.name);
-    std::string problem;
-    tulotest::Bytes file = compileToMovie(c.script, &problem);
-    EXPECT_EQ(problem, "");
-    if (file.empty()) continue;
-    std::string path = dir + "/script" + std::to_string(index++) + ".swf";
-    tulotest::writeFile(path, file);
+class ScriptInPlayer : public ::testing::TestWithParam<ScriptCase> {};
 
-    // The compiled body, read back by tulo-dump: every action whole, every
-    // branch target and body end on an action boundary, an End action.
-    tulotest::ToolResult listing = tulotest::runTool("tulo-dump", {path});
-    EXPECT_EQ(listing.status, 0) << listing.output;
-    EXPECT_EQ(listing.output.find("error"), std::string::npos) << listing.output;
-    EXPECT_NE(listing.output.find(" End\n"), std::string::npos) << listing.output;
+TEST_P(ScriptInPlayer, TracesWhatItMeans) {
+  const ScriptCase &c = GetParam();
+  std::string problem;
+  tulotest::Bytes file = compileToMovie(c.script, &problem);
+  EXPECT_EQ(problem, "");
+  ASSERT_FALSE(file.empty());
 
-    PlayResult played = play(path);
-    EXPECT_TRUE(played.ok) << played.problem;
-    EXPECT_EQ(played.errors, std::vector<std::string>{});
-    EXPECT_EQ(played.traces, c.traces) << listing.output;
-  }
+  // The compiled body, read back by tulo-dump: every action whole, every
+  // branch target and body end on an action boundary, an End action.
+  std::string path = tulotest::scratchDir(std::string("actions_in_player_") + c.name) +
+                     "/script.swf";
+  tulotest::writeFile(path, file);
+  tulotest::ToolResult listing = tulotest::runTool("tulo-dump", {path});
+  EXPECT_EQ(listing.status, 0) << listing.output;
+  EXPECT_EQ(listing.output.find("error"), std::string::npos) << listing.output;
+  EXPECT_NE(listing.output.find(" End\n"), std::string::npos) << listing.output;
+
+  tuloplayer::PlayResult played = tuloplayer::play(file, 1, {});
+  EXPECT_TRUE(tuloplayer::playedCleanly(played));
+  EXPECT_EQ(played.traces, c.traces) << listing.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptInPlayer, ::testing::ValuesIn(kScripts),
+                         [](const ::testing::TestParamInfo<ScriptCase> &info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
