@@ -1,0 +1,197 @@
+// PlaceObject2 and PlaceObject tags.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "blocks/character.h"
+#include "blocks/outputblock.h"
+#include "blocks/placeobject.h"
+#include "testutil.hpp"
+
+using tulotest::blockHex;
+
+namespace {
+
+SWFBlock asBlock(SWFPlaceObject2Block p) { return &p->block; }
+
+// An action whose code output is n bytes 0x10, 0x11, ...
+SWFAction newCode(int n) {
+  SWFOutput out = newSWFOutput();
+  for (int i = 0; i < n; ++i) SWFOutput_writeUInt8(out, 0x10 + i);
+  return newSWFOutputBlock(out, SWF_DOACTION);
+}
+
+constexpr char kTenCodeBytes[] = "10 11 12 13 14 15 16 17 18 19";
+
+class PlaceObject2Test : public testing::Test {
+ protected:
+  void SetUp() override {
+    SWFCharacterInit(&character_);
+    character_.block.type = SWF_DEFINESHAPE;
+    character_.id = 5;
+  }
+  void TearDown() override { Tulo_init(); }
+  SWFCharacter_s character_;
+};
+
+TEST_F(PlaceObject2Test, EachFieldAlone) {
+  struct Case { const char *name; std::function<void(SWFPlaceObject2Block)> set; const char *hex; };
+  SWFCharacter character = &character_;
+  const Case cases[] = {
+      // 26 << 6 = 0x680 + length
+      {"nothing", [](SWFPlaceObject2Block) {}, "83 06 00 01 00"},
+      {"character 5", [&](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setCharacter(p, character); },
+       "85 06 02 01 00 05 00"},
+      {"move", [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setMove(p); }, "83 06 01 01 00"},
+      {"identity matrix",
+       [](SWFPlaceObject2Block p) {
+         SWFMatrix m = newSWFMatrix(1, 0, 0, 1, 0, 0);
+         SWFPlaceObject2Block_setMatrix(p, m);
+         destroySWFMatrix(m);
+       },
+       "84 06 04 01 00 00"},
+      {"colour transform, red offset",
+       [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setCXform(p, newSWFAddCXform(255, 0, 0, 0)); },
+       "89 06 08 01 00 A5 FE 00 00 00 00"},
+      {"ratio 32768", [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setRatio(p, 32768); },
+       "85 06 10 01 00 00 80"},
+      {"ratio 0", [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setRatio(p, 0); }, "85 06 10 01 00 00 00"},
+      {"name ab", [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setName(p, "ab"); },
+       "86 06 20 01 00 61 62 00"},
+      {"clip depth 5", [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setMaskLevel(p, 5); },
+       "85 06 40 01 00 05 00"},
+      // the name string comes before the clip depth
+      {"name and clip depth",
+       [](SWFPlaceObject2Block p) {
+         SWFPlaceObject2Block_setMaskLevel(p, 7);
+         SWFPlaceObject2Block_setName(p, "a");
+       },
+       "87 06 60 01 00 61 00 07 00"},
+      {"depth changed", [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setDepth(p, 0x1234); }, "83 06 00 34 12"},
+      // character and identity matrix: flags 0x06
+      {"character and matrix",
+       [&](SWFPlaceObject2Block p) {
+         SWFPlaceObject2Block_setCharacter(p, character);
+         SWFMatrix m = newSWFMatrix(0, 0, 0, 0, 0, 0);
+         SWFPlaceObject2Block_setMatrix(p, m);
+         destroySWFMatrix(m);
+       },
+       "86 06 06 01 00 05 00 00"},
+      // offsets then multipliers end up in one transform:
+      // 1 1 1010 | 128 256 256 256 | 10 0 0 0, all in 10 bits
+      {"colour add then mult",
+       [](SWFPlaceObject2Block p) {
+         SWFPlaceObject2Block_setColorAdd(p, 10, 0, 0, 0);
+         SWFPlaceObject2Block_setColorMult(p, 0.5f, 1, 1, 1);
+       },
+       "8E 06 08 01 00 E8 80 40 10 04 00 0A 00 00 00 00"},
+      {"colour mult then add",
+       [](SWFPlaceObject2Block p) {
+         SWFPlaceObject2Block_setColorMult(p, 0.5f, 1, 1, 1);
+         SWFPlaceObject2Block_setColorAdd(p, 10, 0, 0, 0);
+       },
+       "8E 06 08 01 00 E8 80 40 10 04 00 0A 00 00 00 00"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SWFPlaceObject2Block p = newSWFPlaceObject2Block(1);
+    c.set(p);
+    EXPECT_EQ(blockHex(asBlock(p)), c.hex);
+    destroySWFBlock(asBlock(p));
+  }
+}
+
+TEST_F(PlaceObject2Test, ModificationWithMoveAndMatrix) {
+  SWFPlaceObject2Block p = newSWFPlaceObject2Block(3);
+  SWFPlaceObject2Block_setMove(p);
+  SWFMatrix m = newSWFMatrix(1, 0, 0, 1, 100, -100);
+  SWFPlaceObject2Block_setMatrix(p, m);
+  // the block holds a copy: later changes of the caller's matrix stay out
+  SWFMatrix_moveTo(m, 5, 5);
+  destroySWFMatrix(m);
+  EXPECT_EQ(blockHex(asBlock(p)), "86 06 05 03 00 10 C9 38");
+  destroySWFBlock(asBlock(p));
+}
+
+struct ClipActionCase {
+  const char *name;
+  int version;
+  int flags[2];
+  int nActions;
+  const char *hex;  // the body after the flags byte and the depth
+};
+
+const ClipActionCase kClipActionCases[] = {
+    // reserved, all events, events, size, code, end
+    {"one action, version 5", 5, {0x0001}, 1, "00 00 01 00 01 00 0A 00 00 00 {code} 00 00"},
+    {"one action, version 6", 6, {0x0001}, 1, "00 00 01 00 00 00 01 00 00 00 0A 00 00 00 {code} 00 00 00 00"},
+    // the key code sits between the size and the code, and the size, the
+    // offset to the next record, counts it
+    {"key press, version 6", 6, {0x20000}, 1,
+     "00 00 00 00 02 00 00 00 02 00 0B 00 00 00 00 {code} 00 00 00 00"},
+    // below version 6 the events are 16 bits: no key code
+    {"key press, version 5", 5, {0x20001}, 1, "00 00 01 00 01 00 0A 00 00 00 {code} 00 00"},
+    {"two actions, version 5", 5, {0x01, 0x04}, 2,
+     "00 00 05 00 01 00 0A 00 00 00 {code} 04 00 0A 00 00 00 {code} 00 00"},
+};
+
+TEST_F(PlaceObject2Test, ClipActions) {
+  for (const ClipActionCase &c : kClipActionCases) {
+    SCOPED_TRACE(c.name);
+    Tulo_useSWFVersion(c.version);
+    SWFAction actions[2] = {newCode(10), newCode(10)};
+    SWFPlaceObject2Block p = newSWFPlaceObject2Block(1);
+    for (int i = 0; i < c.nActions; ++i) SWFPlaceObject2Block_addAction(p, actions[i], c.flags[i]);
+    std::string body = c.hex;
+    for (size_t at; (at = body.find("{code}")) != std::string::npos;) body.replace(at, 6, kTenCodeBytes);
+    const tulotest::Bytes expectedBody = tulotest::fromHex("80 01 00 " + body);
+    const int total = completeSWFBlock(asBlock(p));
+    EXPECT_EQ(total, static_cast<int>(expectedBody.size()) + 2);
+    // short header: 26 << 6 = 0x680 plus the body length
+    char header[8];
+    std::snprintf(header, sizeof header, "%02X 06 ", static_cast<unsigned>(0x80 + expectedBody.size()));
+    EXPECT_EQ(blockHex(asBlock(p)), header + tulotest::hex(expectedBody));
+    destroySWFBlock(asBlock(p));  // not the actions
+    destroySWFBlock(&actions[0]->block);
+    destroySWFBlock(&actions[1]->block);
+  }
+}
+
+TEST_F(PlaceObject2Test, ClipActionLayoutFollowsVersionAtCompletion) {
+  Tulo_useSWFVersion(6);
+  SWFAction action = newCode(10);
+  SWFPlaceObject2Block p = newSWFPlaceObject2Block(1);
+  SWFPlaceObject2Block_addAction(p, action, 1);
+  EXPECT_EQ(completeSWFBlock(asBlock(p)), 2 + 3 + 28);
+  Tulo_useSWFVersion(5);  // too late: the tag keeps the layout it was measured with
+  EXPECT_EQ(tulotest::blockBytes(asBlock(p)).size(), 2u + 3 + 28);
+  destroySWFBlock(asBlock(p));
+  destroySWFBlock(&action->block);
+}
+
+TEST_F(PlaceObject2Test, CompletionFreezesTheTag) {
+  SWFPlaceObject2Block p = newSWFPlaceObject2Block(1);
+  SWFPlaceObject2Block_setCharacter(p, &character_);
+  EXPECT_EQ(completeSWFBlock(asBlock(p)), 7);
+  SWFPlaceObject2Block_setName(p, "late");
+  EXPECT_EQ(blockHex(asBlock(p)), "85 06 02 01 00 05 00");
+  destroySWFBlock(asBlock(p));
+}
+
+TEST_F(PlaceObject2Test, VersionOnePlaceObject) {
+  SWFMatrix identity = newSWFMatrix(1, 0, 0, 1, 0, 0);
+  SWFOutputBlock plain = newSWFPlaceObjectBlock(&character_, 1, identity, nullptr);
+  // 4 << 6 = 0x100 + 5: id, depth, matrix
+  EXPECT_EQ(blockHex(&plain->block), "05 01 05 00 01 00 00");
+  SWFCXform cx = newSWFAddCXform(255, 0, 0, 0);
+  SWFOutputBlock coloured = newSWFPlaceObjectBlock(&character_, 2, identity, cx);
+  // the colour transform without alpha
+  EXPECT_EQ(blockHex(&coloured->block), "0A 01 05 00 02 00 00 A5 FE 00 00 00");
+  destroySWFCXform(cx);
+  destroySWFMatrix(identity);
+  destroySWFBlock(&plain->block);
+  destroySWFBlock(&coloured->block);
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+// Display lists: what each frame boundary writes into the block list.
+#include <gtest/gtest.h>
+
+#include "blocklist.h"
+#include "blocks/matrix.h"
+#include "blocks/outputblock.h"
+#include "displaylist.h"
+#include "fakecharacter.hpp"
+#include "testutil.hpp"
+
+using tulotest::Bytes;
+using tulotest::hex;
+using tulotest::newFakeCharacter;
+
+namespace {
+
+void append(int b, void *data) { static_cast<Bytes *>(data)->push_back(static_cast<uint8_t>(b)); }
+
+// A main or clip display list with its block list; each frame() closes a
+// frame and returns the hex of the tags written for it.
+class DisplayListTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    tulotest::resetLibrary();
+    list_ = newSWFDisplayList();
+    blocks_ = newSWFBlockList();
+  }
+  void TearDown() override {
+    destroySWFDisplayList(list_);
+    destroySWFBlockList(blocks_);  // the fake characters are caller-owned
+    for (SWFCharacter c : characters_) destroySWFBlock(&c->block);
+    Tulo_init();
+  }
+  SWFCharacter character() {
+    characters_.push_back(newFakeCharacter());
+    return characters_.back();
+  }
+  std::string frame() {
+    const int before = blocks_->nBlocks;
+    SWFDisplayList_writeBlocks(list_, blocks_);
+    Bytes bytes;
+    for (int i = before; i < blocks_->nBlocks; ++i) writeSWFBlockToMethod(blocks_->blocks[i].block, append, &bytes);
+    return hex(bytes);
+  }
+  SWFDisplayList list_;
+  SWFBlockList blocks_;
+  std::vector<SWFCharacter> characters_;
+};
+
+// Placements: 26 << 6 = 0x680 plus the body length.  A fake character's
+// definition is "83 00 <id> AB".
+
+TEST_F(DisplayListTest, NewItemIsDefinedThenPlacedWithIdentity) {
+  SWFCharacter c = character();
+  SWFDisplayItem item = SWFDisplayList_add(list_, c);
+  EXPECT_EQ(SWFDisplayItem_getDepth(item), 1);
+  EXPECT_EQ(SWFDisplayItem_getCharacter(item), c);
+  // flags 06: character and matrix; depth 1; id 1; matrix 00
+  EXPECT_EQ(frame(), "83 00 01 00 AB 86 06 06 01 00 01 00 00");
+  EXPECT_EQ(frame(), "");  // untouched items write nothing
+}
+
+TEST_F(DisplayListTest, DepthsCountPerList) {
+  SWFCharacter c = character();
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(SWFDisplayItem_getDepth(SWFDisplayList_add(list_, c)), i);
+  SWFDisplayList clip = newSWFSpriteDisplayList();
+  EXPECT_EQ(SWFDisplayItem_getDepth(SWFDisplayList_add(clip, c)), 1);
+  destroySWFDisplayList(clip);
+  // one definition for the shared character, then three placements
+  EXPECT_EQ(frame(),
+            "83 00 01 00 AB 86 06 06 01 00 01 00 00 86 06 06 02 00 01 00 00 86 06 06 03 00 01 00 00");
+}
+
+TEST_F(DisplayListTest, SpriteListNeverDefinesCharacters) {
+  destroySWFDisplayList(list_);
+  list_ = newSWFSpriteDisplayList();
+  SWFDisplayList_add(list_, character());
+  EXPECT_EQ(frame(), "86 06 06 01 00 01 00 00");
+}
+
+TEST_F(DisplayListTest, MovesInOneFrameGiveOnePlacement) {
+  SWFDisplayItem item = SWFDisplayList_add(list_, character());
+  SWFDisplayItem_moveTo(item, 1, 1);
+  SWFDisplayItem_moveTo(item, 10, 20);
+  // translation (200, 400) twips: 0 0 01010 | 0011001000 | 0110010000
+  EXPECT_EQ(frame(), "83 00 01 00 AB 89 06 06 01 00 01 00 14 64 32 00");
+}
+
+TEST_F(DisplayListTest, LaterChangeIsAMoveWithTheWholeMatrix) {
+  SWFDisplayItem item = SWFDisplayList_add(list_, character());
+  frame();
+  EXPECT_EQ(frame(), "");
+  SWFDisplayItem_moveTo(item, 0.125f, -0.125f);  // (2.5, -2.5) twips round to (3, -2)
+  // flags 05: move and matrix; 0 0 00011 | 011 | 110
+  EXPECT_EQ(frame(), "85 06 05 01 00 06 F0");
+}
+
+TEST_F(DisplayListTest, NameAndMaskOnlyWhenNew) {
+  SWFDisplayItem item = SWFDisplayList_add(list_, character());
+  SWFDisplayItem_setName(item, "a");
+  // flags 26: name, matrix, character
+  EXPECT_EQ(frame(), "83 00 01 00 AB 88 06 26 01 00 01 00 00 61 00");
+  SWFDisplayItem_setName(item, "b");
+  SWFDisplayItem_setMaskLevel(item, 3);
+  EXPECT_EQ(frame(), "83 06 01 01 00");  // an empty move is left behind
+}
+
+TEST_F(DisplayListTest, EndMaskUsesHighestDepth) {
+  SWFCharacter c = character();
+  SWFDisplayItem mask = SWFDisplayList_add(list_, c);
+  for (int i = 0; i < 4; ++i) SWFDisplayList_add(list_, c);
+  frame();
+  SWFDisplayItem_endMask(mask);
+  // flags 41: clip depth and move; depth 1; clip depth 5
+  EXPECT_EQ(frame(), "85 06 41 01 00 05 00");
+}
+
+TEST_F(DisplayListTest, RatioAndColour) {
+  SWFDisplayItem item = SWFDisplayList_add(list_, character());
+  frame();
+  SWFDisplayItem_setRatio(item, 0.5f);  // floor(32767.5 + 0.5)
+  EXPECT_EQ(frame(), "85 06 11 01 00 00 80");
+  SWFDisplayItem_setColorAdd(item, 255, 0, 0, 0);
+  EXPECT_EQ(frame(), "89 06 09 01 00 A5 FE 00 00 00 00");
+  SWFDisplayItem_setCXform(item, newSWFAddCXform(255, 0, 0, 0));
+  SWFDisplayItem_setCXform(item, newSWFMultCXform(1, 1, 1, 1));  // the block owns and replaces
+  EXPECT_EQ(frame(), "84 06 09 01 00 00");
+}
+
+TEST_F(DisplayListTest, RemovedItemLeavesAndTailFollows) {
+  SWFCharacter c = character();
+  SWFDisplayItem a = SWFDisplayList_add(list_, c);
+  SWFDisplayItem b = SWFDisplayList_add(list_, c);
+  frame();
+  SWFDisplayItem_moveTo(b, 1, 0);  // pending change dropped with the item
+  SWFDisplayItem_remove(b);
+  // 28 << 6 = 0x700 + 2: depth 2
+  EXPECT_EQ(frame(), "02 07 02 00");
+  EXPECT_EQ(list_->tail, a);
+  SWFDisplayItem later = SWFDisplayList_add(list_, c);
+  EXPECT_EQ(a->next, later);
+  EXPECT_EQ(SWFDisplayItem_getDepth(later), 3);
+  EXPECT_EQ(frame(), "86 06 06 03 00 01 00 00");
+  SWFDisplayItem_remove(a);
+  SWFDisplayItem_remove(later);
+  EXPECT_EQ(frame(), "02 07 01 00 02 07 03 00");
+  EXPECT_EQ(list_->head, nullptr);
+  EXPECT_EQ(list_->tail, nullptr);
+}
+
+TEST_F(DisplayListTest, RemovedInItsOwnFrameOnlyRemoves) {
+  SWFCharacter c = character();
+  SWFDisplayItem item = SWFDisplayList_add(list_, c);
+  SWFDisplayItem_remove(item);
+  EXPECT_EQ(frame(), "02 07 01 00");
+  EXPECT_FALSE(SWFBlock_isDefined(&c->block));
+}
+
+TEST_F(DisplayListTest, PointerGettersLeaveAnEmptyMove) {
+  SWFDisplayItem item = SWFDisplayList_add(list_, character());
+  SWFDisplayItem_moveTo(item, 2, 3);
+  frame();
+  EXPECT_EQ(SWFDisplayItem_get_x(item), 2);
+  EXPECT_EQ(SWFDisplayItem_get_y(item), 3);
+  EXPECT_EQ(SWFDisplayItem_get_xScale(item), 1);
+  EXPECT_EQ(SWFDisplayItem_get_rot(item), 0);
+  EXPECT_EQ(frame(), "");
+  float x = 0, y = 0;
+  SWFDisplayItem_getPosition(item, &x, nullptr);
+  SWFDisplayItem_getPosition(item, nullptr, &y);
+  EXPECT_EQ(x, 2);
+  EXPECT_EQ(y, 3);
+  EXPECT_EQ(frame(), "83 06 01 01 00");
+}
+
+TEST_F(DisplayListTest, SetDepthOfPlacedItem) {
+  SWFDisplayItem item = SWFDisplayList_add(list_, character());
+  SWFDisplayItem_setDepth(item, 9);  // new: the placing block follows
+  EXPECT_EQ(frame(), "83 00 01 00 AB 86 06 06 09 00 01 00 00");
+  SWFDisplayItem_setDepth(item, 4);  // placed: the pending block keeps 9
+  EXPECT_EQ(frame(), "83 06 01 09 00");
+  SWFDisplayItem_remove(item);
+  EXPECT_EQ(frame(), "02 07 04 00");
+}
+
+TEST_F(DisplayListTest, ClipActionsOnlyWhenNew) {
+  SWFOutput code = newSWFOutput();
+  SWFOutput_writeUInt8(code, 0);
+  SWFAction action = newSWFOutputBlock(code, SWF_DOACTION);
+  SWFDisplayItem item = SWFDisplayList_add(list_, character());
+  frame();
+  SWFDisplayItem_addAction(item, action, 1);
+  EXPECT_EQ(frame(), "83 06 01 01 00");
+  destroySWFBlock(&action->block);
+}
+
+// The item's matrix, rebuilt from the position after each change.
+TEST_F(DisplayListTest, TransformsRebuildTheMatrix) {
+  SWFDisplayItem item = SWFDisplayList_add(list_, character());
+  SWFMatrix m = item->matrix;
+  EXPECT_EQ(m->scaleX, 0);  // untouched: the all-zero matrix
+  SWFDisplayItem_rotateTo(item, 90);
+  EXPECT_NEAR(m->scaleX, 0, 1e-6);
+  EXPECT_NEAR(m->scaleY, 0, 1e-6);
+  EXPECT_FLOAT_EQ(m->rotate0, -1);
+  EXPECT_FLOAT_EQ(m->rotate1, 1);
+  SWFDisplayItem_scaleTo(item, 2, 3);
+  SWFDisplayItem_rotateTo(item, 0);
+  EXPECT_EQ(m->scaleX, 2);
+  EXPECT_EQ(m->scaleY, 3);
+  EXPECT_EQ(m->rotate0, 0);
+  EXPECT_EQ(m->rotate1, 0);
+  SWFDisplayItem_scale(item, 0.5f, 2);
+  EXPECT_EQ(m->scaleX, 1);
+  EXPECT_EQ(m->scaleY, 6);
+  SWFDisplayItem_move(item, 1, -1);
+  SWFDisplayItem_move(item, 1, -1);
+  EXPECT_EQ(m->translateX, 40);
+  EXPECT_EQ(m->translateY, -40);
+  SWFDisplayItem_rotate(item, 45);
+  SWFDisplayItem_rotate(item, 45);
+  EXPECT_EQ(SWFDisplayItem_get_rot(item), 90);
+  float s = 0;
+  SWFDisplayItem_getRotation(item, &s);
+  EXPECT_EQ(s, 90);
+
+  SWFDisplayItem fresh = SWFDisplayList_add(list_, character());
+  SWFDisplayItem_skewXTo(fresh, 1);
+  EXPECT_EQ(fresh->matrix->scaleX, 1);
+  EXPECT_EQ(fresh->matrix->rotate0, 0);
+  EXPECT_EQ(fresh->matrix->rotate1, 1);
+  EXPECT_EQ(fresh->matrix->scaleY, 1);
+  SWFDisplayItem_skewX(fresh, 1);
+  SWFDisplayItem_skewYTo(fresh, 0.5f);
+  SWFDisplayItem_skewY(fresh, 0.5f);
+  float xs = 0, ys = 0;
+  SWFDisplayItem_getSkew(fresh, &xs, &ys);
+  EXPECT_EQ(xs, 2);
+  EXPECT_EQ(ys, 1);
+  // xS 2, yS 1, no rotation: (1, 1, 2, 1 + 2) by the rows of S*R*Kx*Ky
+  EXPECT_EQ(fresh->matrix->scaleX, 1);
+  EXPECT_EQ(fresh->matrix->rotate0, 1);
+  EXPECT_EQ(fresh->matrix->rotate1, 2);
+  EXPECT_EQ(fresh->matrix->scaleY, 3);
+  float xsc = 0, ysc = 0;
+  SWFDisplayItem_getScale(fresh, &xsc, &ysc);
+  EXPECT_EQ(xsc, 1);
+
+  // setMatrix sets the terms directly; the next change rebuilds them.
+  SWFDisplayItem_setMatrix(fresh, 2, 0, 0, 2, 1.5f, 0);
+  EXPECT_EQ(fresh->matrix->scaleX, 2);
+  EXPECT_EQ(fresh->matrix->translateX, 30);
+  SWFDisplayItem_skewYTo(fresh, 0);
+  EXPECT_EQ(fresh->matrix->scaleX, 1);
+  EXPECT_EQ(fresh->matrix->translateX, 0);
+}
+
+TEST_F(DisplayListTest, PlacementCarriesTheTransformedMatrix) {
+  SWFDisplayItem item = SWFDisplayList_add(list_, character());
+  SWFDisplayItem_scaleTo(item, 2, 2);
+  // 1 10011 | 131072 x2 in 19 bits | 0 | 00000
+  EXPECT_EQ(frame(), "83 00 01 00 AB 8C 06 06 01 00 01 00 CD 00 00 20 00 00 00");
+}
+
+}  // namespace

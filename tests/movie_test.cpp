@@ -1,0 +1,298 @@
+// The movie and the SWF file writer: whole files, byte for byte.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <string>
+
+#include "blocks/outputblock.h"
+#include "fakecharacter.hpp"
+#include "movie.h"
+#include "testutil.hpp"
+
+using tulotest::Bytes;
+using tulotest::fromHex;
+using tulotest::hex;
+using tulotest::MessageCapture;
+using tulotest::MoviePtr;
+using tulotest::movieBytes;
+using tulotest::newFakeCharacter;
+
+namespace {
+
+// Prefix, RECT (0, 6400, 0, 4800), rate 12.0, one frame, white background,
+// one show-frame tag, end tag.
+constexpr char kEmptyMovie[] =
+    "46 57 53 05 1D 00 00 00 70 00 0C 80 00 00 96 00 00 0C 01 00 43 02 FF FF FF 40 00 00 00";
+
+class MovieTest : public testing::Test {
+ protected:
+  void SetUp() override { tulotest::resetLibrary(); }
+  void TearDown() override {
+    for (SWFCharacter c : characters_) destroySWFBlock(&c->block);
+    Tulo_init();
+  }
+  // A caller-owned fake character, destroyed after the movie.
+  SWFCharacter character(SWFBlocktype type = SWF_DEFINESHAPE) {
+    characters_.push_back(newFakeCharacter(type));
+    return characters_.back();
+  }
+  std::vector<SWFCharacter> characters_;
+};
+
+TEST_F(MovieTest, EmptyMovieIs29Bytes) {
+  MoviePtr movie(newSWFMovie());
+  EXPECT_EQ(hex(movieBytes(movie.get())), kEmptyMovie);
+}
+
+TEST_F(MovieTest, Settings) {
+  struct Case { const char *name; void (*set)(SWFMovie); const char *hex; };
+  const Case cases[] = {
+      // floor(29.97 * 256) = floor(7672.32) = 7672 = 0x1DF8
+      {"rate 29.97", [](SWFMovie m) { SWFMovie_setRate(m, 29.97f); },
+       "46 57 53 05 1D 00 00 00 70 00 0C 80 00 00 96 00 F8 1D 01 00 43 02 FF FF FF 40 00 00 00"},
+      // (0, 11000, 0, 8000): width 15, 65 bits
+      {"550 x 400", [](SWFMovie m) { SWFMovie_setDimension(m, 550, 400); },
+       "46 57 53 05 1E 00 00 00 78 00 05 5F 00 00 0F A0 00 00 0C 01 00 43 02 FF FF FF 40 00 00 00"},
+      {"background low bits", [](SWFMovie m) { SWFMovie_setBackground(m, 0x101, 2, -1); },
+       "46 57 53 05 1D 00 00 00 70 00 0C 80 00 00 96 00 00 0C 01 00 43 02 01 02 FF 40 00 00 00"},
+      // 24 << 6 = 0x600: the protect tag at the current position
+      {"protect", [](SWFMovie m) { SWFMovie_protect(m); },
+       "46 57 53 05 1F 00 00 00 70 00 0C 80 00 00 96 00 00 0C 01 00 43 02 FF FF FF 00 06 40 00 00 00"},
+      // the frame count's low 16 bits: 0x10002 -> 2 frames
+      {"two frames", [](SWFMovie m) { SWFMovie_setNumberOfFrames(m, 0x10002); },
+       "46 57 53 05 1F 00 00 00 70 00 0C 80 00 00 96 00 00 0C 02 00 43 02 FF FF FF 40 00 40 00 00 00"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    MoviePtr movie(newSWFMovie());
+    c.set(movie.get());
+    EXPECT_EQ(hex(movieBytes(movie.get())), c.hex);
+  }
+}
+
+TEST_F(MovieTest, VersionComesFromTheSettingAtCreation) {
+  MoviePtr six(newSWFMovieWithVersion(6));
+  EXPECT_EQ(movieBytes(six.get())[3], 6);
+  Tulo_useSWFVersion(4);
+  MoviePtr four(newSWFMovie());
+  Tulo_useSWFVersion(6);
+  EXPECT_EQ(movieBytes(four.get())[3], 4);
+}
+
+TEST_F(MovieTest, LabelAndThreeFrames) {
+  MoviePtr movie(newSWFMovie());
+  SWFMovie_setBackground(movie.get(), 0x33, 0x66, 0x99);
+  SWFMovie_labelFrame(movie.get(), "start");
+  for (int i = 0; i < 3; ++i) SWFMovie_nextFrame(movie.get());
+  // 43 << 6 = 0xAC0 + 6: "start" and its terminator
+  EXPECT_EQ(hex(movieBytes(movie.get())),
+            "46 57 53 05 29 00 00 00 70 00 0C 80 00 00 96 00 00 0C 03 00 43 02 33 66 99 "
+            "C6 0A 73 74 61 72 74 00 40 00 40 00 40 00 00 00");
+}
+
+TEST_F(MovieTest, FramePadding) {
+  struct Case { int shown; int requested; int frames; };
+  const Case cases[] = {{1, 3, 3}, {5, 3, 5}, {0, 1, 1}, {0, 0, 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.shown);
+    MoviePtr movie(newSWFMovie());
+    for (int i = 0; i < c.shown; ++i) SWFMovie_nextFrame(movie.get());
+    SWFMovie_setNumberOfFrames(movie.get(), c.requested);
+    const Bytes file = movieBytes(movie.get());
+    EXPECT_EQ(file[18], c.frames);  // UI16 frame count after RECT and rate
+    EXPECT_EQ(file[19], 0);
+    std::string tags = "43 02 FF FF FF";
+    for (int i = 0; i < c.frames; ++i) tags += " 40 00";
+    tags += " 00 00";
+    EXPECT_EQ(hex(Bytes(file.begin() + 20, file.end())), tags);
+  }
+}
+
+TEST_F(MovieTest, CompressedMovieInflatesToThePlainOne) {
+  MoviePtr movie(newSWFMovie());
+  const Bytes file = movieBytes(movie.get(), 6);
+  ASSERT_GT(file.size(), 8u);
+  // the length field holds the uncompressed length of the whole file
+  EXPECT_EQ(hex(Bytes(file.begin(), file.begin() + 8)), "43 57 53 05 1D 00 00 00");
+  EXPECT_EQ(hex(tulotest::uncompressSWF(file)), kEmptyMovie);
+}
+
+// zlib's own output for the 21 body bytes at `level`.
+Bytes zlibCompressedEmptyMovie(int level) {
+  const Bytes body = fromHex(kEmptyMovie);
+  Bytes out(128);
+  uLongf size = out.size();
+  EXPECT_EQ(compress2(out.data(), &size, body.data() + 8, body.size() - 8, level), Z_OK);
+  out.resize(size);
+  Bytes file = fromHex("43 57 53 05 1D 00 00 00");
+  file.insert(file.end(), out.begin(), out.end());
+  return file;
+}
+
+TEST_F(MovieTest, LevelIsClamped) {
+  struct Case { int level; int asLevel; };
+  const Case cases[] = {{-5, -1}, {-1, -1}, {0, 0}, {9, 9}, {12, 9}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.level);
+    MoviePtr movie(newSWFMovie());
+    const Bytes file = movieBytes(movie.get(), c.level);
+    if (c.asLevel < 0)
+      EXPECT_EQ(hex(file), kEmptyMovie);
+    else
+      EXPECT_EQ(hex(file), hex(zlibCompressedEmptyMovie(c.asLevel)));
+  }
+}
+
+TEST_F(MovieTest, LargerMovieCompresses) {
+  MoviePtr movie(newSWFMovie());
+  for (int i = 0; i < 2000; ++i) SWFMovie_labelFrame(movie.get(), "a label that repeats");
+  const Bytes plainCopy = [] {
+    MoviePtr m(newSWFMovie());
+    for (int i = 0; i < 2000; ++i) SWFMovie_labelFrame(m.get(), "a label that repeats");
+    return movieBytes(m.get());
+  }();
+  const Bytes file = movieBytes(movie.get(), 9);
+  EXPECT_LT(file.size(), plainCopy.size() / 10);
+  EXPECT_EQ(tulotest::uncompressSWF(file), plainCopy);
+}
+
+TEST_F(MovieTest, CharacterIsDefinedJustBeforeItsPlacement) {
+  MoviePtr movie(newSWFMovie());
+  SWFCharacter bitmap = character(SWF_DEFINELOSSLESS);  // id 1
+  SWFCharacter shape = character();                     // id 2
+  SWFCharacter_addDependency(shape, bitmap);
+  SWFMovie_labelFrame(movie.get(), "");  // a tag before the frame boundary
+  SWFDisplayItem item = SWFMovie_add(movie.get(), &shape->block);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(SWFCharacter_isFinished(shape));
+  SWFMovie_nextFrame(movie.get());
+  const Bytes file = movieBytes(movie.get());
+  // the label, the dependency at once (20 << 6 + 63, long form, length 3),
+  // then at the boundary the shape, its placement, the show frame
+  EXPECT_EQ(hex(Bytes(file.begin() + 25, file.end())),
+            "C1 0A 00 3F 05 03 00 00 00 01 00 AB 83 00 02 00 AB 86 06 06 01 00 02 00 00 40 00 00 00");
+}
+
+TEST_F(MovieTest, MovedItemGetsAMoveTagInItsFrameOnly) {
+  MoviePtr movie(newSWFMovie());
+  SWFDisplayItem item = SWFMovie_add(movie.get(), &character()->block);
+  SWFMovie_nextFrame(movie.get());
+  SWFMovie_nextFrame(movie.get());
+  SWFDisplayItem_moveTo(item, 10, 20);
+  SWFMovie_nextFrame(movie.get());
+  SWFMovie_remove(movie.get(), item);
+  SWFMovie_nextFrame(movie.get());
+  const Bytes file = movieBytes(movie.get());
+  EXPECT_EQ(file[18], 4);
+  EXPECT_EQ(hex(Bytes(file.begin() + 25, file.end())),
+            "83 00 01 00 AB 86 06 06 01 00 01 00 00 40 00 "
+            "40 00 "
+            "87 06 05 01 00 14 64 32 00 40 00 "  // move and matrix (200, 400)
+            "02 07 01 00 40 00 "
+            "00 00");
+}
+
+TEST_F(MovieTest, NonCharacterBlockIsAppendedOnce) {
+  MoviePtr movie(newSWFMovie());
+  SWFOutput code = newSWFOutput();
+  SWFOutput_writeUInt8(code, 0);
+  SWFAction action = newSWFOutputBlock(code, SWF_DOACTION);
+  EXPECT_EQ(SWFMovie_add(movie.get(), &action->block), nullptr);
+  EXPECT_EQ(SWFMovie_add(movie.get(), &action->block), nullptr);
+  EXPECT_EQ(SWFMovie_add(movie.get(), nullptr), nullptr);
+  const Bytes file = movieBytes(movie.get());
+  // 12 << 6 + 1: one DoAction (owned by the movie's block list from now on)
+  EXPECT_EQ(hex(Bytes(file.begin() + 25, file.end())), "01 03 00 40 00 00 00");
+}
+
+TEST_F(MovieTest, FontPlaceholderBringsItsDependencies) {
+  MoviePtr movie(newSWFMovie());
+  SWFCharacter imports = newFakeCharacter(SWF_DEFINEFONT2);  // id 1; owned by the list once added
+  SWFCharacter font = newFakeCharacter(SWF_DEFINEFONT);      // id 2; likewise
+  SWFCharacter text = character(SWF_DEFINETEXT);             // id 3
+  SWFCharacter_addDependency(font, imports);
+  SWFCharacter_addDependency(text, font);
+  SWFMovie_add(movie.get(), &text->block);
+  SWFMovie_nextFrame(movie.get());
+  const Bytes file = movieBytes(movie.get());
+  // 48 << 6 = 0xC00, 10 << 6 = 0x280, 11 << 6 = 0x2C0
+  EXPECT_EQ(hex(Bytes(file.begin() + 25, file.end())),
+            "03 0C 01 00 AB 83 02 02 00 AB C3 02 03 00 AB 86 06 06 01 00 03 00 00 40 00 00 00");
+}
+
+TEST_F(MovieTest, ExportsGoAtTheEndOnce) {
+  MoviePtr movie(newSWFMovie());
+  SWFCharacter shape = character();                 // id 1: not exportable
+  SWFCharacter clip = character(SWF_DEFINESPRITE);  // id 2: never placed
+  SWFMovie_addExport(movie.get(), &shape->block, "s");
+  SWFMovie_addExport(movie.get(), &clip->block, "c");
+  Bytes first = movieBytes(movie.get());
+  // 39 << 6 = 0x9C0 + 3: the clip's definition; 56 << 6 = 0xE00 + 6: one
+  // export, id 2, "c"; then the padded frame and the end tag
+  EXPECT_EQ(hex(first),
+            "46 57 53 05 2A 00 00 00 70 00 0C 80 00 00 96 00 00 0C 01 00 43 02 FF FF FF "
+            "C3 09 02 00 AB 06 0E 01 00 02 00 63 00 40 00 00 00");
+  // A second file repeats the tags behind a second end tag; no new export.
+  EXPECT_EQ(hex(movieBytes(movie.get())),
+            "46 57 53 05 2C 00 00 00 70 00 0C 80 00 00 96 00 00 0C 01 00 43 02 FF FF FF "
+            "C3 09 02 00 AB 06 0E 01 00 02 00 63 00 40 00 00 00 00 00");
+}
+
+TEST_F(MovieTest, OutputTwiceAddsAnEndTag) {
+  MoviePtr movie(newSWFMovie());
+  movieBytes(movie.get());
+  EXPECT_EQ(hex(movieBytes(movie.get())),
+            "46 57 53 05 1F 00 00 00 70 00 0C 80 00 00 96 00 00 0C 01 00 43 02 FF FF FF 40 00 00 00 00 00");
+}
+
+TEST_F(MovieTest, FrameTooLargeIsReportedAndTheFileStaysConsistent) {
+  MessageCapture capture;
+  MoviePtr movie(newSWFMovie());
+  SWFMovie_setDimension(movie.get(), 1e8f, 1);  // 2e9 twips
+  EXPECT_EQ(hex(movieBytes(movie.get())),
+            "46 57 53 05 16 00 00 00 00 00 0C 01 00 43 02 FF FF FF 40 00 00 00");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "SWFRect too large for file format");
+}
+
+class MovieSaveTest : public MovieTest {};
+
+TEST_F(MovieSaveTest, WritesTheFile) {
+  const std::string dir = tulotest::scratchDir("movie_save");
+  MoviePtr movie(newSWFMovie());
+  EXPECT_EQ(SWFMovie_save(movie.get(), (dir + "/empty.swf").c_str(), -1), 29);
+  EXPECT_EQ(hex(tulotest::readFile(dir + "/empty.swf")), kEmptyMovie);
+  // Saving again writes the tags again behind a second end tag.
+  EXPECT_EQ(SWFMovie_save(movie.get(), (dir + "/again.swf").c_str(), -1), 31);
+  EXPECT_EQ(hex(tulotest::readFile(dir + "/again.swf")),
+            "46 57 53 05 1F 00 00 00 70 00 0C 80 00 00 96 00 00 0C 01 00 43 02 FF FF FF 40 00 00 00 00 00");
+}
+
+TEST_F(MovieSaveTest, CompressedSaveReturnsTheFileSize) {
+  const std::string dir = tulotest::scratchDir("movie_save_compressed");
+  MoviePtr movie(newSWFMovie());
+  const int size = SWFMovie_save(movie.get(), (dir + "/c.swf").c_str(), 9);
+  const Bytes file = tulotest::readFile(dir + "/c.swf");
+  EXPECT_EQ(size, static_cast<int>(file.size()));
+  EXPECT_EQ(hex(tulotest::uncompressSWF(file)), kEmptyMovie);
+}
+
+TEST_F(MovieSaveTest, FailuresReturnMinusOne) {
+  const std::string dir = tulotest::scratchDir("movie_save_fail");
+  struct Case { const char *name; std::string path; };
+  const Case cases[] = {
+      {"cannot be opened", dir + "/missing/dir/x.swf"},
+      {"a directory", dir},
+      {"device full", "/dev/full"},  // opens, but writing or closing fails
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageCapture capture;
+    MoviePtr movie(newSWFMovie());
+    EXPECT_EQ(SWFMovie_save(movie.get(), c.path.c_str(), -1), -1);
+    EXPECT_TRUE(capture.errors().empty());
+  }
+}
+
+}  // namespace
