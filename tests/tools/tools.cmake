@@ -1,5 +1,4 @@
-# The tests of the command-line tools run the programs of the build tree, so
-# the test binary is built after them.
+# The tool tests run the built programs: build them first.
 foreach(tool tulo-dump tulo-compile)
   if(TARGET ${tool})
     add_dependencies(tulo_tests ${tool})
