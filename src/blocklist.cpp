@@ -3,6 +3,7 @@
 // it defined, and a defined block is never appended again.
 #include "blocklist.h"
 
+#include "blocks/sprite.h"
 #include "tulo.h"
 
 namespace {
@@ -47,6 +48,33 @@ int SWFBlockList_writeBlocksToMethod(SWFBlockList list, SWFByteOutputMethod meth
   int total = 0;
   for (int i = 0; i < list->nBlocks; ++i) total += writeSWFBlockToMethod(list->blocks[i].block, method, data);
   return total;
+}
+
+// ---- movie clip frames and library-made characters ----------------------
+
+void SWFBlockList_addToSprite(SWFBlockList list, SWFSprite sprite) {
+  // The sprite takes the control tags it holds.  Tags it drops (a button's
+  // DefineButtonSound, a protect tag) that the list owns stay in the list,
+  // unwritten, so that destroying the list releases them: the sprite does
+  // not keep them, and a button still hands out its sound block later.
+  int kept = 0;
+  for (int i = 0; i < list->nBlocks; ++i) {
+    const SWFBlockListEntry entry = list->blocks[i];
+    const bool taken = SWFSprite_acceptsBlockType(SWFBlock_getType(entry.block));
+    SWFSprite_addBlock(sprite, entry.block);
+    if (!taken && !entry.isCharacter) list->blocks[kept++] = entry;
+  }
+  list->nBlocks = kept;
+  if (kept == 0) {
+    free(list->blocks);
+    list->blocks = nullptr;
+  }
+}
+
+void SWFBlockList_addOwnedBlock(SWFBlockList list, SWFBlock block) {
+  if (SWFBlock_isDefined(block)) return;
+  SWFBlockList_addBlock(list, block);
+  list->blocks[list->nBlocks - 1].isCharacter = FALSE;
 }
 
 void destroySWFBlockList(SWFBlockList list) {

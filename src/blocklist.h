@@ -18,6 +18,11 @@ struct SWFBlockList_s {
   int nBlocks;
 };
 
+/* Appends a block that the list destroys with itself, character or not: the
+ * shape a movie makes to show a bitmap added to it directly, which no host
+ * holds.  Ignored for a block already defined. */
+void SWFBlockList_addOwnedBlock(SWFBlockList list, SWFBlock block);
+
 #ifdef __cplusplus
 }
 #endif

@@ -433,6 +433,64 @@ int SWFMovie_save(SWFMovie movie, const char *filename, int compressionlevel);
 
 /* -- movie clips: SWFMovieClip_*, SWFSprite_* ----------------------------- */
 
+/* A sprite is the DefineSprite tag: an id, a frame count and the control
+ * tags of a timeline of its own.  Hosts normally build one as a movie clip. */
+
+/* New sprite with the next character id, no blocks, no frames. */
+SWFSprite newSWFSprite(void);
+/* Appends a control tag: show-frame (which counts a frame), PlaceObject,
+ * PlaceObject2, RemoveObject, RemoveObject2, DoAction, StartSound, frame
+ * label, sound stream head and block, end.  A block of any other type is
+ * dropped without a message and stays its owner's.  The sprite owns the
+ * blocks it keeps. */
+void SWFSprite_addBlock(SWFSprite sprite, SWFBlock block);
+/* Requests a frame count.  Completion closes an open last frame, and adds one
+ * empty frame when the frames shown do not exceed the count; it never adds
+ * more than one. */
+void SWFSprite_setNumberOfFrames(SWFSprite sprite, int totalFrames);
+/* Completion hook: closes the timeline (see above), appends the end tag,
+ * completes every block; returns the body length (4 + the tags). */
+int completeSWFSprite(SWFBlock block);
+/* Writes the body: UI16 id, UI16 frame count, the tags with their headers. */
+void writeSWFSpriteToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+/* Destroys the sprite's control tags and the sprite. */
+void destroySWFSprite(SWFSprite sprite);
+/* Does nothing: a clip's dependencies are collected as members are added. */
+void SWFSprite_getDependencies(SWFSprite sprite, SWFCharacter **deps, int *nDeps);
+
+/* A movie clip is built like a movie: add characters, transform the returned
+ * items, close frames.  It never defines characters inside itself: every
+ * character it shows, with what that depends on, becomes a dependency of the
+ * clip, so the movie that the clip is added to defines them before the clip.
+ * Only the dependencies present when the clip is added to the movie are
+ * defined by it.  A clip may be passed wherever a character is expected
+ * (SWFBLOCK(clip), SWFCHARACTER(clip)). */
+
+/* New clip: a new sprite (next character id) with an empty block list and a
+ * sprite display list. */
+SWFMovieClip newSWFMovieClip(void);
+/* Releases the clip's lists, its control tags, the shapes it made for
+ * bitmaps, and the clip.  The characters it showed stay the host's. */
+void destroySWFMovieClip(SWFMovieClip clip);
+void SWFMovieClip_setNumberOfFrames(SWFMovieClip clip, int totalFrames);
+/* Adds a block to the frame being built.  A bitmap is shown through a new
+ * rectangle shape (newSWFShapeFromBitmap), which the clip owns.  A block that
+ * is not a character goes into the frame's tags and null is returned.  A
+ * character's undefined dependencies and the character itself become
+ * dependencies of the clip, the character is marked finished, and the new
+ * display item (depths 1, 2, ... within the clip) is returned.  Null block:
+ * null. */
+SWFDisplayItem SWFMovieClip_add(SWFMovieClip clip, SWFBlock block);
+/* The item disappears at the clip's next frame boundary. */
+void SWFMovieClip_remove(SWFMovieClip clip, SWFDisplayItem item);
+/* Labels the frame being built; the label precedes the frame's other tags. */
+void SWFMovieClip_labelFrame(SWFMovieClip clip, const char *label);
+/* Closes the frame: the display list's tags (placements, removals) and the
+ * frame's other tags move into the sprite in order, then a show-frame tag.
+ * Tags that a sprite does not hold (a button's DefineButtonSound, a protect
+ * tag) are not written; the clip keeps and releases them. */
+void SWFMovieClip_nextFrame(SWFMovieClip clip);
+
 /* -- exports, imports and fonts of a movie -------------------------------- */
 
 /* Exports a movie clip (SWF_DEFINESPRITE) or font character
@@ -446,9 +504,231 @@ void SWFMovie_writeExports(SWFMovie movie);
 
 /* -- shapes: SWFShape_* --------------------------------------------------- */
 
+/* A shape is the DefineShape3 character.  While open it records, in twips
+ * and in drawing order, pen moves with style selections, straight edges and
+ * quadratic curves, and keeps its fill and line style tables, the pen and the
+ * bounds (grown by half the current line width).  Completion by the movie or
+ * clip that holds it ends it: the records are encoded and the header (id,
+ * bounds, style arrays) put in front.  From then on drawing and style
+ * selections are ignored.  The shape owns its styles and their matrices; the
+ * gradients and bitmaps they show stay the host's.
+ *
+ * Edge deltas must lie within -65535..65535 twips.  A longer straight edge is
+ * reported ("failed assertion"); if the error handler returns, it is drawn as
+ * several consecutive edges along the same line that add up to it.  A curve
+ * with a larger delta is reported ("Curve parameters too large"); if the
+ * handler returns, it is cut in halves until every piece fits.  Either way
+ * the pen ends where the caller asked and the shape stays valid. */
+
+/* New shape with the next character id, bounds (0, 0, 0, 0), no styles. */
+SWFShape newSWFShape(void);
+/* Releases the styles, the records, the output and the shape. */
+void destroySWFShape(SWFShape shape);
+/* A rectangle from (0, 0) to 20 twips per pixel of the bitmap, filled on the
+ * inside with the bitmap tiled at its default scale, without a line.  The
+ * bitmap becomes a dependency of the shape.  Sides longer than one edge can
+ * be are drawn as several edges. */
+SWFShape newSWFShapeFromBitmap(SWFBitmap bitmap);
+/* Encodes the records and builds the header; does nothing the second time. */
+void SWFShape_end(SWFShape shape);
+/* The shape's output: after ending, the whole tag body. */
+SWFOutput SWFShape_getOutput(SWFShape shape);
+void SWFShape_getFills(SWFShape shape, SWFFillStyle **fills, int *nFills);
+void SWFShape_getLines(SWFShape shape, SWFLineStyle **lines, int *nLines);
+/* Marks the end shape of a morph: line and fill selections are kept in the
+ * tables but record nothing. */
+void SWFShape_setMorphFlag(SWFShape shape);
+/* Puts id, bounds and style arrays in front of the output (done by ending). */
+void SWFShape_addStyleHeader(SWFShape shape);
+int SWFShape_getScaledPenX(SWFShape shape);
+int SWFShape_getScaledPenY(SWFShape shape);
+
+/* Drawing in twips.  A move that is the shape's first record sets the bounds
+ * to that point.  Edges of (0, 0) and curves of four zeros add nothing. */
+void SWFShape_moveScaledPenTo(SWFShape shape, int x, int y);
+void SWFShape_moveScaledPen(SWFShape shape, int x, int y);
+void SWFShape_drawScaledLine(SWFShape shape, int dx, int dy);
+void SWFShape_drawScaledLineTo(SWFShape shape, int x, int y);
+/* Control point relative to the pen, anchor relative to the control point. */
+void SWFShape_drawScaledCurve(SWFShape shape, int controldx, int controldy,
+                              int anchordx, int anchordy);
+void SWFShape_drawScaledCurveTo(SWFShape shape, int controlx, int controly,
+                                int anchorx, int anchory);
+
+/* Selects the line style of that width (twips, 16 bits) and colour, adding it
+ * to the table the first time.  A width of 0 is a line of width 0.  A shape
+ * holds at most 255 line styles: a further one is reported and the selection
+ * stays as it was. */
+void SWFShape_setLineStyle(SWFShape shape, int width, int r, int g, int b, int a);
+/* Add a fill style and return it.  An equal style already in the table (same
+ * colour; same gradient or bitmap and kind) is returned instead and the new
+ * one released, so both requests share one style and index.  A style offered
+ * to an ended shape, or beyond the limit of 255 (reported), gets index 0 and
+ * selects no fill; the shape still releases it. */
+SWFFillStyle SWFShape_addSolidFillStyle(SWFShape shape, int r, int g, int b, int a);
+SWFFillStyle SWFShape_addGradientFillStyle(SWFShape shape, SWFGradient gradient, int flags);
+/* The bitmap becomes a dependency of the shape. */
+SWFFillStyle SWFShape_addBitmapFillStyle(SWFShape shape, SWFBitmap bitmap, int flags);
+/* Selects the fill on the left (right) of the following edges; null selects
+ * none.  A style whose index lies beyond this shape's table (one from another
+ * shape) is reported as "Invalid fill idx" and the selection is not made. */
+void SWFShape_setLeftFillStyle(SWFShape shape, SWFFillStyle fill);
+void SWFShape_setRightFillStyle(SWFShape shape, SWFFillStyle fill);
+
+/* Block hooks: completion ends the shape and returns the body length. */
+int completeSWFShapeBlock(SWFBlock block);
+void writeSWFShapeBlockToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+
+/* Drawing in user units: each value becomes floor(v * Tulo_scale + 0.5)
+ * twips. */
+void SWFShape_movePenTo(SWFShape shape, float x, float y);
+void SWFShape_movePen(SWFShape shape, float dx, float dy);
+void SWFShape_drawLineTo(SWFShape shape, float x, float y);
+void SWFShape_drawLine(SWFShape shape, float dx, float dy);
+void SWFShape_drawCurveTo(SWFShape shape, float controlx, float controly,
+                          float anchorx, float anchory);
+void SWFShape_drawCurve(SWFShape shape, float controldx, float controldy,
+                        float anchordx, float anchordy);
+float SWFShape_getPenX(SWFShape shape);
+float SWFShape_getPenY(SWFShape shape);
+void SWFShape_getPen(SWFShape shape, float *penX, float *penY);
+/* width in whole user units (16 bits), times Tulo_scale truncated to twips. */
+void SWFShape_setLine(SWFShape shape, int width, int r, int g, int b, int a);
+/* Fill handles: the caller releases them with destroySWFFill; the styles
+ * behind them stay the shape's. */
+SWFFill SWFShape_addSolidFill(SWFShape shape, int r, int g, int b, int a);
+/* flags 0x10 linear (default), 0x12 radial. */
+SWFFill SWFShape_addGradientFill(SWFShape shape, SWFGradient gradient, int flags);
+/* flags 0x40 tiled (default), 0x41 clipped.  The handle comes scaled to
+ * Tulo_scale, so that one bitmap pixel covers one user unit. */
+SWFFill SWFShape_addBitmapFill(SWFShape shape, SWFBitmap bitmap, int flags);
+void SWFShape_setLeftFill(SWFShape shape, SWFFill fill);
+void SWFShape_setRightFill(SWFShape shape, SWFFill fill);
+/* An arc of radius r around the pen, angles in degrees, 0 pointing up and
+ * growing clockwise, as quadratic curves of less than 360/7 degrees each.
+ * The pen moves to the arc's start first and is left at its end.  A negative
+ * sweep only moves the pen. */
+void SWFShape_drawArc(SWFShape shape, float r, float startAngle, float endAngle);
+/* SWFShape_drawArc(shape, r, 0, 360): starts and ends at the top. */
+void SWFShape_drawCircle(SWFShape shape, float r);
+/* A rectangle of the character's size with its top-left corner at the pen. */
+void SWFShape_drawCharacterBounds(SWFShape shape, SWFCharacter character);
+/* Size of a character's bounds in user units. */
+float SWFCharacter_getWidth(SWFCharacter character);
+float SWFCharacter_getHeight(SWFCharacter character);
+
+/* Cubic Bezier curves from the pen, drawn as quadratic curves within
+ * Tulo_cubicThreshold twips; return the number of pieces emitted.  The
+ * Scaled form takes absolute twips, drawCubicTo absolute user units,
+ * drawCubic user units each relative to the point before. */
+int SWFShape_drawScaledCubicTo(SWFShape shape, int bx, int by, int cx, int cy, int dx, int dy);
+int SWFShape_drawCubicTo(SWFShape shape, float bx, float by, float cx, float cy,
+                         float dx, float dy);
+int SWFShape_drawCubic(SWFShape shape, float bx, float by, float cx, float cy,
+                       float dx, float dy);
+
 /* -- fill styles, line styles, gradients, fills --------------------------- */
 
+/* Fill kinds: the SWF fill style type byte. */
+#define FILLSTYLE_SOLID           0x00
+#define FILLSTYLE_LINEAR_GRADIENT 0x10
+#define FILLSTYLE_RADIAL_GRADIENT 0x12
+#define FILLSTYLE_TILED_BITMAP    0x40
+#define FILLSTYLE_CLIPPED_BITMAP  0x41
+
+/* Fill styles belong to the shape they are added to.  A gradient or bitmap
+ * is referenced, not owned, and must outlive the writing of the shape. */
+SWFFillStyle newSWFSolidFillStyle(int r, int g, int b, int a);
+/* Radial when the low byte of flags is 0x12, linear otherwise; identity
+ * matrix (gradient space spans -16384..16384 twips). */
+SWFFillStyle newSWFGradientFillStyle(SWFGradient gradient, int flags);
+/* Clipped when the low byte of flags is 0x41, tiled otherwise; the matrix
+ * scales one pixel to 20 twips. */
+SWFFillStyle newSWFBitmapFillStyle(SWFBitmap bitmap, int flags);
+/* The style's 1-based index in the table of the shape that added it. */
+void SWFFill_setIdx(SWFFillStyle fill, int idx);
+int SWFFill_getIdx(SWFFillStyle fill);
+/* Null for a solid fill. */
+SWFMatrix SWFFillStyle_getMatrix(SWFFillStyle fill);
+/* Equal kinds and colours, or the same gradient or bitmap object; matrices
+ * are not compared. */
+int SWFFillStyle_equals(SWFFillStyle fill1, SWFFillStyle fill2);
+/* FILLSTYLEARRAY; colours carry alpha only for SWF_DEFINESHAPE3. */
+void SWFOutput_writeFillStyles(SWFOutput out, SWFFillStyle *fills, int nFills,
+                               SWFBlocktype shapeType);
+/* MORPHFILLSTYLEARRAY: start style i pairs with end style i.  Differing
+ * counts, kinds or bitmaps are reported ("failed assertion"); the start
+ * style then stands for both ends of the unmatched pair. */
+void SWFOutput_writeMorphFillStyles(SWFOutput out, SWFFillStyle *fills1, int nFills1,
+                                    SWFFillStyle *fills2, int nFills2);
+
+SWFLineStyle newSWFLineStyle(int width, int r, int g, int b, int a);
+byte SWFLineStyle_equals(SWFLineStyle line, int width, int r, int g, int b, int a);
+unsigned short SWFLineStyle_getWidth(SWFLineStyle line);
+void SWFOutput_writeLineStyles(SWFOutput out, SWFLineStyle *lines, int nLines,
+                               SWFBlocktype shapeType);
+/* Differing counts are reported; an unmatched start style is its own end. */
+void SWFOutput_writeMorphLineStyles(SWFOutput out, SWFLineStyle *lines1, int nLines1,
+                                    SWFLineStyle *lines2, int nLines2);
+
+/* A gradient holds up to 8 stops in the order they were added. */
+SWFGradient newSWFGradient(void);
+/* Fill styles that refer to it must not be written afterwards. */
+void destroySWFGradient(SWFGradient gradient);
+/* ratio 0.0..1.0 becomes floor(ratio * 255), cut to 8 bits; a ninth stop is
+ * ignored. */
+void SWFGradient_addEntry(SWFGradient gradient, float ratio, int r, int g, int b, int a);
+void SWFOutput_writeGradient(SWFOutput out, SWFGradient gradient, SWFBlocktype shapeType);
+/* Pairs the stops; the longer gradient's extra stops are dropped. */
+void SWFOutput_writeMorphGradient(SWFOutput out, SWFGradient gradient1, SWFGradient gradient2);
+
+/* A fill handle transforms its style's matrix in user units (the position
+ * operations of display items).  It starts from the neutral position, not
+ * from the matrix's values; the first transform rewrites the whole matrix.
+ * Handles that share a style (equal styles are shared) share its matrix: the
+ * last transform wins.  Transforms of a solid fill do nothing. */
+SWFFill newSWFFill(SWFFillStyle fillstyle);
+SWFFillStyle SWFFill_getFillStyle(SWFFill fill);
+/* Releases the handle; the style and its matrix stay with the shape. */
+void destroySWFFill(SWFFill fill);
+void SWFFill_skewX(SWFFill fill, float x);
+void SWFFill_skewXTo(SWFFill fill, float x);
+void SWFFill_skewY(SWFFill fill, float y);
+void SWFFill_skewYTo(SWFFill fill, float y);
+void SWFFill_scaleX(SWFFill fill, float x);
+void SWFFill_scaleXTo(SWFFill fill, float x);
+void SWFFill_scaleY(SWFFill fill, float y);
+void SWFFill_scaleYTo(SWFFill fill, float y);
+void SWFFill_scaleXY(SWFFill fill, float x, float y);
+void SWFFill_scaleXYTo(SWFFill fill, float x, float y);
+void SWFFill_rotate(SWFFill fill, float degrees);
+void SWFFill_rotateTo(SWFFill fill, float degrees);
+void SWFFill_move(SWFFill fill, float x, float y);
+void SWFFill_moveTo(SWFFill fill, float x, float y);
+/* Sets the matrix directly (translation in user units); the next transform
+ * recomputes it from the handle's position. */
+void SWFFill_setMatrix(SWFFill fill, float a, float b, float c, float d, float x, float y);
+
 /* -- morph shapes --------------------------------------------------------- */
+
+/* A morph is the DefineMorphShape character: draw the start form into
+ * SWFMorph_getShape1 and the end form into SWFMorph_getShape2.  Fill style i
+ * and line style i of the two shapes pair up (same kinds, same bitmaps, same
+ * counts); the start shape's records carry the style selections, the end
+ * shape's moves and edges correspond one to one (the end shape records no
+ * selections).  The morph takes three character ids: its own and one per
+ * inner shape. */
+SWFMorph newSWFMorphShape(void);
+/* The inner shapes belong to the morph: the host draws into them but never
+ * destroys or adds them itself. */
+SWFShape SWFMorph_getShape1(SWFMorph morph);
+SWFShape SWFMorph_getShape2(SWFMorph morph);
+/* Releases the morph, its output and both inner shapes. */
+void destroySWFMorph(SWFMorph morph);
+/* Completion hook: ends both shapes and builds the body; returns its length.
+ * Unpaired styles are reported ("failed assertion"). */
+int completeSWFMorphBlock(SWFBlock block);
+void writeSWFMorphBlockToStream(SWFBlock block, SWFByteOutputMethod method, void *data);
 
 /* -- bitmaps -------------------------------------------------------------- */
 

@@ -128,10 +128,40 @@ void SWFMovie_addCharacterDependencies(SWFMovie movie, SWFCharacter character) {
   free(deps);
 }
 
+// ---- bitmaps added directly ----------------------------------------------
+
+namespace {
+
+constexpr SWFBlocktype kBitmapTags[] = {
+    SWF_DEFINEBITS, SWF_DEFINEBITSJPEG2, SWF_DEFINEBITSJPEG3, SWF_DEFINELOSSLESS,
+    SWF_DEFINELOSSLESS2,
+};
+
+bool isBitmapBlock(SWFBlock block) {
+  for (SWFBlocktype t : kBitmapTags)
+    if (SWFBlock_getType(block) == t) return true;
+  return false;
+}
+
+// The host has no handle to the shape, so the movie's block list owns it:
+// the shape is defined as soon as its bitmap is, within the frame it is
+// added in and before its placement, and destroyed with the list.
+SWFDisplayItem showBitmap(SWFMovie movie, SWFBlock bitmap) {
+  SWFShape shape = newSWFShapeFromBitmap(reinterpret_cast<SWFBitmap>(bitmap));
+  SWFCharacter character = reinterpret_cast<SWFCharacter>(shape);
+  SWFCharacter_setFinished(character);
+  SWFMovie_addCharacterDependencies(movie, character);
+  SWFBlockList_addOwnedBlock(movie->blockList, &character->block);
+  return SWFDisplayList_add(movie->displayList, character);
+}
+
+}  // namespace
+
 SWFDisplayItem SWFMovie_add(SWFMovie movie, SWFBlock block) {
   if (!block) return nullptr;
-  // TODO(bitmaps): a bitmap is first wrapped in a shape that shows it
-  // (newSWFShapeFromBitmap), and the steps below work on that shape.
+  // A bitmap is shown through a rectangle shape that the movie makes and
+  // owns (see showBitmap).
+  if (isBitmapBlock(block)) return showBitmap(movie, block);
   //
   // TODO(text): a text gets its fonts resolved and a text field its font
   // (SWFMovie_resolveTextFonts, SWFMovie_resolveTextfieldFont).

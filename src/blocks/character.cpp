@@ -48,9 +48,12 @@ void SWFCharacter_addDependency(SWFCharacter character, SWFCharacter dependency)
 }
 
 BOOL SWFCharacter_getDependencies(SWFCharacter character, SWFCharacter **depsPtr, int *nDepsPtr) {
-  // A morph shape's dependencies are those of its start shape; the morph
-  // module makes that substitution here when it joins the library.
-  const SWFCharacter source = character;
+  // A morph shape's dependencies are those of its start shape, where its
+  // bitmap fills register them.
+  const SWFCharacter source =
+      (SWFBlock_getType(&character->block) == SWF_DEFINEMORPHSHAPE)
+          ? reinterpret_cast<SWFCharacter>(SWFMorph_getShape1(reinterpret_cast<SWFMorph>(character)))
+          : character;
   SWFCharacter *deps = *depsPtr;
   int nDeps = *nDepsPtr;
   bool appended = false;

@@ -1,0 +1,507 @@
+// shape.cpp -- the DefineShape3 character.  While open, a shape collects
+// shape records (in twips, drawing order) and its two style tables, and
+// keeps the pen and the bounds up to date; completion encodes the records
+// and puts the id, bounds and style arrays in front.  The shape owns its
+// records, styles (with their matrices), output chain and bounds; gradients
+// and bitmaps its fills show stay their owners'.
+#include "blocks/shape.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "blocks/fillstyle.h"
+#include "blocks/linestyle.h"
+#include "blocks/rect.h"
+#include "tulo.h"
+
+namespace {
+
+constexpr int kRecordGrowth = 32;   // record array grows by this many entries
+constexpr int kStyleGrowth = 4;     // style tables grow by this many entries
+constexpr int kMaxStyles = 255;     // the style counters are bytes
+// An edge delta must need at most 17 bits by SWFOutput_numSBits, that is
+// |delta| <= 65535: the width field holds n - 2 in 4 bits.
+constexpr int kMaxEdgeBits = 17;
+constexpr int64_t kMaxEdgeDelta = (int64_t{1} << (kMaxEdgeBits - 1)) - 1;
+constexpr int kMaxMoveBits = 31;    // the move width field has 5 bits
+constexpr int kMinCurveBits = 2;
+constexpr int kFlagBits = 6;        // edge flag 0 + five state flags
+constexpr int kMoveWidthBits = 5;
+constexpr int kEdgeWidthBits = 4;   // holds n - 2
+constexpr int kEndRecordBits = 6;
+constexpr int kEdgeStraight = 3;    // 2 bits: edge, straight
+constexpr int kEdgeCurved = 2;      // 2 bits: edge, curved
+constexpr int kLineVertical = 1;    // 2 bits: not general, vertical
+constexpr int kLineHorizontal = 0;  // 2 bits: not general, horizontal
+// Bitmap fills made for a bitmap added to a timeline cover 20 twips per
+// pixel, the scale of their default matrix, whatever Tulo_scale is.
+constexpr int kTwipsPerPixel = 20;
+
+bool fitsEdge(int64_t v) { return v >= -kMaxEdgeDelta && v <= kMaxEdgeDelta; }
+
+// Pen arithmetic in 64 bits, cut back to the int fields: a drawing that
+// leaves the int range wraps instead of overflowing.
+int addToPen(int pen, int64_t d) { return static_cast<int>(static_cast<int64_t>(pen) + d); }
+
+SWFShape asShape(SWFBlock b) { return reinterpret_cast<SWFShape>(b); }
+
+void destroyShapeHook(SWFBlock b) { destroySWFShape(asShape(b)); }
+
+void releasePayloads(SWFShape shape) {
+  for (int i = 0; i < shape->nRecords; ++i) free(shape->records[i].record.stateChange);
+  free(shape->records);
+  shape->records = nullptr;
+  shape->nRecords = 0;
+}
+
+void keepUnstored(SWFShape shape, SWFFillStyle fill) {
+  shape->unstoredFills =
+      tulo::growArray(shape->unstoredFills, static_cast<size_t>(shape->nUnstoredFills) + 1);
+  shape->unstoredFills[shape->nUnstoredFills++] = fill;
+}
+
+// One straight edge that fits the record; moves the pen and widens the
+// bounds around the new pen position.
+void appendLine(SWFShape shape, int dx, int dy) {
+  if (dx == 0 && dy == 0) return;
+  LineToRecord line = newShapeRecord(shape, SHAPERECORD_LINETO).record.lineTo;
+  line->dx = dx;
+  line->dy = dy;
+  shape->xpos = addToPen(shape->xpos, dx);
+  shape->ypos = addToPen(shape->ypos, dy);
+  SWFRect_includePoint(shape->character.bounds, shape->xpos, shape->ypos, shape->lineWidth);
+}
+
+// An edge too long for one record as consecutive edges along the same line,
+// each within the 17-bit limit; the pieces add up to (dx, dy) exactly.
+void appendSplitLine(SWFShape shape, int64_t dx, int64_t dy) {
+  const int64_t longest = std::max(std::llabs(dx), std::llabs(dy));
+  const int64_t pieces = (longest + kMaxEdgeDelta - 1) / kMaxEdgeDelta;
+  int64_t doneX = 0, doneY = 0;
+  for (int64_t k = 1; k <= pieces; ++k) {
+    const int64_t x = dx * k / pieces, y = dy * k / pieces;
+    appendLine(shape, static_cast<int>(x - doneX), static_cast<int>(y - doneY));
+    doneX = x;
+    doneY = y;
+  }
+}
+
+void appendCurve(SWFShape shape, int cdx, int cdy, int adx, int ady) {
+  if (cdx == 0 && cdy == 0 && adx == 0 && ady == 0) return;
+  CurveToRecord curve = newShapeRecord(shape, SHAPERECORD_CURVETO).record.curveTo;
+  curve->controlx = cdx;
+  curve->controly = cdy;
+  curve->anchorx = adx;
+  curve->anchory = ady;
+  SWFRect bounds = shape->character.bounds;
+  shape->xpos = addToPen(shape->xpos, cdx);
+  shape->ypos = addToPen(shape->ypos, cdy);
+  SWFRect_includePoint(bounds, shape->xpos, shape->ypos, shape->lineWidth);
+  shape->xpos = addToPen(shape->xpos, adx);
+  shape->ypos = addToPen(shape->ypos, ady);
+  SWFRect_includePoint(bounds, shape->xpos, shape->ypos, shape->lineWidth);
+}
+
+struct Point64 { int64_t x, y; };
+
+Point64 midpoint(Point64 a, Point64 b) {
+  // floor((a + b) / 2); the pieces are measured between these rounded
+  // points, so their deltas still add up to the whole curve's.
+  auto half = [](int64_t s) { return (s >= 0) ? s / 2 : -((-s + 1) / 2); };
+  return {half(a.x + b.x), half(a.y + b.y)};
+}
+
+// A quadratic curve (absolute points) cut in halves by de Casteljau until
+// every piece's deltas fit the record.
+void appendSplitCurve(SWFShape shape, Point64 p0, Point64 p1, Point64 p2) {
+  const int64_t cdx = p1.x - p0.x, cdy = p1.y - p0.y, adx = p2.x - p1.x, ady = p2.y - p1.y;
+  if (fitsEdge(cdx) && fitsEdge(cdy) && fitsEdge(adx) && fitsEdge(ady)) {
+    appendCurve(shape, static_cast<int>(cdx), static_cast<int>(cdy), static_cast<int>(adx),
+                static_cast<int>(ady));
+    return;
+  }
+  const Point64 left = midpoint(p0, p1), right = midpoint(p1, p2);
+  const Point64 middle = midpoint(left, right);
+  appendSplitCurve(shape, p0, left, middle);
+  appendSplitCurve(shape, middle, right, p2);
+}
+
+int maxSBits(std::initializer_list<int> values) {
+  int n = 0;
+  for (int v : values) n = std::max(n, SWFOutput_numSBits(v));
+  return n;
+}
+
+void writeStateChange(SWFShape shape, StateChangeRecord sc) {
+  int flags = sc->flags;
+  int moveBits = 0;
+  if (flags & SWF_SHAPE_MOVETOFLAG) {
+    moveBits = maxSBits({sc->moveToX, sc->moveToY});
+    SWF_assert(moveBits <= kMaxMoveBits);
+    // A position the width field cannot describe is left out: the record
+    // keeps its style selections and the edges follow from the last pen.
+    if (moveBits > kMaxMoveBits) flags &= ~SWF_SHAPE_MOVETOFLAG;
+  }
+  if (flags == 0) return;
+  SWFOutput out = shape->out;
+  const int fillBits = SWFOutput_numBits(shape->nFills);
+  const int lineBits = SWFOutput_numBits(shape->nLines);
+  SWFOutput_writeBits(out, flags, kFlagBits);
+  if (flags & SWF_SHAPE_MOVETOFLAG) {
+    SWFOutput_writeBits(out, moveBits, kMoveWidthBits);
+    SWFOutput_writeSBits(out, sc->moveToX, moveBits);
+    SWFOutput_writeSBits(out, sc->moveToY, moveBits);
+  }
+  if (flags & SWF_SHAPE_FILLSTYLE0FLAG) SWFOutput_writeBits(out, sc->leftFill, fillBits);
+  if (flags & SWF_SHAPE_FILLSTYLE1FLAG) SWFOutput_writeBits(out, sc->rightFill, fillBits);
+  if (flags & SWF_SHAPE_LINESTYLEFLAG) SWFOutput_writeBits(out, sc->line, lineBits);
+}
+
+void writeLine(SWFShape shape, LineToRecord line) {
+  SWFOutput out = shape->out;
+  const int dx = line->dx, dy = line->dy;
+  // Drawing splits long edges, so only a damaged record fails here; it is
+  // left out rather than written into fields it does not fit.
+  const bool fits = fitsEdge(dx) && fitsEdge(dy);
+  SWF_assert(fits);
+  if (!fits) return;
+  SWFOutput_writeBits(out, kEdgeStraight, 2);
+  if (dx != 0 && dy != 0) {
+    const int n = maxSBits({dx, dy});
+    SWFOutput_writeBits(out, n - 2, kEdgeWidthBits);
+    SWFOutput_writeBits(out, 1, 1);  // general line
+    SWFOutput_writeSBits(out, dx, n);
+    SWFOutput_writeSBits(out, dy, n);
+  } else if (dx == 0) {
+    const int n = SWFOutput_numSBits(dy);
+    SWFOutput_writeBits(out, n - 2, kEdgeWidthBits);
+    SWFOutput_writeBits(out, kLineVertical, 2);
+    SWFOutput_writeSBits(out, dy, n);
+  } else {
+    const int n = SWFOutput_numSBits(dx);
+    SWFOutput_writeBits(out, n - 2, kEdgeWidthBits);
+    SWFOutput_writeBits(out, kLineHorizontal, 2);
+    SWFOutput_writeSBits(out, dx, n);
+  }
+}
+
+void writeCurve(SWFShape shape, CurveToRecord c) {
+  SWFOutput out = shape->out;
+  const bool fits =
+      fitsEdge(c->controlx) && fitsEdge(c->controly) && fitsEdge(c->anchorx) && fitsEdge(c->anchory);
+  SWF_assert(fits);
+  if (!fits) return;
+  const int n = std::max(kMinCurveBits, maxSBits({c->controlx, c->controly, c->anchorx, c->anchory}));
+  SWFOutput_writeBits(out, kEdgeCurved, 2);
+  SWFOutput_writeBits(out, n - 2, kEdgeWidthBits);
+  SWFOutput_writeSBits(out, c->controlx, n);
+  SWFOutput_writeSBits(out, c->controly, n);
+  SWFOutput_writeSBits(out, c->anchorx, n);
+  SWFOutput_writeSBits(out, c->anchory, n);
+}
+
+void selectFill(SWFShape shape, SWFFillStyle fill, int flag) {
+  if (shape->isEnded || shape->isMorph) return;
+  int idx = 0;
+  if (fill) {
+    idx = SWFFill_getIdx(fill);
+    if (idx > shape->nFills) {
+      // The index names no entry of this shape's table; the selection is
+      // not made, so every index in the records stays defined.
+      SWF_error("Invalid fill idx");
+      return;
+    }
+  }
+  StateChangeRecord sc = addStyleRecord(shape);
+  if (flag == SWF_SHAPE_FILLSTYLE0FLAG) sc->leftFill = idx;
+  else sc->rightFill = idx;
+  sc->flags |= flag;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+SWFShape newSWFShape(void) {
+  SWFShape shape = tulo::newRecord<SWFShape_s>();
+  SWFCharacterInit(&shape->character);
+  shape->character.block.type = SWF_DEFINESHAPE3;
+  shape->character.block.writeBlock = writeSWFShapeBlockToMethod;
+  shape->character.block.complete = completeSWFShapeBlock;
+  shape->character.block.dtor = destroyShapeHook;
+  shape->character.id = SWFCharacter_nextID();
+  shape->out = newSWFOutput();
+  shape->character.bounds = newSWFRect(0, 0, 0, 0);
+  SWFOutput_writeUInt8(shape->out, 0);  // index widths, filled in when ended
+  return shape;
+}
+
+SWFShape newSWFShapeFromBitmap(SWFBitmap bitmap) {
+  SWFShape shape = newSWFShape();
+  SWFFillStyle fill = SWFShape_addBitmapFillStyle(shape, bitmap, FILLSTYLE_TILED_BITMAP);
+  SWFShape_setRightFillStyle(shape, fill);
+  // A bitmap's bounds hold its size in pixels.
+  const int64_t w = int64_t{kTwipsPerPixel} * SWFBitmap_getWidth(bitmap);
+  const int64_t h = int64_t{kTwipsPerPixel} * SWFBitmap_getHeight(bitmap);
+  // Sides longer than one edge can be (bitmaps beyond 3276 pixels) are drawn
+  // as several edges, so any bitmap gets its rectangle.
+  appendSplitLine(shape, w, 0);
+  appendSplitLine(shape, 0, h);
+  appendSplitLine(shape, -w, 0);
+  appendSplitLine(shape, 0, -h);
+  return shape;
+}
+
+void destroySWFShape(SWFShape shape) {
+  if (!shape) return;
+  for (int i = 0; i < shape->nFills; ++i) destroySWFFillStyle(shape->fills[i]);
+  free(shape->fills);
+  for (int i = 0; i < shape->nLines; ++i) destroySWFLineStyle(shape->lines[i]);
+  free(shape->lines);
+  for (int i = 0; i < shape->nUnstoredFills; ++i) destroySWFFillStyle(shape->unstoredFills[i]);
+  free(shape->unstoredFills);
+  releasePayloads(shape);
+  destroySWFOutput(shape->out);
+  destroySWFCharacter(&shape->character);
+}
+
+// ---------------------------------------------------------------- access
+
+SWFOutput SWFShape_getOutput(SWFShape shape) { return shape->out; }
+
+void SWFShape_getFills(SWFShape shape, SWFFillStyle **fills, int *nFills) {
+  *fills = shape->fills;
+  *nFills = shape->nFills;
+}
+
+void SWFShape_getLines(SWFShape shape, SWFLineStyle **lines, int *nLines) {
+  *lines = shape->lines;
+  *nLines = shape->nLines;
+}
+
+void SWFShape_setMorphFlag(SWFShape shape) { shape->isMorph = 1; }
+
+int SWFShape_getScaledPenX(SWFShape shape) { return shape->xpos; }
+
+int SWFShape_getScaledPenY(SWFShape shape) { return shape->ypos; }
+
+// ---------------------------------------------------------------- records
+
+ShapeRecord newShapeRecord(SWFShape shape, shapeRecordType type) {
+  if (shape->nRecords % kRecordGrowth == 0)
+    shape->records = tulo::growArray(shape->records,
+                                     static_cast<size_t>(shape->nRecords) + kRecordGrowth);
+  ShapeRecord record;
+  record.type = type;
+  record.record.stateChange = nullptr;
+  switch (type) {
+    case SHAPERECORD_STATECHANGE:
+      record.record.stateChange = tulo::newRecord<stateChangeRecord>();
+      break;
+    case SHAPERECORD_LINETO:
+      record.record.lineTo = tulo::newRecord<lineToRecord>();
+      break;
+    case SHAPERECORD_CURVETO:
+      record.record.curveTo = tulo::newRecord<curveToRecord>();
+      break;
+  }
+  shape->records[shape->nRecords++] = record;
+  return record;
+}
+
+StateChangeRecord addStyleRecord(SWFShape shape) {
+  if (shape->nRecords > 0 && shape->records[shape->nRecords - 1].type == SHAPERECORD_STATECHANGE)
+    return shape->records[shape->nRecords - 1].record.stateChange;
+  return newShapeRecord(shape, SHAPERECORD_STATECHANGE).record.stateChange;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void SWFShape_moveScaledPenTo(SWFShape shape, int x, int y) {
+  if (shape->isEnded) return;
+  StateChangeRecord sc = addStyleRecord(shape);
+  shape->xpos = sc->moveToX = x;
+  shape->ypos = sc->moveToY = y;
+  sc->flags |= SWF_SHAPE_MOVETOFLAG;
+  // A shape that starts with a move has the point as its first bounds, not
+  // the origin the rectangle was created with.
+  if (shape->nRecords == 1) SWFRect_setBounds(shape->character.bounds, x, x, y, y);
+}
+
+void SWFShape_moveScaledPen(SWFShape shape, int x, int y) {
+  SWFShape_moveScaledPenTo(shape, addToPen(shape->xpos, x), addToPen(shape->ypos, y));
+}
+
+void SWFShape_drawScaledLine(SWFShape shape, int dx, int dy) {
+  if (shape->isEnded || (dx == 0 && dy == 0)) return;
+  const bool fits = fitsEdge(dx) && fitsEdge(dy);
+  SWF_assert(fits);
+  if (fits) appendLine(shape, dx, dy);
+  else appendSplitLine(shape, dx, dy);
+}
+
+void SWFShape_drawScaledLineTo(SWFShape shape, int x, int y) {
+  SWFShape_drawScaledLine(shape, static_cast<int>(int64_t{x} - shape->xpos),
+                          static_cast<int>(int64_t{y} - shape->ypos));
+}
+
+void SWFShape_drawScaledCurve(SWFShape shape, int controldx, int controldy, int anchordx,
+                              int anchordy) {
+  if (shape->isEnded) return;
+  if (controldx == 0 && controldy == 0 && anchordx == 0 && anchordy == 0) return;
+  if (fitsEdge(controldx) && fitsEdge(controldy) && fitsEdge(anchordx) && fitsEdge(anchordy)) {
+    appendCurve(shape, controldx, controldy, anchordx, anchordy);
+    return;
+  }
+  SWF_error("Curve parameters too large");
+  const Point64 p0{shape->xpos, shape->ypos};
+  const Point64 p1{p0.x + controldx, p0.y + controldy};
+  const Point64 p2{p1.x + anchordx, p1.y + anchordy};
+  appendSplitCurve(shape, p0, p1, p2);
+}
+
+void SWFShape_drawScaledCurveTo(SWFShape shape, int controlx, int controly, int anchorx,
+                                int anchory) {
+  SWFShape_drawScaledCurve(shape, static_cast<int>(int64_t{controlx} - shape->xpos),
+                           static_cast<int>(int64_t{controly} - shape->ypos),
+                           static_cast<int>(int64_t{anchorx} - controlx),
+                           static_cast<int>(int64_t{anchory} - controly));
+}
+
+// ---------------------------------------------------------------- styles
+
+int SWFShape_addLineStyle(SWFShape shape, unsigned short width, byte r, byte g, byte b, byte a) {
+  if (shape->nLines >= kMaxStyles) {
+    SWF_error("Too many line styles in one shape (at most %i)", kMaxStyles);
+    return 0;
+  }
+  if (shape->nLines % kStyleGrowth == 0)
+    shape->lines = tulo::growArray(shape->lines, static_cast<size_t>(shape->nLines) + kStyleGrowth);
+  shape->lines[shape->nLines++] = newSWFLineStyle(width, r, g, b, a);
+  return shape->nLines;
+}
+
+void SWFShape_setLineStyle(SWFShape shape, int width, int r, int g, int b, int a) {
+  if (shape->isEnded) return;
+  int idx = 0;
+  for (int i = 0; i < shape->nLines; ++i) {
+    if (SWFLineStyle_equals(shape->lines[i], width, r, g, b, a)) {
+      idx = i + 1;
+      break;
+    }
+  }
+  if (idx == 0) {
+    idx = SWFShape_addLineStyle(shape, static_cast<unsigned short>(width), static_cast<byte>(r),
+                                static_cast<byte>(g), static_cast<byte>(b), static_cast<byte>(a));
+    if (idx == 0) return;  // table full: the selection stays as it was
+  }
+  const int selected = SWFLineStyle_getWidth(shape->lines[idx - 1]);
+  shape->lineWidth = (selected == 0) ? 0 : (selected + 1) / 2;
+  if (shape->isMorph) return;
+  StateChangeRecord sc = addStyleRecord(shape);
+  sc->line = idx;
+  sc->flags |= SWF_SHAPE_LINESTYLEFLAG;
+}
+
+SWFFillStyle addFillStyle(SWFShape shape, SWFFillStyle fill) {
+  for (int i = 0; i < shape->nFills; ++i) {
+    if (SWFFillStyle_equals(shape->fills[i], fill)) {
+      destroySWFFillStyle(fill);
+      return shape->fills[i];
+    }
+  }
+  if (shape->isEnded || shape->nFills >= kMaxStyles) {
+    if (!shape->isEnded) SWF_error("Too many fill styles in one shape (at most %i)", kMaxStyles);
+    SWFFill_setIdx(fill, 0);
+    keepUnstored(shape, fill);
+    return fill;
+  }
+  if (shape->nFills % kStyleGrowth == 0)
+    shape->fills = tulo::growArray(shape->fills, static_cast<size_t>(shape->nFills) + kStyleGrowth);
+  SWFFill_setIdx(fill, shape->nFills + 1);
+  shape->fills[shape->nFills++] = fill;
+  return fill;
+}
+
+SWFFillStyle SWFShape_addSolidFillStyle(SWFShape shape, int r, int g, int b, int a) {
+  return addFillStyle(shape, newSWFSolidFillStyle(r, g, b, a));
+}
+
+SWFFillStyle SWFShape_addGradientFillStyle(SWFShape shape, SWFGradient gradient, int flags) {
+  return addFillStyle(shape, newSWFGradientFillStyle(gradient, flags));
+}
+
+SWFFillStyle SWFShape_addBitmapFillStyle(SWFShape shape, SWFBitmap bitmap, int flags) {
+  SWFCharacter_addDependency(&shape->character, reinterpret_cast<SWFCharacter>(bitmap));
+  return addFillStyle(shape, newSWFBitmapFillStyle(bitmap, flags));
+}
+
+void SWFShape_setLeftFillStyle(SWFShape shape, SWFFillStyle fill) {
+  selectFill(shape, fill, SWF_SHAPE_FILLSTYLE0FLAG);
+}
+
+void SWFShape_setRightFillStyle(SWFShape shape, SWFFillStyle fill) {
+  selectFill(shape, fill, SWF_SHAPE_FILLSTYLE1FLAG);
+}
+
+// ---------------------------------------------------------------- ending
+
+void SWFShape_writeShapeRecord(SWFShape shape, ShapeRecord record) {
+  switch (record.type) {
+    case SHAPERECORD_STATECHANGE:
+      writeStateChange(shape, record.record.stateChange);
+      break;
+    case SHAPERECORD_LINETO:
+      writeLine(shape, record.record.lineTo);
+      break;
+    case SHAPERECORD_CURVETO:
+      writeCurve(shape, record.record.curveTo);
+      break;
+    default:
+      SWF_error("Unknown shapeRecordType");
+      break;
+  }
+}
+
+void SWFShape_end(SWFShape shape) {
+  if (shape->isEnded) return;
+  shape->isEnded = 1;
+  SWFOutput_getBuffer(shape->out)[0] = static_cast<byte>(
+      (SWFOutput_numBits(shape->nFills) << 4) + SWFOutput_numBits(shape->nLines));
+  for (int i = 0; i < shape->nRecords; ++i) {
+    const ShapeRecord &record = shape->records[i];
+    // A trailing move or style selection has no edge to apply to.
+    const bool trailingStateChange =
+        (i == shape->nRecords - 1) && record.type == SHAPERECORD_STATECHANGE;
+    if (!trailingStateChange) SWFShape_writeShapeRecord(shape, record);
+  }
+  releasePayloads(shape);
+  SWFOutput_writeBits(shape->out, 0, kEndRecordBits);
+  SWFOutput_byteAlign(shape->out);
+  if (shape->character.block.type > 0) SWFShape_addStyleHeader(shape);
+}
+
+void SWFShape_addStyleHeader(SWFShape shape) {
+  const SWFBlocktype type = shape->character.block.type;
+  SWFOutput header = newSWFOutput();
+  SWFOutput_writeUInt16(header, shape->character.id);
+  SWFOutput_writeRect(header, shape->character.bounds);
+  SWFOutput_writeFillStyles(header, shape->fills, shape->nFills, type);
+  SWFOutput_writeLineStyles(header, shape->lines, shape->nLines, type);
+  SWFOutput_byteAlign(header);
+  SWFOutput_setNext(header, shape->out);
+  shape->out = header;
+}
+
+// ---------------------------------------------------------------- block hooks
+
+int completeSWFShapeBlock(SWFBlock block) {
+  SWFShape shape = asShape(block);
+  SWFShape_end(shape);
+  return SWFOutput_getLength(shape->out);
+}
+
+void writeSWFShapeBlockToMethod(SWFBlock block, SWFByteOutputMethod method, void *data) {
+  SWFOutput_writeToMethod(asShape(block)->out, method, data);
+}

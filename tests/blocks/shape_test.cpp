@@ -1,0 +1,454 @@
+// Shapes: record encoding, bounds, style tables, the DefineShape3 body, and
+// what a shape does after a returning error handler.
+#include <gtest/gtest.h>
+
+#include "blocks/fillstyle.h"
+#include "blocks/rect.h"
+#include "blocks/shape.h"
+#include "shapes.hpp"
+
+using tulotest::blockHex;
+using tulotest::MessageCapture;
+using tulotest::recordStreamHex;
+using tulotest::ShapePtr;
+
+namespace {
+
+class ShapeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tulotest::resetLibrary(); }
+};
+
+SWFBlock asBlock(SWFShape s) { return reinterpret_cast<SWFBlock>(s); }
+
+struct Bounds { int minX, maxX, minY, maxY; };
+
+Bounds boundsOf(SWFShape s) {
+  Bounds b;
+  SWFRect_getBounds(SWFCharacter_getBounds(reinterpret_cast<SWFCharacter>(s)), &b.minX, &b.maxX,
+                    &b.minY, &b.maxY);
+  return b;
+}
+
+TEST_F(ShapeTest, EmptyShapeTag) {
+  ShapePtr shape(newSWFShape());
+  // Header 32 << 6 | 8 = 0x0808.  Body: id 1; RECT nBits 1 and four 0s
+  // (00001 0 0 0 0, padded: 08 00); no fills; no lines; index widths 00;
+  // end record 000000, padded: 00.
+  EXPECT_EQ(blockHex(asBlock(shape.get())), "08 08 01 00 08 00 00 00 00 00");
+}
+
+TEST_F(ShapeTest, RedSquareWithLineTag) {
+  ShapePtr shape(newSWFShape());
+  SWFShape_setLineStyle(shape.get(), 20, 0, 0, 0, 255);
+  SWFFillStyle red = SWFShape_addSolidFillStyle(shape.get(), 255, 0, 0, 255);
+  SWFShape_setRightFillStyle(shape.get(), red);
+  SWFShape_moveScaledPenTo(shape.get(), 200, 200);
+  SWFShape_drawScaledLine(shape.get(), 2000, 0);
+  SWFShape_drawScaledLine(shape.get(), 0, 2000);
+  SWFShape_drawScaledLine(shape.get(), -2000, 0);
+  SWFShape_drawScaledLine(shape.get(), 0, -2000);
+  // Bounds: the corners 200..2200 grown by half the 20-twip line: 190..2210.
+  // RECT: nBits 13 (2210 needs 12 bits + sign): 01101, 190 0000010111110,
+  //   2210 0100010100010, 190, 2210, 7 padding bits -> 68 2F 91 44 0B E4 51 00
+  // Fills: 01 | 00 FF 00 00 FF.  Lines: 01 | 14 00 00 00 00 FF.
+  // Index widths: one fill, one line: 11.
+  // State change 001101 (move, right fill, line) | 01001 (width 9)
+  //   | 011001000 011001000 (200, 200) | 1 (right fill 1) | 1 (line 1)
+  // Edges, 11 1010 (width 12) then 00 horizontal / 01 vertical and the
+  //   delta: 2000 = 011111010000, -2000 = 100000110000
+  // End 000000, padded.
+  EXPECT_EQ(blockHex(asBlock(shape.get())),
+            "27 08 01 00 68 2F 91 44 0B E4 51 00 01 00 FF 00 00 FF 01 14 00 00 00 00 FF 11 "
+            "35 2C 86 47 D0 FA 1D 2F A1 D1 06 1D 30 60 00");
+  EXPECT_EQ(completeSWFBlock(asBlock(shape.get())), 2 + 39);
+}
+
+struct RecordCase {
+  const char *name;
+  void (*draw)(SWFShape);
+  const char *hex;  // index-width byte, records, end record
+};
+
+const RecordCase kRecordCases[] = {
+    // 11 0000 00 | 01 (dx 1 in 2 bits) | 000000
+    {"horizontal 1", [](SWFShape s) { SWFShape_drawScaledLine(s, 1, 0); }, "00 C0 40"},
+    // 11 0000 01 | 11 (dy -1) | 000000
+    {"vertical -1", [](SWFShape s) { SWFShape_drawScaledLine(s, 0, -1); }, "00 C1 C0"},
+    // 11 0010 (width 4: -4 takes 4 bits) 1 (general) 0011 1100 | 000000
+    {"general 3,-4", [](SWFShape s) { SWFShape_drawScaledLine(s, 3, -4); }, "00 CA 78 00"},
+    // 11 1111 00 | 65535 in 17 bits | 000000: the longest edge
+    {"longest edge", [](SWFShape s) { SWFShape_drawScaledLine(s, 65535, 0); }, "00 FC 7F FF 80"},
+    // 10 0000 (width 2, the minimum) 01 11 00 01 | 000000
+    {"small curve", [](SWFShape s) { SWFShape_drawScaledCurve(s, 1, -1, 0, 1); }, "00 81 C4 00"},
+    {"zero line", [](SWFShape s) { SWFShape_drawScaledLine(s, 0, 0); }, "00 00"},
+    {"zero curve", [](SWFShape s) { SWFShape_drawScaledCurve(s, 0, 0, 0, 0); }, "00 00"},
+    // a move with no edge after it is not written
+    {"trailing move", [](SWFShape s) { SWFShape_moveScaledPenTo(s, 5, 5); }, "00 00"},
+    {"trailing style",
+     [](SWFShape s) {
+       SWFShape_drawScaledLine(s, 1, 0);
+       SWFShape_setLineStyle(s, 20, 1, 2, 3, 4);
+     },
+     // index widths: no fill, one line (01); the edge; the selection dropped
+     "01 C0 40"},
+    // 000001 01000 (width 8) 01100100 01100100 | 11 0101 00 0110010 | 000000
+    {"move then line",
+     [](SWFShape s) {
+       SWFShape_moveScaledPenTo(s, 100, 100);
+       SWFShape_drawScaledLine(s, 50, 0);
+     },
+     "00 05 0C 8C 9A 8C 80"},
+    // 11 0000 00 01 | 000001 00100 0101 0101 | 11 0000 00 01 | 000000
+    {"move between edges",
+     [](SWFShape s) {
+       SWFShape_drawScaledLine(s, 1, 0);
+       SWFShape_moveScaledPenTo(s, 5, 5);
+       SWFShape_drawScaledLine(s, 1, 0);
+     },
+     "00 C0 41 22 AE 02 00"},
+    // One state change 001011 (move, left fill, line) 00010 01 01 | 1 | 1,
+    // then 11 0000 00 01 and the end record.
+    {"line, move and fill merge",
+     [](SWFShape s) {
+       SWFShape_setLineStyle(s, 20, 0, 0, 0, 255);
+       SWFShape_moveScaledPenTo(s, 1, 1);
+       SWFShape_setLeftFillStyle(s, SWFShape_addSolidFillStyle(s, 1, 2, 3, 4));
+       SWFShape_drawScaledLine(s, 1, 0);
+     },
+     "11 2C 4B E0 20 00"},
+};
+
+TEST_F(ShapeTest, EncodesRecords) {
+  for (const RecordCase &c : kRecordCases) {
+    SCOPED_TRACE(c.name);
+    ShapePtr shape(newSWFShape());
+    c.draw(shape.get());
+    EXPECT_EQ(recordStreamHex(shape.get()), c.hex);
+  }
+}
+
+struct BoundsCase {
+  const char *name;
+  void (*draw)(SWFShape);
+  Bounds expected;
+};
+
+const BoundsCase kBoundsCases[] = {
+    {"move resets the origin",
+     [](SWFShape s) {
+       SWFShape_moveScaledPenTo(s, 100, 100);
+       SWFShape_drawScaledLine(s, 50, 0);
+     },
+     {100, 150, 100, 100}},
+    {"from the initial pen", [](SWFShape s) { SWFShape_drawScaledLine(s, 50, 0); }, {0, 50, 0, 0}},
+    {"line width 20 adds 10",
+     [](SWFShape s) {
+       SWFShape_setLineStyle(s, 20, 0, 0, 0, 255);
+       SWFShape_drawScaledLine(s, 50, 0);
+     },
+     {0, 60, -10, 10}},
+    {"line width 21 adds 11",
+     [](SWFShape s) {
+       SWFShape_setLineStyle(s, 21, 0, 0, 0, 255);
+       SWFShape_drawScaledLine(s, 50, 0);
+     },
+     {0, 61, -11, 11}},
+    {"line width 0 adds nothing",
+     [](SWFShape s) {
+       SWFShape_setLineStyle(s, 0, 0, 0, 0, 255);
+       SWFShape_drawScaledLine(s, 50, 0);
+     },
+     {0, 50, 0, 0}},
+    {"the widest line",
+     [](SWFShape s) {
+       SWFShape_setLineStyle(s, 65535, 0, 0, 0, 255);
+       SWFShape_drawScaledLine(s, 50, 0);
+     },
+     {50 - 32768, 50 + 32768, -32768, 32768}},
+    {"curve control point included",
+     [](SWFShape s) { SWFShape_drawScaledCurve(s, 10, -40, 10, 40); },
+     {0, 20, -40, 0}},
+    {"zero line leaves the bounds",
+     [](SWFShape s) {
+       SWFShape_moveScaledPenTo(s, 7, 8);
+       SWFShape_drawScaledLine(s, 0, 0);
+     },
+     {7, 7, 8, 8}},
+};
+
+TEST_F(ShapeTest, Bounds) {
+  for (const BoundsCase &c : kBoundsCases) {
+    SCOPED_TRACE(c.name);
+    ShapePtr shape(newSWFShape());
+    c.draw(shape.get());
+    const Bounds b = boundsOf(shape.get());
+    EXPECT_EQ(b.minX, c.expected.minX);
+    EXPECT_EQ(b.maxX, c.expected.maxX);
+    EXPECT_EQ(b.minY, c.expected.minY);
+    EXPECT_EQ(b.maxY, c.expected.maxY);
+  }
+}
+
+TEST_F(ShapeTest, PenFollowsEdges) {
+  ShapePtr shape(newSWFShape());
+  SWFShape_moveScaledPenTo(shape.get(), 10, 20);
+  SWFShape_drawScaledCurve(shape.get(), 5, 6, 7, 8);
+  SWFShape_drawScaledLineTo(shape.get(), 0, 0);
+  SWFShape_drawScaledLine(shape.get(), 3, 4);
+  SWFShape_moveScaledPen(shape.get(), 1, 1);
+  EXPECT_EQ(SWFShape_getScaledPenX(shape.get()), 4);
+  EXPECT_EQ(SWFShape_getScaledPenY(shape.get()), 5);
+  SWFShape_drawScaledCurveTo(shape.get(), 10, 5, 10, 10);
+  EXPECT_EQ(SWFShape_getScaledPenX(shape.get()), 10);
+  EXPECT_EQ(SWFShape_getScaledPenY(shape.get()), 10);
+}
+
+TEST_F(ShapeTest, EqualFillStylesAreShared) {
+  ShapePtr shape(newSWFShape());
+  SWFFillStyle a = SWFShape_addSolidFillStyle(shape.get(), 1, 2, 3, 4);
+  SWFFillStyle b = SWFShape_addSolidFillStyle(shape.get(), 1, 2, 3, 4);
+  SWFFillStyle c = SWFShape_addSolidFillStyle(shape.get(), 1, 2, 3, 5);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  EXPECT_EQ(SWFFill_getIdx(a), 1);
+  EXPECT_EQ(SWFFill_getIdx(c), 2);
+  SWFFillStyle *fills;
+  int n;
+  SWFShape_getFills(shape.get(), &fills, &n);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(fills[0], a);
+}
+
+TEST_F(ShapeTest, EqualLineStylesAreShared) {
+  ShapePtr shape(newSWFShape());
+  SWFShape_setLineStyle(shape.get(), 20, 1, 2, 3, 4);
+  SWFShape_setLineStyle(shape.get(), 40, 1, 2, 3, 4);
+  SWFShape_setLineStyle(shape.get(), 20 + 65536, 1, 2, 3, 4);  // 16 bits: width 20
+  SWFLineStyle *lines;
+  int n;
+  SWFShape_getLines(shape.get(), &lines, &n);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(SWFLineStyle_getWidth(lines[0]), 20);
+}
+
+TEST_F(ShapeTest, FillStyleOfAnotherShape) {
+  ShapePtr big(newSWFShape()), small(newSWFShape());
+  SWFShape_addSolidFillStyle(big.get(), 1, 0, 0, 255);
+  SWFFillStyle second = SWFShape_addSolidFillStyle(big.get(), 2, 0, 0, 255);
+  SWFShape_addSolidFillStyle(small.get(), 9, 9, 9, 255);
+  {
+    // Index 2 names no style of a one-style table: reported, not selected.
+    MessageCapture capture;
+    SWFShape_setLeftFillStyle(small.get(), second);
+    SWFShape_drawScaledLine(small.get(), 1, 0);
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0], "Invalid fill idx");
+  }
+  // 10 | edge 11 0000 00 01 | 000000: no state change reached the records
+  EXPECT_EQ(recordStreamHex(small.get()), "10 C0 40");
+
+  // Index 1 is within the table: it silently selects the shape's own style.
+  ShapePtr one(newSWFShape());
+  SWFShape_addSolidFillStyle(one.get(), 9, 9, 9, 255);
+  SWFFillStyle first = big->fills[0];
+  MessageCapture capture;
+  SWFShape_setRightFillStyle(one.get(), first);
+  SWFShape_drawScaledLine(one.get(), 1, 0);
+  EXPECT_TRUE(capture.errors().empty());
+  // 10 | 000100 1 (right fill 1) | 11 0000 00 01 | 000000
+  EXPECT_EQ(recordStreamHex(one.get()), "10 13 80 80");
+}
+
+TEST_F(ShapeTest, NullFillSelectsNone) {
+  ShapePtr shape(newSWFShape());
+  SWFShape_addSolidFillStyle(shape.get(), 1, 2, 3, 4);
+  SWFShape_setLeftFillStyle(shape.get(), nullptr);
+  SWFShape_drawScaledLine(shape.get(), 1, 0);
+  // 10 | 000010 (left fill) 0 | 11 0000 00 01 | 000000
+  EXPECT_EQ(recordStreamHex(shape.get()), "10 09 80 80");
+}
+
+TEST_F(ShapeTest, MaximumFillStyles) {
+  ShapePtr shape(newSWFShape());
+  for (int i = 0; i < 255; ++i) SWFShape_addSolidFillStyle(shape.get(), i, 0, 0, 255);
+  SWFFillStyle last = SWFShape_addSolidFillStyle(shape.get(), 254, 0, 0, 255);
+  EXPECT_EQ(SWFFill_getIdx(last), 255);
+  SWFShape_setRightFillStyle(shape.get(), last);
+  SWFShape_drawScaledLine(shape.get(), 1, 0);
+  SWFShape_end(shape.get());
+  // id, RECT (0, 1, 0, 0) with nBits 2: 00010 00 01 00 00 -> 10 80,
+  // count FF FF 00, then 255 fills of 5 bytes, 00 lines, index widths 80.
+  const tulotest::Bytes body = tulotest::outputBytes(SWFShape_getOutput(shape.get()));
+  ASSERT_EQ(body.size(), 2u + 2 + 3 + 255 * 5 + 1 + 1 + 4);
+  EXPECT_EQ(tulotest::hex(body.data(), 12), "01 00 10 80 FF FF 00 00 00 00 00 FF");
+  EXPECT_EQ(tulotest::hex(body.data() + 2 + 2 + 3 + 255 * 5, 6),
+            // 00 | 80 | 000100 11111111 (right fill 255) | 11 0000 00 01 | 000000
+            "00 80 13 FF 01 00");
+}
+
+TEST_F(ShapeTest, TooManyFillStyles) {
+  ShapePtr shape(newSWFShape());
+  for (int i = 0; i < 255; ++i) SWFShape_addSolidFillStyle(shape.get(), i, 0, 0, 255);
+  MessageCapture capture;
+  SWFFillStyle extra = SWFShape_addSolidFillStyle(shape.get(), 0, 1, 0, 255);
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "Too many fill styles in one shape (at most 255)");
+  EXPECT_EQ(SWFFill_getIdx(extra), 0);
+  SWFFillStyle *fills;
+  int n;
+  SWFShape_getFills(shape.get(), &fills, &n);
+  EXPECT_EQ(n, 255);
+}
+
+TEST_F(ShapeTest, TooManyLineStyles) {
+  ShapePtr shape(newSWFShape());
+  for (int i = 0; i < 255; ++i) SWFShape_setLineStyle(shape.get(), i, 0, 0, 0, 255);
+  MessageCapture capture;
+  SWFShape_setLineStyle(shape.get(), 1000, 0, 0, 0, 255);
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "Too many line styles in one shape (at most 255)");
+  SWFLineStyle *lines;
+  int n;
+  SWFShape_getLines(shape.get(), &lines, &n);
+  EXPECT_EQ(n, 255);
+  // The last selection (width 254, half rounded up 127) still applies.
+  SWFShape_drawScaledLine(shape.get(), 1, 0);
+  EXPECT_EQ(boundsOf(shape.get()).maxX, 128);
+}
+
+TEST_F(ShapeTest, LongLineIsSplitAfterReport) {
+  struct Case { const char *name; int dx; const char *hex; };
+  const Case cases[] = {
+      // two edges of 35000: 11 1111 00 then 35000 in 17 bits, twice
+      {"70000", 70000, "00 FC 44 5C 7E 22 2E 00"},
+      // -65536 fits 17 two's-complement bits, but the width count uses the
+      // magnitude and gives 18: two edges of -32768
+      {"-65536", -65536, "00 FC C0 00 7E 60 00 00"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ShapePtr shape(newSWFShape());
+    MessageCapture capture;
+    SWFShape_drawScaledLine(shape.get(), c.dx, 0);
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0], "failed assertion");
+    EXPECT_EQ(SWFShape_getScaledPenX(shape.get()), c.dx);
+    EXPECT_EQ(recordStreamHex(shape.get()), c.hex);
+    EXPECT_EQ(capture.errors().size(), 1u);  // encoding reports nothing more
+  }
+}
+
+TEST_F(ShapeTest, HugeLineIsSplitIntoFittingEdges) {
+  ShapePtr shape(newSWFShape());
+  MessageCapture capture;
+  SWFShape_drawScaledLine(shape.get(), 2000000000, -2000000000);
+  EXPECT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(SWFShape_getScaledPenX(shape.get()), 2000000000);
+  EXPECT_EQ(SWFShape_getScaledPenY(shape.get()), -2000000000);
+  // ceil(2e9 / 65535) = 30519 edges, every one within the limit
+  EXPECT_EQ(shape->nRecords, 30519);
+  for (int i = 0; i < shape->nRecords; ++i) {
+    ASSERT_EQ(shape->records[i].type, SHAPERECORD_LINETO);
+    ASSERT_LE(std::abs(shape->records[i].record.lineTo->dx), 65535);
+  }
+}
+
+TEST_F(ShapeTest, LargeCurveIsSplitAfterReport) {
+  ShapePtr shape(newSWFShape());
+  MessageCapture capture;
+  SWFShape_drawScaledCurve(shape.get(), 70000, 0, 0, 70000);
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "Curve parameters too large");
+  EXPECT_EQ(SWFShape_getScaledPenX(shape.get()), 70000);
+  EXPECT_EQ(SWFShape_getScaledPenY(shape.get()), 70000);
+  // Halves of (0,0) (70000,0) (70000,70000): (0,0) (35000,0) (52500,17500)
+  // and (52500,17500) (70000,35000) (70000,70000).  Width 17 (1111):
+  // 10 1111 | 35000 0 17500 17500 | 10 1111 | 17500 17500 0 35000 | 000000
+  EXPECT_EQ(recordStreamHex(shape.get()),
+            "00 BD 11 70 00 00 22 2E 11 17 2F 22 2E 11 17 00 00 08 8B 80 00");
+}
+
+TEST_F(ShapeTest, EndedShapeIgnoresDrawing) {
+  ShapePtr shape(newSWFShape());
+  SWFShape_drawScaledLine(shape.get(), 1, 0);
+  const int length = completeSWFShapeBlock(asBlock(shape.get()));
+  const std::string before = blockHex(asBlock(shape.get()));
+  SWFShape_moveScaledPenTo(shape.get(), 50, 50);
+  SWFShape_drawScaledLine(shape.get(), 5, 0);
+  SWFShape_drawScaledCurve(shape.get(), 5, 0, 5, 0);
+  SWFShape_setLineStyle(shape.get(), 20, 0, 0, 0, 255);
+  SWFFillStyle late = SWFShape_addSolidFillStyle(shape.get(), 1, 2, 3, 4);
+  EXPECT_EQ(SWFFill_getIdx(late), 0);
+  SWFShape_setLeftFillStyle(shape.get(), late);
+  SWFShape_end(shape.get());
+  EXPECT_EQ(completeSWFShapeBlock(asBlock(shape.get())), length);
+  EXPECT_EQ(blockHex(asBlock(shape.get())), before);
+  EXPECT_EQ(SWFShape_getScaledPenX(shape.get()), 1);
+}
+
+TEST_F(ShapeTest, RecordArrayGrowsPastManyRecords) {
+  ShapePtr shape(newSWFShape());
+  for (int i = 0; i < 100; ++i) SWFShape_drawScaledLine(shape.get(), 1, 0);
+  EXPECT_EQ(shape->nRecords, 100);
+  // 100 edges of 10 bits (11 0000 00 01) and the end record: 1006 bits
+  const tulotest::Bytes stream = tulotest::fromHex(recordStreamHex(shape.get()));
+  ASSERT_EQ(stream.size(), 1u + 126);
+  EXPECT_EQ(tulotest::hex(stream.data(), 6), "00 C0 70 1C 07 01");
+  EXPECT_EQ(shape->records, nullptr);
+  EXPECT_EQ(shape->nRecords, 0);
+}
+
+TEST_F(ShapeTest, FromBitmapTag) {
+  SWFBitmap bitmap = tulotest::makeBitmap(2, 3);  // id 1
+  ShapePtr shape(newSWFShapeFromBitmap(bitmap));  // id 2
+  SWFCharacter c = reinterpret_cast<SWFCharacter>(shape.get());
+  ASSERT_EQ(c->nDependencies, 1);
+  EXPECT_EQ(c->dependencies[0], reinterpret_cast<SWFCharacter>(bitmap));
+  // Body (30 bytes, header 32 << 6 | 30 = 0x081E):
+  //  02 00                       id 2
+  //  38 05 00 1E 00              RECT nBits 7: 00111 0 40 0 60
+  //  01 40 01 00                 one tiled bitmap fill of bitmap 1
+  //  D9 40 00 05 00 00 00        matrix: 1 10110 (22) 20.0 = 1310720 twice,
+  //                              no rotate, translate width 0
+  //  00                          no lines
+  //  10                          index widths: fill 1, line 0
+  //  000100 1                    right fill 1
+  //  11 0101 00 0101000          (40, 0)
+  //  11 0101 01 0111100          (0, 60)
+  //  11 0101 00 1011000          (-40, 0)
+  //  11 0101 01 1000100          (0, -60)
+  //  000000                      end
+  EXPECT_EQ(blockHex(asBlock(shape.get())),
+            "1E 08 02 00 38 05 00 1E 00 01 40 01 00 D9 40 00 05 00 00 00 00 10 "
+            "13 A8 A3 55 E6 A5 8D 58 80 00");
+  destroySWFBitmap(bitmap);
+}
+
+TEST_F(ShapeTest, FromLargeBitmapDrawsWithoutReport) {
+  SWFBitmap bitmap = tulotest::makeBitmap(4000, 10);  // 80000 twips wide
+  MessageCapture capture;
+  ShapePtr shape(newSWFShapeFromBitmap(bitmap));
+  EXPECT_TRUE(capture.errors().empty());
+  const Bounds b = boundsOf(shape.get());
+  EXPECT_EQ(b.maxX, 80000);
+  EXPECT_EQ(b.maxY, 200);
+  EXPECT_EQ(SWFShape_getScaledPenX(shape.get()), 0);
+  EXPECT_EQ(SWFShape_getScaledPenY(shape.get()), 0);
+  destroySWFBitmap(bitmap);
+}
+
+TEST_F(ShapeTest, MoveBeyondThirtyOneBitsIsLeftOut) {
+  ShapePtr shape(newSWFShape());
+  SWFShape_moveScaledPenTo(shape.get(), 1 << 30, 0);
+  SWFShape_drawScaledLine(shape.get(), 1, 0);
+  shape->character.block.type = static_cast<SWFBlocktype>(0);
+  MessageCapture capture;
+  SWFShape_end(shape.get());
+  ASSERT_FALSE(capture.errors().empty());
+  EXPECT_EQ(capture.errors()[0], "failed assertion");
+  // only the edge: 00 | 11 0000 00 01 | 000000
+  EXPECT_EQ(tulotest::outputHex(SWFShape_getOutput(shape.get())), "00 C0 40");
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// shapes.hpp -- small helpers for the shape, morph and clip tests.
+#ifndef TULO_TEST_SHAPES_HPP
+#define TULO_TEST_SHAPES_HPP
+
+#include <memory>
+#include <string>
+
+#include "testutil.hpp"
+
+namespace tulotest {
+
+struct ShapeDeleter { void operator()(SWFShape s) const { destroySWFShape(s); } };
+using ShapePtr = std::unique_ptr<std::remove_pointer_t<SWFShape>, ShapeDeleter>;
+
+// The shape's record stream alone (index-width byte, records, end record),
+// as the inner shapes of a morph produce it: block type 0 drops the header.
+std::string recordStreamHex(SWFShape shape);
+
+// A lossless bitmap of the given size in pixels (one 32-bit pixel of data,
+// enough for the tag; the size is what the shape code reads).
+SWFBitmap makeBitmap(int width, int height);
+
+}  // namespace tulotest
+
+#endif
