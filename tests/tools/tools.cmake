@@ -1,0 +1,2 @@
+# The tool tests run the built programs: build them first.
+add_dependencies(tulo_tests tulo-dump)
