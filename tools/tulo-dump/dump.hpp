@@ -8,6 +8,14 @@
 //
 // Decoders for a family of tags live in their own file (dump_shapes.cpp,
 // dump_actions.cpp, ...) and register themselves with TULO_DUMP_DECODER.
+//
+// Contract of a decoder: it reads the whole body.  When it returns, dumpTags
+// reports the tag as malformed if the body reader failed (the first failure
+// is reported, with its offset and message) or if bytes are left over (the
+// tag's length field then disagrees with the fields in it).  A decoder that
+// finds a fault of its own calls body.fail("what is wrong") and returns.
+// Output lines look like "  name value" with ctx.indent() in front; the
+// format is described at the top of main.cpp.
 #ifndef TULO_DUMP_HPP
 #define TULO_DUMP_HPP
 
@@ -16,6 +24,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace dump {
 
@@ -25,6 +34,22 @@ class Reader {
       : data_(data), size_(size), base_(fileOffset) {}
 
   bool ok() const { return ok_; }
+  // The first failure: its message and the file offset it happened at.
+  const std::string &error() const { return error_; }
+  size_t errorOffset() const { return errorOffset_; }
+  // Marks the data as malformed at the current position (or at fileOffset);
+  // only the first failure is kept.  Later reads return zeros.
+  void fail(std::string message) { failAt(fileOffset(), std::move(message)); }
+  void failAt(size_t offset, std::string message) {
+    if (!ok_) return;
+    ok_ = false;
+    error_ = std::move(message);
+    errorOffset_ = offset;
+  }
+  // Takes over the failure of a reader over part of this one's data.
+  void fail(const Reader &part) {
+    if (!part.ok()) failAt(part.errorOffset(), part.error());
+  }
   size_t pos() const { return pos_; }
   size_t size() const { return size_; }
   size_t remaining() const { return size_ - pos_; }
@@ -34,7 +59,8 @@ class Reader {
 
   uint8_t u8() {
     align();
-    if (pos_ >= size_) { ok_ = false; return 0; }
+    if (!ok_) return 0;
+    if (pos_ >= size_) { overrun(); return 0; }
     return data_[pos_++];
   }
   uint16_t u16() { uint16_t lo = u8(); return uint16_t(lo | (u8() << 8)); }
@@ -43,16 +69,19 @@ class Reader {
   // Zero-terminated string; a missing terminator clears ok().
   std::string str() {
     align();
+    if (!ok_) return std::string();
+    size_t start = pos_;
     std::string s;
     while (pos_ < size_ && data_[pos_] != 0) s += char(data_[pos_++]);
-    if (pos_ >= size_) { ok_ = false; return s; }
+    if (pos_ >= size_) { failAt(base_ + start, "unterminated string"); return s; }
     ++pos_;
     return s;
   }
   // The next n bytes, or nullptr (and ok() false) when fewer remain.
   const uint8_t *bytes(size_t n) {
     align();
-    if (n > size_ - pos_) { ok_ = false; pos_ = size_; return nullptr; }
+    if (!ok_) return nullptr;
+    if (n > size_ - pos_) { overrun(); pos_ = size_; return nullptr; }
     const uint8_t *p = data_ + pos_;
     pos_ += n;
     return p;
@@ -60,7 +89,7 @@ class Reader {
   // A reader over the next n bytes (clipped to what remains).
   Reader sub(size_t n) {
     align();
-    if (n > size_ - pos_) { ok_ = false; n = size_ - pos_; }
+    if (n > size_ - pos_) { overrun(); n = size_ - pos_; }
     Reader r(data_ + pos_, n, base_ + pos_);
     pos_ += n;
     return r;
@@ -71,7 +100,8 @@ class Reader {
     uint32_t v = 0;
     for (int i = 0; i < n; ++i) {
       if (bitpos_ == 0) {
-        if (pos_ >= size_) { ok_ = false; return 0; }
+        if (!ok_) return 0;
+        if (pos_ >= size_) { overrun(); return 0; }
         cur_ = data_[pos_++];
         bitpos_ = 8;
       }
@@ -89,6 +119,8 @@ class Reader {
   void align() { bitpos_ = 0; }
 
  private:
+  void overrun() { failAt(base_ + size_, "record runs past the end of the tag"); }
+
   const uint8_t *data_;
   size_t size_;
   size_t base_;
@@ -96,6 +128,8 @@ class Reader {
   int bitpos_ = 0;
   uint8_t cur_ = 0;
   bool ok_ = true;
+  std::string error_;
+  size_t errorOffset_ = 0;
 };
 
 struct Context;
@@ -107,6 +141,8 @@ struct Context {
   std::ostream &out;
   int version;      // from the file header
   int depth = 0;    // nesting (tags inside DefineSprite)
+  bool failed = false;  // a malformed tag has been reported
+  // Indentation of a decoder's lines; tag header lines stand 2 less deep.
   std::string indent() const { return std::string(2 + 2 * depth, ' '); }
 };
 
@@ -120,11 +156,13 @@ inline bool registerDecoder(int code, TagDecoder fn) {
 // Name of a tag code ("DefineShape3"), or "Unknown".
 const char *tagName(int code);
 
-// Lists the tags of body (a tag sequence up to an End tag or the end of the
-// data), one header line each followed by the decoder's lines.  Returns
-// false after reporting a malformed tag.  Used for the file body and for
-// the tags nested in DefineSprite.
-bool dumpTags(Reader &body, Context &ctx);
+// Lists the tags of body (a tag sequence up to the end of the data, which
+// should come right after an End tag), one header line each followed by the
+// decoder's lines.  Returns false after reporting a malformed tag on
+// standard error (ctx.failed is then set).  Counts the ShowFrame tags into
+// *showFrames when given.  Used for the file body and for the tags nested in
+// DefineSprite (with ctx.depth one more than the sprite's).
+bool dumpTags(Reader &body, Context &ctx, int *showFrames = nullptr);
 
 // Disassembles a run of action records (a DoAction body, a clip action or
 // button action record) one action per line.  Set at start-up by the file
@@ -132,12 +170,29 @@ bool dumpTags(Reader &body, Context &ctx);
 using ActionDisassembler = void (*)(Reader &code, Context &ctx);
 ActionDisassembler &actionDisassembler();
 
-// Common records, printed the way every decoder prints them.
+// Common records, printed the way every decoder prints them.  Each starts
+// on a byte boundary.
 std::string readRect(Reader &r);     // "(xmin,xmax,ymin,ymax)" twips
-std::string readMatrix(Reader &r);   // "[sx sy r0 r1 tx ty]"
+// "[sx sy r0 r1 tx ty]": scale and rotate terms as exact decimals of their
+// 16.16 values (a record without scale gives 1 1, without rotate 0 0),
+// translation in twips.
+std::string readMatrix(Reader &r);
+// "identity" (neither flag), else "mult(r,g,b[,a])" and/or "add(r,g,b[,a])"
+// separated by a space; multipliers as exact decimals of their 8.8 values.
 std::string readCXform(Reader &r, bool withAlpha);
 std::string readRGB(Reader &r);      // "#rrggbb"
 std::string readRGBA(Reader &r);     // "#rrggbbaa"
+
+// Formatting helpers.
+std::string hexOffset(size_t offset);                 // "0x0014"
+std::string byteCount(size_t n);                      // "1 byte", "2 bytes"
+std::string fixedDecimal(int64_t value, int fractionBits);  // exact: "-0.5"
+// In double quotes; \" \\ and \xNN for quotes, backslashes and bytes
+// outside printable ASCII.
+std::string quoted(const std::string &s);
+// A note on standard error that does not make the file malformed:
+// "tulo-dump: warning at offset 0x0014: message".
+void warn(size_t offset, const std::string &message);
 
 }  // namespace dump
 
