@@ -813,6 +813,74 @@ SWFDBLBitmapData newSWFDBLBitmap_fromGifInput(SWFInput input);
 
 /* -- actions: compileSWFActionCode and the bytecode buffer ---------------- */
 
+/* Compiles script text into a DoAction block.  SWF_versionNum selects the
+ * dialect: 4 is the SWF4 dialect (not available in this build: reported
+ * through SWF_error, result null), every other value the SWF5 dialect.  The
+ * block's body is the bytecode followed by one End action (0); an empty
+ * script gives a body of the single byte 0.  Returns null when the script
+ * has a syntax error (reported through SWF_error with its line and a caret
+ * under the column).  The caller owns the result until it adds it to a
+ * movie, movie clip or button.  Each call starts from a clean compiler
+ * state: an earlier compilation that stopped on an error leaves nothing
+ * behind that changes this one. */
+SWFAction compileSWFActionCode(const char *script);
+/* An empty DoAction block. */
+SWFAction newSWFAction(void);
+/* A DoAction block whose body is out; the block takes ownership of out. */
+SWFAction newSWFAction_fromOutput(SWFOutput out);
+/* Frees the body and the block. */
+void destroySWFAction(SWFAction action);
+/* 0 writes every string of SWF5 scripts inline; any other value (the
+ * default) collects them in one constant pool per compiled script. */
+void Tulo_useConstants(int flag);
+
+/* The compiler's bytecode buffer: a growable byte buffer that knows whether
+ * it ends with a push action still open for more values.  Writers return
+ * the number of bytes they appended. */
+typedef struct _buffer *Buffer;
+
+Buffer newBuffer(void);
+void destroyBuffer(Buffer out);
+/* 0 for a null buffer. */
+int bufferLength(Buffer out);
+void bufferCheckSize(Buffer out, int bytes);
+int bufferWriteU8(Buffer out, int data);
+/* 16-bit little-endian; negative values as value + 0x10000. */
+int bufferWriteS16(Buffer out, int data);
+int bufferWriteData(Buffer out, const byte *data, int length);
+int bufferWriteHardString(Buffer out, const byte *string, int length);
+/* Appends a copy of b without merging pushes; b is unchanged. */
+int bufferWriteBuffer(Buffer a, Buffer b);
+/* Appends b, continuing a's open push with b's leading push (SWF5). */
+int bufferWriteDataAndPush(Buffer a, Buffer b);
+/* bufferWriteDataAndPush, then destroys b.  Null a or b: returns 0 and
+ * destroys nothing. */
+int bufferConcat(Buffer a, Buffer b);
+/* An action opcode; ends any open push. */
+int bufferWriteOp(Buffer out, int opcode);
+int bufferWritePushOp(Buffer out);
+void bufferPatchLength(Buffer out, int back);
+void bufferPatchPushLength(Buffer out, int len);
+/* The end of out is where a branch lands: the next pushed value opens a
+ * push of its own instead of joining the one before the target. */
+void bufferMarkBranchTarget(Buffer out);
+
+/* Pushed values (SWF5: merged into the open push). */
+int bufferWriteInt(Buffer out, int i);
+int bufferWriteDouble(Buffer out, double d);
+int bufferWriteNull(Buffer out);
+int bufferWriteBoolean(Buffer out, int val);
+int bufferWriteRegister(Buffer out, int num);
+/* length counts the terminating 0. */
+int bufferWriteConstantString(Buffer out, const byte *string, int length);
+int bufferWriteString(Buffer out, const byte *string, int length);
+int bufferWriteSetRegister(Buffer out, int num);
+
+/* The constant pool of the script being compiled. */
+int addConstant(const char *s);
+/* Writes the pool as a ConstantPool action and empties it. */
+int bufferWriteConstants(Buffer out);
+
 /* -- buttons -------------------------------------------------------------- */
 
 #ifdef __cplusplus

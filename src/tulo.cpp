@@ -4,6 +4,7 @@
 // an initialisation call; Tulo_init puts the numbers back to their defaults.
 #include "tulo.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,8 +61,12 @@ void outOfMemory() {
 
 int toTwips(float v) {
   // The product is formed in float, as the stored twips have always been.
-  const float scaled = v * Tulo_scale;
-  return static_cast<int>(std::floor(scaled + 0.5));
+  const double twips = std::floor(static_cast<double>(v * Tulo_scale) + 0.5);
+  // Beyond the int range (or NaN) the value is pinned to the range's end,
+  // where the record writers report it as too large for the file.
+  if (!(twips >= static_cast<double>(INT_MIN))) return twips < 0 ? INT_MIN : INT_MAX;
+  if (twips > static_cast<double>(INT_MAX)) return INT_MAX;
+  return static_cast<int>(twips);
 }
 
 }  // namespace tulo

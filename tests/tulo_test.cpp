@@ -1,7 +1,9 @@
 // Settings: defaults, Tulo_init and the version setter.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
+#include <limits>
 
 #include "testutil.hpp"
 #include "tulo.h"
@@ -89,6 +91,19 @@ TEST(Settings, ToTwipsRoundsHalvesUp) {
   Tulo_setScale(1.0f);
   EXPECT_EQ(tulo::toTwips(7.5f), 8);
   Tulo_init();
+}
+
+}  // namespace
+
+namespace {
+
+// Twips beyond the int range stay at its ends, where the record writers
+// report them, instead of wrapping.
+TEST(Settings, ToTwipsPinsHugeValues) {
+  tulotest::resetLibrary();
+  EXPECT_EQ(tulo::toTwips(1e30f), INT_MAX);
+  EXPECT_EQ(tulo::toTwips(-1e30f), INT_MIN);
+  EXPECT_EQ(tulo::toTwips(std::numeric_limits<float>::quiet_NaN()), INT_MAX);
 }
 
 }  // namespace

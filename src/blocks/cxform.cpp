@@ -3,6 +3,7 @@
 #include "blocks/cxform.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "tulo.h"
@@ -13,7 +14,14 @@ constexpr int kCXformWidthBits = 4;  // size of the record's width field
 constexpr int kCXformMaxWidth = (1 << kCXformWidthBits) - 1;
 constexpr int kFixed8One = 256;      // 1.0 in 8.8 fixed point
 
-int toFixed8(float mult) { return static_cast<int>(std::floor(mult * static_cast<float>(kFixed8One))); }
+// floor(mult * 256).  Beyond the int range (or NaN) the value is pinned to
+// the range's end, which the record writer reports as out of scale.
+int toFixed8(float mult) {
+  const double v = std::floor(static_cast<double>(mult * static_cast<float>(kFixed8One)));
+  if (!(v >= static_cast<double>(INT_MIN))) return v < 0 ? INT_MIN : INT_MAX;
+  if (v > static_cast<double>(INT_MAX)) return INT_MAX;
+  return static_cast<int>(v);
+}
 
 }  // namespace
 

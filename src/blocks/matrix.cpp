@@ -17,7 +17,8 @@ constexpr int kMatrixWidthBits = 5;
 constexpr float kFixed16One = 65536.0f;  // 1.0 in 16.16 fixed point
 constexpr double kPi = 3.14159265358979323846;
 
-int toFixed16(float term) { return static_cast<int>(std::floor(term * kFixed16One)); }
+constexpr int kMatrixMaxWidth = (1 << kMatrixWidthBits) - 1;
+constexpr double kFieldLimit = 1073741824.0;  // 2^30: the first magnitude needing 32 bits
 
 // Both scale terms 0 counts as "no scale": the all-zero starting matrix of
 // display items and texts is written as the identity.
@@ -29,9 +30,39 @@ bool hasRotate(SWFMatrix m) { return !(m->rotate0 == 0 && m->rotate1 == 0); }
 
 int pairWidth(int a, int b) { return std::max(SWFOutput_numSBits(a), SWFOutput_numSBits(b)); }
 
-int translateWidth(SWFMatrix m) {
-  if (m->translateX == 0 && m->translateY == 0) return 0;
-  return pairWidth(m->translateX, m->translateY);
+// The record's fields, computed once for the writer and for numBits.
+struct Fields {
+  bool fits = true;  // every field within the 31 bits the width field allows
+  bool scale = false, rotate = false;
+  int sx = 0, sy = 0, scaleWidth = 0;
+  int r0 = 0, r1 = 0, rotateWidth = 0;
+  int translateWidth = 0;
+};
+
+// floor(term * 65536) as 16.16, or false when it needs 32 bits or more (a
+// NaN never fits).
+bool toFixed16(float term, int *fixed) {
+  const double v = std::floor(static_cast<double>(term * kFixed16One));
+  if (!(v > -kFieldLimit && v < kFieldLimit)) return false;
+  *fixed = static_cast<int>(v);
+  return true;
+}
+
+Fields fieldsOf(SWFMatrix m) {
+  Fields f;
+  if (hasScale(m)) {
+    f.scale = true;
+    f.fits &= toFixed16(m->scaleX, &f.sx) && toFixed16(m->scaleY, &f.sy);
+    f.scaleWidth = pairWidth(f.sx, f.sy);
+  }
+  if (hasRotate(m)) {
+    f.rotate = true;
+    f.fits &= toFixed16(m->rotate0, &f.r0) && toFixed16(m->rotate1, &f.r1);
+    f.rotateWidth = pairWidth(f.r0, f.r1);
+  }
+  if (m->translateX != 0 || m->translateY != 0) f.translateWidth = pairWidth(m->translateX, m->translateY);
+  f.fits &= f.translateWidth <= kMatrixMaxWidth;
+  return f;
 }
 
 struct Product {
@@ -153,41 +184,43 @@ void SWFMatrix_apply(SWFMatrix m, double *x, double *y, int xlate) {
   *y = ny;
 }
 
+// A matrix too large for the record is written, and measured, as the
+// identity (see SWFOutput_writeMatrix).
 int SWFMatrix_numBits(SWFMatrix matrix) {
+  const Fields f = fieldsOf(matrix);
   int bits = 2 + kMatrixWidthBits;  // the two part flags and the translate width
-  if (hasScale(matrix)) bits += kMatrixWidthBits + 2 * pairWidth(toFixed16(matrix->scaleX), toFixed16(matrix->scaleY));
-  if (hasRotate(matrix))
-    bits += kMatrixWidthBits + 2 * pairWidth(toFixed16(matrix->rotate0), toFixed16(matrix->rotate1));
-  return bits + 2 * translateWidth(matrix);
+  if (!f.fits) return bits;
+  if (f.scale) bits += kMatrixWidthBits + 2 * f.scaleWidth;
+  if (f.rotate) bits += kMatrixWidthBits + 2 * f.rotateWidth;
+  return bits + 2 * f.translateWidth;
 }
 
 void SWFOutput_writeMatrix(SWFOutput out, SWFMatrix matrix) {
   SWFOutput_byteAlign(out);
-  if (hasScale(matrix)) {
-    const int sx = toFixed16(matrix->scaleX), sy = toFixed16(matrix->scaleY);
-    const int width = pairWidth(sx, sy);
-    SWFOutput_writeBits(out, 1, 1);
-    SWFOutput_writeBits(out, width, kMatrixWidthBits);
-    SWFOutput_writeSBits(out, sx, width);
-    SWFOutput_writeSBits(out, sy, width);
-  } else {
-    SWFOutput_writeBits(out, 0, 1);
+  const Fields f = fieldsOf(matrix);
+  if (!f.fits) {
+    SWF_error("SWFMatrix too large for file format");
+    // The handler may return: leave the identity (no scale, no rotate,
+    // translate width 0) instead of a record the player would misread.
+    SWFOutput_writeBits(out, 0, 2 + kMatrixWidthBits);
+    return;
   }
-  if (hasRotate(matrix)) {
-    const int r0 = toFixed16(matrix->rotate0), r1 = toFixed16(matrix->rotate1);
-    const int width = pairWidth(r0, r1);
-    SWFOutput_writeBits(out, 1, 1);
-    SWFOutput_writeBits(out, width, kMatrixWidthBits);
-    SWFOutput_writeSBits(out, r0, width);
-    SWFOutput_writeSBits(out, r1, width);
-  } else {
-    SWFOutput_writeBits(out, 0, 1);
+  SWFOutput_writeBits(out, f.scale, 1);
+  if (f.scale) {
+    SWFOutput_writeBits(out, f.scaleWidth, kMatrixWidthBits);
+    SWFOutput_writeSBits(out, f.sx, f.scaleWidth);
+    SWFOutput_writeSBits(out, f.sy, f.scaleWidth);
   }
-  const int width = translateWidth(matrix);
-  SWFOutput_writeBits(out, width, kMatrixWidthBits);
-  if (width > 0) {
-    SWFOutput_writeSBits(out, matrix->translateX, width);
-    SWFOutput_writeSBits(out, matrix->translateY, width);
+  SWFOutput_writeBits(out, f.rotate, 1);
+  if (f.rotate) {
+    SWFOutput_writeBits(out, f.rotateWidth, kMatrixWidthBits);
+    SWFOutput_writeSBits(out, f.r0, f.rotateWidth);
+    SWFOutput_writeSBits(out, f.r1, f.rotateWidth);
+  }
+  SWFOutput_writeBits(out, f.translateWidth, kMatrixWidthBits);
+  if (f.translateWidth > 0) {
+    SWFOutput_writeSBits(out, matrix->translateX, f.translateWidth);
+    SWFOutput_writeSBits(out, matrix->translateY, f.translateWidth);
   }
 }
 

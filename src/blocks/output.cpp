@@ -144,7 +144,7 @@ void SWFOutput_writeBits(SWFOutput out, int data, int bits) {
 void SWFOutput_writeSBits(SWFOutput out, int data, int bits) {
   assert(bits >= 0 && bits <= 31);
   uint32_t value = static_cast<uint32_t>(data);
-  if (data < 0) value += static_cast<uint32_t>(1) << bits;
+  if (data < 0 && bits < 32) value += static_cast<uint32_t>(1) << bits;
   SWFOutput_writeBits(out, static_cast<int>(value), bits);
 }
 

@@ -81,6 +81,7 @@ TEST(CXform, OutOfScaleIsReportedAndWrittenNeutral) {
   const Case cases[] = {
       {"multiplier 64.0", 0, 64.0f},  // 16384: 16 signed bits
       {"offset 16384", 16384, 1.0f},
+      {"multiplier 1e30", 0, 1e30f},  // beyond int: pinned, then reported
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

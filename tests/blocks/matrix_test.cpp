@@ -178,3 +178,38 @@ TEST(Matrix, Apply) {
 }
 
 }  // namespace
+
+namespace {
+
+// Terms or translations that need 32 bits cannot be written: the width
+// field holds 31 at most.  They are reported and the identity is written.
+TEST(Matrix, TooLargeIsReportedAndWrittenAsIdentity) {
+  struct Case { const char *name; float a, b; int x; };
+  const Case cases[] = {
+      {"scale 16384", 16384.0f, 0, 0},   // 16.16 value 2^30
+      {"rotate -20000", 1, -20000.0f, 0},
+      {"scale 1e30", 1e30f, 0, 0},
+      {"translate 2^30", 1, 0, 1 << 30},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    tulotest::MessageCapture capture;
+    MatrixPtr m(newSWFMatrix(c.a, c.b, 0, 1, c.x, 0));
+    OutputPtr out(newSWFOutput());
+    SWFOutput_writeMatrix(out.get(), m.get());
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0], "SWFMatrix too large for file format");
+    EXPECT_EQ(outputHex(out.get()), "00");
+    EXPECT_EQ(SWFMatrix_numBits(m.get()), 7);
+  }
+  // The largest that fits: 16383.99 and 2^30 - 1 take 31 bits, no report.
+  tulotest::MessageCapture capture;
+  MatrixPtr m(newSWFMatrix(16383.99f, 0, 0, 1, (1 << 30) - 1, 0));
+  OutputPtr out(newSWFOutput());
+  SWFOutput_writeMatrix(out.get(), m.get());
+  EXPECT_TRUE(capture.errors().empty());
+  EXPECT_EQ(SWFMatrix_numBits(m.get()), 7 + 5 + 2 * 31 + 2 * 31);
+  EXPECT_EQ(bitsWritten(out.get()), SWFMatrix_numBits(m.get()));
+}
+
+}  // namespace

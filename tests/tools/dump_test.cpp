@@ -745,6 +745,252 @@ TEST(DumpMalformed, SurvivesDeeplyNestedSprites) {
 }
 
 // ---------------------------------------------------------------------------
+// Movies written by the library, read back.  The expected lines follow from
+// the calls (ids, twips, bounds grown by half the line width) and the field
+// widths worked out in the comments; they are not taken from our output.
+
+class DumpMovie : public ::testing::Test {
+ protected:
+  void SetUp() override { tulotest::resetLibrary(); }
+  void TearDown() override { tulotest::resetLibrary(); }
+};
+
+// The square of the typical request: a 20-twip line, a red fill, from
+// (100,100) four 200-twip edges; placed at (10,20), then moved to (30,20).
+// Bounds: the first move sets (100,100,100,100); each corner widens them by
+// 10 twips: (90,310,90,310), RECT width 10.  Shape body: id 2, RECT 6, fills
+// 6, lines 7, widths 1, records 13 (29 + 4 x 17 + 6 = 103 bits) = 35.
+TEST_F(DumpMovie, ShapePlacedAndMoved) {
+  tulotest::MoviePtr movie(newSWFMovie());
+  SWFMovie_setDimension(movie.get(), 320, 240);
+  SWFMovie_setRate(movie.get(), 12);
+  SWFShape shape = newSWFShape();
+  SWFShape_setLineStyle(shape, 20, 0, 0, 0, 255);
+  SWFShape_setRightFillStyle(shape, SWFShape_addSolidFillStyle(shape, 255, 0, 0, 255));
+  SWFShape_moveScaledPenTo(shape, 100, 100);
+  SWFShape_drawScaledLine(shape, 200, 0);
+  SWFShape_drawScaledLine(shape, 0, 200);
+  SWFShape_drawScaledLine(shape, -200, 0);
+  SWFShape_drawScaledLine(shape, 0, -200);
+  SWFDisplayItem item = SWFMovie_add(movie.get(), SWFBLOCK(shape));
+  SWFDisplayItem_moveTo(item, 10, 20);
+  SWFMovie_nextFrame(movie.get());
+  SWFDisplayItem_moveTo(item, 30, 20);
+  SWFMovie_nextFrame(movie.get());
+  const Bytes file = tulotest::movieBytes(movie.get());
+  const DumpRun run = runDump(file);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "signature FWS\n"
+            "version 5\n"
+            "length 88\n"
+            "frame (0,6400,0,4800) twips 320x240 pixels\n"
+            "rate 12\n"
+            "frames 2\n"
+            "0x0014 tag 9 SetBackgroundColor length 3\n"
+            "  color #ffffff\n"
+            "0x0019 tag 32 DefineShape3 length 35\n"
+            "  id 1\n"
+            "  bounds (90,310,90,310)\n"
+            "  fillstyles 1\n"
+            "    fill 1 solid #ff0000ff\n"
+            "  linestyles 1\n"
+            "    line 1 width 20 #000000ff\n"
+            "  bits fill 1 line 1\n"
+            "  style moveto 100,100 fill1 1 line 1\n"
+            "  lineto 300,100\n"
+            "  lineto 300,300\n"
+            "  lineto 100,300\n"
+            "  lineto 100,100\n"
+            "  end\n"
+            "0x003e tag 26 PlaceObject2 length 9\n"
+            "  flags 0x06 (character,matrix)\n"
+            "  depth 1\n"
+            "  id 1\n"
+            "  matrix [1 1 0 0 200 400]\n"
+            "0x0049 tag 1 ShowFrame length 0\n"
+            "0x004b tag 26 PlaceObject2 length 7\n"
+            "  flags 0x05 (move,matrix)\n"
+            "  depth 1\n"
+            "  matrix [1 1 0 0 600 400]\n"
+            "0x0054 tag 1 ShowFrame length 0\n"
+            "0x0056 tag 0 End length 0\n");
+  destroySWFShape(shape);
+}
+
+// Compressed, the same movie lists the same tags at the same offsets.
+TEST_F(DumpMovie, CompressedMovieListsTheSameTags) {
+  tulotest::MoviePtr movie(newSWFMovie());
+  SWFMovie_labelFrame(movie.get(), "one");
+  SWFMovie_nextFrame(movie.get());
+  SWFMovie_nextFrame(movie.get());
+  const DumpRun plain = runDump(tulotest::movieBytes(movie.get(), -1), "plain");
+  tulotest::MoviePtr again(newSWFMovie());
+  SWFMovie_labelFrame(again.get(), "one");
+  SWFMovie_nextFrame(again.get());
+  SWFMovie_nextFrame(again.get());
+  const DumpRun packed = runDump(tulotest::movieBytes(again.get(), 9), "packed");
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(packed.status, 0);
+  EXPECT_EQ(packed.err, "");
+  EXPECT_NE(packed.out.find("signature CWS\n"), std::string::npos);
+  EXPECT_EQ(tagLines(plain),
+            "0x0014 tag 9 SetBackgroundColor length 3\n"
+            "  color #ffffff\n"
+            "0x0019 tag 43 FrameLabel length 4\n"
+            "  label \"one\"\n"
+            "0x001f tag 1 ShowFrame length 0\n"
+            "0x0021 tag 1 ShowFrame length 0\n"
+            "0x0023 tag 0 End length 0\n");
+  EXPECT_EQ(tagLines(packed), tagLines(plain));
+}
+
+// A clip (id 1) showing a shape (id 2: one 100-twip edge, bounds
+// (0,100,0,0), body 13 bytes).  The shape is defined when the clip is added
+// to the movie, the clip's DefineSprite at the frame boundary before its
+// placement.  Sprite body: id, frame count 1, PlaceObject2 (2 + 6), ShowFrame,
+// End = 16.
+TEST_F(DumpMovie, ClipWithAShape) {
+  tulotest::MoviePtr movie(newSWFMovie());
+  SWFMovieClip clip = newSWFMovieClip();
+  SWFShape shape = newSWFShape();
+  SWFShape_drawScaledLine(shape, 100, 0);
+  SWFMovieClip_add(clip, SWFBLOCK(shape));
+  SWFMovieClip_nextFrame(clip);
+  SWFMovie_add(movie.get(), SWFBLOCK(clip));
+  const DumpRun run = runDump(tulotest::movieBytes(movie.get()));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(tagLines(run),
+            "0x0014 tag 9 SetBackgroundColor length 3\n"
+            "  color #ffffff\n"
+            "0x0019 tag 32 DefineShape3 length 13\n"
+            "  id 2\n"
+            "  bounds (0,100,0,0)\n"
+            "  fillstyles 0\n"
+            "  linestyles 0\n"
+            "  bits fill 0 line 0\n"
+            "  lineto 100,0\n"
+            "  end\n"
+            "0x0028 tag 39 DefineSprite length 16\n"
+            "  id 1\n"
+            "  frames 1\n"
+            "  0x002e tag 26 PlaceObject2 length 6\n"
+            "    flags 0x06 (character,matrix)\n"
+            "    depth 1\n"
+            "    id 2\n"
+            "    matrix [1 1 0 0 0 0]\n"
+            "  0x0036 tag 1 ShowFrame length 0\n"
+            "  0x0038 tag 0 End length 0\n"
+            "0x003a tag 26 PlaceObject2 length 6\n"
+            "  flags 0x06 (character,matrix)\n"
+            "  depth 1\n"
+            "  id 1\n"
+            "  matrix [1 1 0 0 0 0]\n"
+            "0x0042 tag 1 ShowFrame length 0\n"
+            "0x0044 tag 0 End length 0\n");
+  destroySWFMovieClip(clip);
+  destroySWFShape(shape);
+}
+
+// Start form: red fill on the right, 20-twip black line, from (10,10) an edge
+// of 100 to the right: bounds (10,120,0,20).  End form: green, 40-twip white,
+// from (20,20) an edge of 100 down: bounds (0,40,20,140); its selections
+// leave no records.  Offset: fills 10 + lines 13 + start edges 7 (45 bits of
+// records) = 30.  Body: id 2, RECTs 5 + 6, offset 4, styles 23, edges 7 + 7.
+TEST_F(DumpMovie, MorphShape) {
+  tulotest::MoviePtr movie(newSWFMovie());
+  SWFMorph morph = newSWFMorphShape();
+  SWFShape start = SWFMorph_getShape1(morph), end = SWFMorph_getShape2(morph);
+  SWFShape_setRightFillStyle(start, SWFShape_addSolidFillStyle(start, 255, 0, 0, 255));
+  SWFShape_setLineStyle(start, 20, 0, 0, 0, 255);
+  SWFShape_moveScaledPenTo(start, 10, 10);
+  SWFShape_drawScaledLine(start, 100, 0);
+  SWFShape_setRightFillStyle(end, SWFShape_addSolidFillStyle(end, 0, 255, 0, 255));
+  SWFShape_setLineStyle(end, 40, 255, 255, 255, 255);
+  SWFShape_moveScaledPenTo(end, 20, 20);
+  SWFShape_drawScaledLine(end, 0, 100);
+  SWFMovie_add(movie.get(), SWFBLOCK(morph));
+  const DumpRun run = runDump(tulotest::movieBytes(movie.get()));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(tagLines(run),
+            "0x0014 tag 9 SetBackgroundColor length 3\n"
+            "  color #ffffff\n"
+            "0x0019 tag 46 DefineMorphShape length 54\n"
+            "  id 1\n"
+            "  startbounds (10,120,0,20)\n"
+            "  endbounds (0,40,20,140)\n"
+            "  offset 30\n"
+            "  fillstyles 1\n"
+            "    fill 1 solid #ff0000ff -> #00ff00ff\n"
+            "  linestyles 1\n"
+            "    line 1 width 20 -> 40 #000000ff -> #ffffffff\n"
+            "  startedges\n"
+            "    bits fill 1 line 1\n"
+            "    style moveto 10,10 fill1 1 line 1\n"
+            "    lineto 110,10\n"
+            "    end\n"
+            "  endedges\n"
+            "    bits fill 1 line 1\n"
+            "    style moveto 20,20\n"
+            "    lineto 20,120\n"
+            "    end\n"
+            "0x0051 tag 26 PlaceObject2 length 6\n"
+            "  flags 0x06 (character,matrix)\n"
+            "  depth 1\n"
+            "  id 1\n"
+            "  matrix [1 1 0 0 0 0]\n"
+            "0x0059 tag 1 ShowFrame length 0\n"
+            "0x005b tag 0 End length 0\n");
+  destroySWFMorph(morph);  // with its two shapes
+}
+
+// Version 6: a name, a colour offset and a load + key-press clip action of
+// two code bytes (Stop, End).  The record size 3 counts the key code.
+TEST_F(DumpMovie, PlacementWithNameColourAndKeyPressAction) {
+  Tulo_useSWFVersion(6);
+  tulotest::MoviePtr movie(newSWFMovie());
+  SWFShape shape = newSWFShape();
+  SWFOutput code = newSWFOutput();
+  SWFOutput_writeUInt8(code, 0x07);
+  SWFOutput_writeUInt8(code, 0x00);
+  SWFAction action = newSWFOutputBlock(code, SWF_DOACTION);
+  SWFDisplayItem item = SWFMovie_add(movie.get(), SWFBLOCK(shape));
+  SWFDisplayItem_setName(item, "box");
+  SWFDisplayItem_setColorAdd(item, 255, 0, 0, 0);
+  SWFDisplayItem_addAction(item, action, 0x20001);
+  const DumpRun run = runDump(tulotest::movieBytes(movie.get()));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(withoutCode(tagLines(run)),
+            "0x0014 tag 9 SetBackgroundColor length 3\n"
+            "  color #ffffff\n"
+            "0x0019 tag 32 DefineShape3 length 8\n"
+            "  id 1\n"
+            "  bounds (0,0,0,0)\n"
+            "  fillstyles 0\n"
+            "  linestyles 0\n"
+            "  bits fill 0 line 0\n"
+            "  end\n"
+            "0x0023 tag 26 PlaceObject2 length 37\n"
+            "  flags 0xae (character,matrix,cxform,name,clipactions)\n"
+            "  depth 1\n"
+            "  id 1\n"
+            "  matrix [1 1 0 0 0 0]\n"
+            "  cxform add(255,0,0,0)\n"
+            "  name \"box\"\n"
+            "  clipactions reserved 0 events 0x00020001 (load,keyPress)\n"
+            "  clipaction events 0x00020001 (load,keyPress) size 3 keycode 0\n"
+            "  clipactions end\n"
+            "0x004a tag 1 ShowFrame length 0\n"
+            "0x004c tag 0 End length 0\n");
+  destroySWFShape(shape);
+  destroySWFBlock(SWFBLOCK(action));
+}
+
+// ---------------------------------------------------------------------------
 // Notes that leave the file well-formed, and usage errors.
 
 TEST(DumpWarnings, NotesAMissingEndTagAndAFrameCountMismatch) {

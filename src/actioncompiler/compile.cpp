@@ -1,0 +1,600 @@
+// compile.cpp -- the bytecode buffer of the script compilers.
+//
+// Every grammar rule builds a small Buffer and larger constructs append
+// buffers to each other.  In the SWF5 dialect consecutive pushed values
+// share one push action: a buffer remembers the length field of the push it
+// ends with (pushloc) and the next pushed value joins it.  The module also
+// holds the state the grammars share for one compilation: the constant
+// pool and the stack of control contexts.
+#include "actioncompiler/compile.h"
+
+#include <cassert>
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "tulo.h"
+
+namespace {
+
+constexpr int kBufferIncrement = 128;   // storage grows in steps of this size
+constexpr int kConstantsIncrement = 64; // pool entries added at a time
+constexpr int kContextIncrement = 10;   // context entries added at a time
+// A pool's entries (with their 0 bytes) must fit the ConstantPool action's
+// 16-bit length together with the 16-bit entry count.
+constexpr int kMaxConstantBytes = 65533;
+constexpr int kMaxActionLength = 0xFFFF;  // an action's 16-bit length field
+constexpr int kPushHeaderSize = 3;        // opcode and 16-bit length
+constexpr int kBranchSize = 5;            // opcode, length 2, 16-bit offset
+constexpr int kOneByteIndexLimit = 256;   // pool indexes written in one byte
+
+// The process-wide compiler state: one compilation at a time.
+struct CompilerState {
+  char **constants;
+  int nConstants;
+  int maxConstants;
+  int sizeConstants;
+  int useConstants;
+  int byteorder;
+  enum ctx *ctx_stack;
+  int ctx_count;
+  int ctx_len;
+};
+CompilerState gState = {nullptr, 0, 0, 0, 1, SWF_LITTLE_ENDIAN, nullptr, 0, 0};
+
+bool mergesPushes() { return SWF_versionNum > 4; }
+
+int readU16(const byte *p) { return p[0] | (p[1] << 8); }
+void writeU16(byte *p, int v) {
+  p[0] = static_cast<byte>(v & 0xFF);
+  p[1] = static_cast<byte>((v >> 8) & 0xFF);
+}
+
+int openPushLength(Buffer out) { return out->pushloc ? readU16(out->pushloc) : 0; }
+
+// Whether n more bytes still fit the 16-bit length of the open push.
+bool openPushHasRoom(Buffer out, int n) {
+  return out->pushloc && openPushLength(out) + n <= kMaxActionLength;
+}
+
+// One value of type `type` with n data bytes, joined to the open push when
+// there is one (SWF5), else in a push of its own.
+int writePushValue(Buffer out, int type, const byte *data, int n) {
+  const int size = n + 1;
+  if (mergesPushes() && openPushHasRoom(out, size)) {
+    bufferPatchPushLength(out, size);
+    bufferWriteU8(out, type);
+    bufferWriteData(out, data, n);
+    return size;
+  }
+  bufferWritePushOp(out);
+  bufferWriteS16(out, size);
+  bufferWriteU8(out, type);
+  bufferWriteData(out, data, n);
+  return size + kPushHeaderSize;
+}
+
+void storeLE32(byte *p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<byte>((v >> (8 * i)) & 0xFF);
+}
+
+struct PropertyInfo { const char *name; int index; bool settable; };
+constexpr PropertyInfo kProperties[] = {
+  /* name            get index  settable */
+  {"x",              0,  true},
+  {"y",              1,  true},
+  {"xscale",         2,  true},
+  {"yscale",         3,  true},
+  {"currentframe",   4,  false},
+  {"totalframes",    5,  false},
+  {"alpha",          6,  true},
+  {"visible",        7,  true},
+  {"width",          8,  false},
+  {"height",         9,  false},
+  {"rotation",       10, true},
+  {"target",         11, false},
+  {"framesloaded",   12, false},
+  {"name",           13, true},
+  {"droptarget",     14, false},
+  {"url",            15, false},
+  {"quality",        16, true},
+  {"focusrect",      17, true},
+  {"soundbuftime",   18, true},
+};
+constexpr const char *kIndexStrings[] = {"0",  "1",  "2",  "3",  "4",  "5",  "6",
+                                         "7",  "8",  "9",  "10", "11", "12", "13",
+                                         "14", "15", "16", "17", "18"};
+// The depth offset of duplicated clips, pushed as a float by the SWF4 dialect.
+constexpr float kDuplicateDepthOffset = 16384.0f;
+
+const PropertyInfo *findProperty(char *name) {
+  lower(name);
+  for (const auto &p : kProperties)
+    if (strcmp(p.name, name) == 0) return &p;
+  return nullptr;
+}
+
+int floatHighHalf(float f) {
+  uint32_t bits;
+  memcpy(&bits, &f, sizeof bits);
+  return static_cast<int>(bits >> 16);
+}
+
+int writeRawFloatPush(Buffer out, int highHalf) {
+  bufferWriteU8(out, SWFACTION_PUSHDATA);
+  bufferWriteS16(out, 5);
+  bufferWriteU8(out, PUSH_PROPERTY);
+  bufferWriteS16(out, 0);
+  bufferWriteS16(out, highHalf);
+  return 8;
+}
+
+}  // namespace
+
+// --- basic buffer operations ---------------------------------------------
+
+Buffer newBuffer(void) {
+  Buffer out = tulo::newRecord<_buffer>();
+  out->buffer = tulo::allocArray<byte>(kBufferIncrement);
+  out->pos = out->buffer;
+  out->buffersize = out->free = kBufferIncrement;
+  out->pushloc = nullptr;
+  return out;
+}
+
+void destroyBuffer(Buffer out) {
+  if (!out) return;
+  free(out->buffer);
+  free(out);
+}
+
+int bufferLength(Buffer out) { return out ? static_cast<int>(out->pos - out->buffer) : 0; }
+
+void bufferCheckSize(Buffer out, int bytes) {
+  if (bytes <= out->free) return;
+  const int grow = ((bytes - out->free - 1) / kBufferIncrement) * kBufferIncrement + kBufferIncrement;
+  const std::ptrdiff_t posOffset = out->pos - out->buffer;
+  const std::ptrdiff_t pushOffset = out->pushloc ? out->pushloc - out->buffer : -1;
+  out->buffer = tulo::growArray(out->buffer, static_cast<size_t>(out->buffersize + grow));
+  out->pos = out->buffer + posOffset;
+  out->pushloc = pushOffset >= 0 ? out->buffer + pushOffset : nullptr;
+  out->buffersize += grow;
+  out->free += grow;
+}
+
+int bufferWriteU8(Buffer out, int data) {
+  bufferCheckSize(out, 1);
+  *out->pos++ = static_cast<byte>(data & 0xFF);
+  --out->free;
+  return 1;
+}
+
+int bufferWriteS16(Buffer out, int data) {
+  if (data < 0) data += 0x10000;
+  bufferWriteU8(out, data & 0xFF);
+  bufferWriteU8(out, (data >> 8) & 0xFF);
+  return 2;
+}
+
+int bufferWriteData(Buffer out, const byte *data, int length) {
+  if (length <= 0) return 0;
+  bufferCheckSize(out, length);
+  memcpy(out->pos, data, static_cast<size_t>(length));
+  out->pos += length;
+  out->free -= length;
+  return length;
+}
+
+int bufferWriteHardString(Buffer out, const byte *string, int length) {
+  return bufferWriteData(out, string, length);
+}
+
+int bufferWriteBuffer(Buffer a, Buffer b) {
+  if (!a || !b) return 0;
+  const int length = bufferLength(b);
+  if (length == 0) return 0;
+  bufferWriteData(a, b->buffer, length);
+  // A copied push stays open for more values, as it was in b; anything
+  // else closes a's push.
+  a->pushloc = b->pushloc ? a->pos - (b->pos - b->pushloc) : nullptr;
+  return length;
+}
+
+int bufferWriteDataAndPush(Buffer a, Buffer b) {
+  const byte *data = b->buffer;
+  int length = bufferLength(b);
+  bool merged = false;
+  if (a->pushloc && mergesPushes() && length >= kPushHeaderSize &&
+      data[0] == SWFACTION_PUSHDATA && openPushHasRoom(a, readU16(data + 1))) {
+    bufferPatchPushLength(a, readU16(data + 1));
+    data += kPushHeaderSize;
+    length -= kPushHeaderSize;
+    merged = true;
+  }
+  const std::ptrdiff_t aPush = a->pushloc ? a->pushloc - a->buffer : -1;
+  bufferWriteData(a, data, length);
+  if (merged && b->pushloc == b->buffer + 1)
+    a->pushloc = a->buffer + aPush;  // all of b continued a's push
+  else if (b->pushloc)
+    a->pushloc = a->pos - (b->pos - b->pushloc);
+  else
+    a->pushloc = nullptr;
+  return length;
+}
+
+int bufferConcat(Buffer a, Buffer b) {
+  if (!a || !b) return 0;
+  const int n = bufferWriteDataAndPush(a, b);
+  destroyBuffer(b);
+  return n;
+}
+
+int bufferWriteOp(Buffer out, int opcode) {
+  bufferWriteU8(out, opcode);
+  out->pushloc = nullptr;
+  return 1;
+}
+
+int bufferWritePushOp(Buffer out) {
+  bufferWriteU8(out, SWFACTION_PUSHDATA);
+  out->pushloc = out->pos;
+  return 1;
+}
+
+void bufferPatchLength(Buffer out, int back) {
+  const int length = bufferLength(out);
+  assert(back >= 0 && back + 2 <= length);
+  if (back < 0 || back + 2 > length) return;
+  writeU16(out->pos - back - 2, back);
+}
+
+void bufferPatchPushLength(Buffer out, int len) {
+  if (!out->pushloc) {
+    SWF_error("problem with bufferPatchPushLength\n");
+    return;
+  }
+  writeU16(out->pushloc, (readU16(out->pushloc) + len) & 0xFFFF);
+}
+
+void bufferMarkBranchTarget(Buffer out) {
+  if (out) out->pushloc = nullptr;
+}
+
+// --- pushed values -----------------------------------------------------------
+
+int bufferWriteInt(Buffer out, int i) {
+  byte data[4];
+  storeLE32(data, static_cast<uint32_t>(i));
+  return writePushValue(out, PUSH_INT, data, 4);
+}
+
+int bufferWriteDouble(Buffer out, double d) {
+  // The format stores the high 32-bit word of the little-endian image first.
+  uint64_t bits;
+  memcpy(&bits, &d, sizeof bits);
+  byte data[8];
+  storeLE32(data, static_cast<uint32_t>(bits >> 32));
+  storeLE32(data + 4, static_cast<uint32_t>(bits & 0xFFFFFFFFu));
+  return writePushValue(out, PUSH_DOUBLE, data, 8);
+}
+
+int bufferWriteNull(Buffer out) { return writePushValue(out, PUSH_NULL, nullptr, 0); }
+
+int bufferWriteBoolean(Buffer out, int val) {
+  const byte data = val ? 1 : 0;
+  return writePushValue(out, PUSH_BOOLEAN, &data, 1);
+}
+
+int bufferWriteRegister(Buffer out, int num) {
+  const byte data = static_cast<byte>(num & 0xFF);
+  return writePushValue(out, PUSH_REGISTER, &data, 1);
+}
+
+int bufferWriteConstantString(Buffer out, const byte *string, int length) {
+  if (SWF_versionNum <= 4) return -1;
+  const int index = gState.useConstants ? addConstant(reinterpret_cast<const char *>(string)) : -1;
+  if (index < 0) {
+    bufferWriteU8(out, PUSH_STRING);
+    bufferWriteHardString(out, string, length);
+    return length + 1;
+  }
+  if (index < kOneByteIndexLimit) {
+    bufferWriteU8(out, PUSH_CONSTANT);
+    bufferWriteU8(out, index);
+    return 2;
+  }
+  bufferWriteU8(out, PUSH_CONSTANT16);
+  bufferWriteS16(out, index);
+  return 3;
+}
+
+int bufferWriteString(Buffer out, const byte *string, int length) {
+  if (mergesPushes()) {
+    // Room for the value in its largest form: inline with its type byte.
+    if (!openPushHasRoom(out, length + 1)) {
+      bufferWritePushOp(out);
+      bufferWriteS16(out, 0);
+    }
+    const int n = bufferWriteConstantString(out, string, length);
+    bufferPatchPushLength(out, n);
+    return n;  // the value's bytes; a push header opened here is not counted
+  }
+  bufferWriteU8(out, SWFACTION_PUSHDATA);
+  bufferWriteS16(out, length + 1);
+  bufferWriteU8(out, PUSH_STRING);
+  bufferWriteHardString(out, string, length);
+  return length + 4;
+}
+
+int bufferWriteSetRegister(Buffer out, int num) {
+  bufferWriteU8(out, SWFACTION_SETREGISTER);
+  bufferWriteS16(out, 1);
+  bufferWriteU8(out, num);
+  return 4;
+}
+
+// --- constant pool --------------------------------------------------------
+
+void Tulo_useConstants(int flag) { gState.useConstants = flag != 0; }
+
+int addConstant(const char *s) {
+  for (int i = 0; i < gState.nConstants; ++i)
+    if (strcmp(gState.constants[i], s) == 0) return i;
+  const int size = static_cast<int>(strlen(s)) + 1;
+  if (size + gState.sizeConstants > kMaxConstantBytes) return -1;
+  if (gState.nConstants == gState.maxConstants) {
+    gState.maxConstants += kConstantsIncrement;
+    gState.constants = tulo::growArray(gState.constants, static_cast<size_t>(gState.maxConstants));
+  }
+  gState.constants[gState.nConstants] = tulo::dupString(s);
+  gState.sizeConstants += size;
+  return gState.nConstants++;
+}
+
+int bufferWriteConstants(Buffer out) {
+  if (gState.nConstants == 0) return 0;
+  bufferWriteU8(out, SWFACTION_CONSTANTPOOL);
+  bufferWriteS16(out, 0);  // length, patched below
+  bufferWriteS16(out, gState.nConstants);
+  int length = 2;
+  for (int i = 0; i < gState.nConstants; ++i) {
+    const int n = static_cast<int>(strlen(gState.constants[i])) + 1;
+    bufferWriteHardString(out, reinterpret_cast<const byte *>(gState.constants[i]), n);
+    length += n;
+    free(gState.constants[i]);
+    gState.constants[i] = nullptr;
+  }
+  bufferPatchLength(out, length);
+  gState.nConstants = 0;
+  gState.sizeConstants = 0;
+  return length + 3;
+}
+
+// --- control contexts -----------------------------------------------------
+
+void addctx(enum ctx val) {
+  if (gState.ctx_count == gState.ctx_len) {
+    gState.ctx_len += kContextIncrement;
+    gState.ctx_stack = tulo::growArray(gState.ctx_stack, static_cast<size_t>(gState.ctx_len));
+  }
+  gState.ctx_stack[gState.ctx_count++] = val;
+}
+
+void delctx(enum ctx val) {
+  if (gState.ctx_count <= 0 || gState.ctx_stack[--gState.ctx_count] != val)
+    SWF_error("consistency check in delctx");
+}
+
+int chkctx(enum ctx val) {
+  int pops = 0;
+  switch (val) {
+    case CTX_FUNCTION:
+      for (int i = gState.ctx_count - 1; i >= 0; --i) {
+        switch (gState.ctx_stack[i]) {
+          case CTX_FUNCTION: return pops;
+          case CTX_FOR_IN:
+          case CTX_SWITCH: ++pops; break;
+          default: break;
+        }
+      }
+      return -1;
+    case CTX_BREAK:
+      for (int i = gState.ctx_count - 1; i >= 0; --i) {
+        switch (gState.ctx_stack[i]) {
+          case CTX_SWITCH:
+          case CTX_LOOP: return 0;
+          case CTX_FOR_IN: return 1;
+          case CTX_FUNCTION: return -1;
+          default: break;
+        }
+      }
+      return -1;
+    case CTX_CONTINUE:
+      for (int i = gState.ctx_count - 1; i >= 0; --i) {
+        switch (gState.ctx_stack[i]) {
+          case CTX_LOOP:
+          case CTX_FOR_IN: return 0;
+          case CTX_FUNCTION: return -1;
+          default: break;
+        }
+      }
+      return -1;
+    default:
+      return 0;
+  }
+}
+
+int ctxSwitchesBeforeLoop(void) {
+  int switches = 0;
+  for (int i = gState.ctx_count - 1; i >= 0; --i) {
+    switch (gState.ctx_stack[i]) {
+      case CTX_SWITCH: ++switches; break;
+      case CTX_LOOP:
+      case CTX_FOR_IN: return switches;
+      case CTX_FUNCTION: return 0;
+      default: break;
+    }
+  }
+  return 0;
+}
+
+// --- jumps ------------------------------------------------------------------
+
+int bufferWriteBranchOffset(Buffer out, int offset) {
+  if (offset < -0x8000 || offset > 0x7FFF) {
+    SWF_error("branch offset %d does not fit in 16 bits", offset);
+    offset = 0;
+  }
+  return bufferWriteS16(out, offset);
+}
+
+void bufferResolveJumpsTo(Buffer out, int continueTarget, int breakTarget) {
+  byte *const start = out->buffer;
+  byte *const end = out->pos;
+  byte *p = start;
+  while (p < end) {
+    const int op = *p;
+    if (op < 0x80) { ++p; continue; }
+    if (end - p < kPushHeaderSize) break;
+    const int length = readU16(p + 1);
+    if (op == SWFACTION_BRANCHALWAYS && length == 2 && end - p >= kBranchSize) {
+      const int offset = readU16(p + 3);
+      const int after = static_cast<int>(p + kBranchSize - start);
+      int target = -1;
+      if (offset == CONTINUE_MARKER) target = continueTarget;
+      else if (offset == BREAK_MARKER) target = breakTarget;
+      if (target >= 0) {
+        int distance = target - after;
+        if (distance < -0x8000 || distance > 0x7FFF) {
+          SWF_error("branch offset %d does not fit in 16 bits", distance);
+          distance = 0;
+        }
+        writeU16(p + 3, distance & 0xFFFF);
+      }
+    }
+    // Function and with bodies follow their headers, so stepping over the
+    // header alone walks into them.
+    p += kPushHeaderSize + length;
+  }
+}
+
+void bufferResolveJumps(Buffer out) { bufferResolveJumpsTo(out, 0, bufferLength(out)); }
+
+void bufferResolveSwitch(Buffer out, struct switchcases *cases) {
+  int len = bufferLength(out);
+  int count = cases->count;
+  for (int i = 0; i < count; ++i) {
+    switchcase &c = cases->list[i];
+    const bool last = (i == count - 1);
+    c.actlen = bufferLength(c.action) + (last ? 0 : kBranchSize);
+    if (c.cond) {
+      c.condlen = bufferLength(c.cond) + 8;
+      bufferWriteOp(out, SWFACTION_DUP);
+      bufferWriteDataAndPush(out, c.cond);
+      bufferWriteOp(out, SWFACTION_NEWEQUALS);
+      bufferWriteOp(out, SWFACTION_LOGICALNOT);
+      bufferWriteOp(out, SWFACTION_BRANCHIFTRUE);
+      bufferWriteS16(out, 2);
+      bufferWriteBranchOffset(out, c.actlen);
+    } else {
+      c.condlen = 0;
+    }
+    if (c.action) bufferWriteDataAndPush(out, c.action);
+    bufferWriteOp(out, SWFACTION_BRANCHALWAYS);
+    bufferWriteS16(out, 2);
+    bufferWriteS16(out, c.isbreak ? BREAK_MARKER : 0);
+    if (!c.cond) {
+      // Cases after default are never reached through a test.
+      count = i + 1;
+      break;
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    const switchcase &c = cases->list[i];
+    len += c.condlen;
+    if (i < count - 1 && !c.isbreak)
+      writeU16(out->buffer + len + c.actlen - 2, cases->list[i + 1].condlen);
+    len += c.actlen;
+  }
+  for (int i = 0; i < cases->count; ++i) {
+    destroyBuffer(cases->list[i].cond);
+    destroyBuffer(cases->list[i].action);
+  }
+  free(cases->list);
+  cases->list = nullptr;
+  cases->count = 0;
+}
+
+// --- utilities --------------------------------------------------------------
+
+void checkByteOrder(void) {
+  const uint32_t probe = 0x01020304;
+  byte first;
+  memcpy(&first, &probe, 1);
+  gState.byteorder = (first == 1) ? SWF_BIG_ENDIAN : SWF_LITTLE_ENDIAN;
+}
+
+char *stringConcat(char *a, char *b) {
+  if (!a) return b;
+  if (!b) return a;
+  const size_t la = strlen(a), lb = strlen(b);
+  a = tulo::growArray(a, la + lb + 1);
+  memcpy(a + la, b, lb + 1);
+  free(b);
+  return a;
+}
+
+void lower(char *s) {
+  for (; *s; ++s) *s = static_cast<char>(tolower(static_cast<unsigned char>(*s)));
+}
+
+// --- property tables ------------------------------------------------------------
+
+const char *lookupGetProperty(char *name) {
+  const PropertyInfo *p = findProperty(name);
+  if (!p) {
+    SWF_error("No such property: %s\n", name);
+    return "";
+  }
+  return kIndexStrings[p->index];
+}
+
+int bufferWriteGetProperty(Buffer out, char *name) {
+  const char *index = lookupGetProperty(name);
+  const int n = static_cast<int>(strlen(index));
+  bufferWriteU8(out, SWFACTION_PUSHDATA);
+  bufferWriteS16(out, n + 2);
+  bufferWriteU8(out, PUSH_STRING);
+  bufferWriteHardString(out, reinterpret_cast<const byte *>(index), n + 1);
+  return n + 5;
+}
+
+int lookupSetProperty(char *name) {
+  const PropertyInfo *p = findProperty(name);
+  if (!p || !p->settable) {
+    SWF_error("No such property: %s\n", name);
+    return -1;
+  }
+  return floatHighHalf(static_cast<float>(p->index));
+}
+
+int bufferWriteSetProperty(Buffer out, char *name) {
+  return writeRawFloatPush(out, lookupSetProperty(name));
+}
+
+int bufferWriteWTHITProperty(Buffer out) {
+  return writeRawFloatPush(out, floatHighHalf(kDuplicateDepthOffset));
+}
+
+// --- compilation state --------------------------------------------------------
+
+void compilerResetState(void) {
+  for (int i = 0; i < gState.nConstants; ++i) free(gState.constants[i]);
+  gState.nConstants = 0;
+  gState.sizeConstants = 0;
+  gState.ctx_count = 0;
+}
+
+int compilerConstantCount(void) { return gState.nConstants; }
+int compilerContextDepth(void) { return gState.ctx_count; }

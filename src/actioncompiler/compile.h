@@ -1,0 +1,135 @@
+/* compile.h -- the script compilers' bytecode buffer and the state the
+ * grammars share: action and push-value codes, the constant pool, the
+ * control-context stack, break/continue resolution, switch lowering and the
+ * property tables of the SWF4 dialect.  The buffer operations themselves
+ * are declared in libtulo.h. */
+#ifndef TULO_ACTIONCOMPILER_COMPILE_H
+#define TULO_ACTIONCOMPILER_COMPILE_H
+#include "libtulo.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct _buffer {
+  byte *buffer;     /* start of the storage, owned */
+  byte *pos;        /* next write position */
+  int buffersize;   /* bytes allocated */
+  int free;         /* buffersize - (pos - buffer) */
+  byte *pushloc;    /* length field of the open push action, or null */
+};
+
+/* Action opcodes.  A code of 0x80 or above is followed by a 16-bit length
+ * and that many payload bytes. */
+typedef enum {
+#define TULO_ACTION(name, code, display) name = code,
+#include "actioncompiler/actions.def"
+#undef TULO_ACTION
+  SWFACTION_LAST_
+} SWFActiontype;
+
+/* Type byte of a value in a push action. */
+typedef enum {
+  PUSH_STRING = 0,
+  PUSH_PROPERTY = 1,
+  PUSH_NULL = 3,
+  PUSH_REGISTER = 4,
+  PUSH_BOOLEAN = 5,
+  PUSH_DOUBLE = 6,
+  PUSH_INT = 7,
+  PUSH_CONSTANT = 8,
+  PUSH_CONSTANT16 = 9
+} SWFPushtype;
+
+/* Low bits of the GetURL2 flag byte. */
+typedef enum {
+  GETURL_METHOD_NOSEND = 0,
+  GETURL_METHOD_GET = 1,
+  GETURL_METHOD_POST = 2
+} SWFGetUrl2Method;
+
+typedef enum {
+  FUNCTION_RANDOM = 0,
+  FUNCTION_LENGTH = 1,
+  FUNCTION_TIME = 2,
+  FUNCTION_INT = 3,
+  FUNCTION_CONCAT = 4,
+  FUNCTION_DUPLICATECLIP = 5
+} SWFActionFunction;
+
+enum { SWF_BIG_ENDIAN = 0, SWF_LITTLE_ENDIAN = 1 };
+
+/* Offsets of branch actions whose targets are not known yet. */
+enum { BREAK_MARKER = 0x7FFF, CONTINUE_MARKER = 0x7FFE };
+
+/* Control contexts.  The first four are pushed while the grammar is inside
+ * the construct; the last two are only query kinds for chkctx. */
+enum ctx {
+  CTX_FUNCTION = 1,
+  CTX_LOOP = 2,
+  CTX_FOR_IN = 3,
+  CTX_SWITCH = 4,
+  CTX_BREAK = 5,
+  CTX_CONTINUE = 6
+};
+
+struct switchcase {
+  Buffer cond;    /* the case value's code; null for default (owned) */
+  Buffer action;  /* the case's statements; may be null (owned) */
+  int condlen;    /* filled in by bufferResolveSwitch */
+  int actlen;
+  int isbreak;    /* the case ended with its own break */
+};
+
+struct switchcases {
+  struct switchcase *list;
+  int count;
+};
+
+/* Pushes a context; pops one, reporting "consistency check in delctx" when
+ * the top is not the expected kind. */
+void addctx(enum ctx val);
+void delctx(enum ctx val);
+/* CTX_FUNCTION: values a return must pop (-1 outside a function).
+ * CTX_BREAK: values a break must pop (-1 outside a loop or switch).
+ * CTX_CONTINUE: 0 inside a loop, -1 outside. */
+int chkctx(enum ctx val);
+/* Number of switch values a continue must pop on its way to the innermost
+ * loop (0 outside a loop). */
+int ctxSwitchesBeforeLoop(void);
+
+/* Resolves every pending break (to the end of out) and continue (to its
+ * start) in out, function and with bodies included. */
+void bufferResolveJumps(Buffer out);
+/* The same with explicit targets, as offsets from the start of out; a
+ * negative target leaves those markers pending. */
+void bufferResolveJumpsTo(Buffer out, int continueTarget, int breakTarget);
+/* Appends the lowered cases of a switch to out (which holds the switch
+ * value's code) and releases the cases' buffers and list. */
+void bufferResolveSwitch(Buffer out, struct switchcases *cases);
+
+/* Writes a 16-bit branch offset, reporting an offset that does not fit. */
+int bufferWriteBranchOffset(Buffer out, int offset);
+
+void checkByteOrder(void);
+char *stringConcat(char *a, char *b);
+void lower(char *s);
+
+/* Property tables of the SWF4 dialect. */
+const char *lookupGetProperty(char *name);
+int bufferWriteGetProperty(Buffer out, char *name);
+int lookupSetProperty(char *name);
+int bufferWriteSetProperty(Buffer out, char *name);
+int bufferWriteWTHITProperty(Buffer out);
+
+/* Empties the constant pool and the context stack: the start of a
+ * compilation does not depend on how the previous one ended. */
+void compilerResetState(void);
+/* Entries currently in the constant pool and the context stack. */
+int compilerConstantCount(void);
+int compilerContextDepth(void);
+
+#ifdef __cplusplus
+}
+#endif
+#endif

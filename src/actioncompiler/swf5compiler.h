@@ -1,0 +1,48 @@
+/* swf5compiler.h -- the SWF5 dialect: scanner, grammar and the one entry
+ * point the rest of the library uses.  The scanner and parser keep their
+ * state in process-wide variables, so one script is compiled at a time. */
+#ifndef TULO_ACTIONCOMPILER_SWF5COMPILER_H
+#define TULO_ACTIONCOMPILER_SWF5COMPILER_H
+#include "actioncompiler/compile.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Semantic values of the grammar besides buffers and strings. */
+struct exprlist_s {
+  Buffer buffer;  /* the items' code (owned), or the parameter names */
+  int count;
+};
+
+struct lvalue_s {
+  Buffer obj;      /* pushes the owning object; null for a variable */
+  Buffer ident;    /* pushes the name; null for a computed member */
+  Buffer memexpr;  /* pushes the computed key; null otherwise */
+};
+
+/* Compiles one script.  On success stores the program's code (owned by
+ * the caller, never null) in *result and returns 0; after a syntax error
+ * or a parse stack deeper than 10000 entries returns non-zero and stores
+ * nothing.  Resets the compiler state first: the constant pool, the
+ * context stack and the scanner's start condition. */
+int swf5CompileScript(const char *script, Buffer *result);
+
+/* The pieces, as the grammar and scanner see each other. */
+void swf5ParseInit(const char *script, int debug);
+int swf5parse(void *result);
+int swf5lex(void);
+void swf5error(const char *msg);
+/* A warning in the scanner's format: the previous and current line, a
+ * caret under the column and the line number. */
+void swf5warning(const char *msg);
+int swf5wrap(void);
+void do_unput5(int c);
+/* Frees the scanner's buffers; the next scan starts in the INITIAL start
+ * condition. */
+void swf5ScannerRelease(void);
+
+#ifdef __cplusplus
+}
+#endif
+#endif
