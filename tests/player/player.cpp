@@ -246,9 +246,11 @@ class OutputKeeper : public ::testing::EmptyTestEventListener {
   void add(const std::string &path) { files_.push_back(path); }
   void OnTestEnd(const ::testing::TestInfo &info) override {
     const bool failed = info.result() && info.result()->Failed();
+    const bool keepAll = getenv("TULO_PLAYER_KEEP") != nullptr;
     for (const std::string &f : files_) {
       if (failed) {
         fprintf(stderr, "player: kept %s\n", f.c_str());
+      } else if (keepAll) {
       } else {
         std::error_code ec;
         fs::remove(f, ec);

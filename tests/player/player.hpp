@@ -5,8 +5,9 @@
 // is closed when the binary exits. Each play() writes the movie into
 // <build>/player-output/, runs it for a given number of frames from the
 // start, screenshots the stage and reads the colours at the probe points.
-// Files of passing tests are removed at the end of the test; those of failing
-// tests stay there for a person to look at.
+// Files of passing tests are removed at the end of the test (unless the
+// environment sets TULO_PLAYER_KEEP); those of failing tests stay there for a
+// person to look at.
 //
 // When node, chromium or the harness's node modules are missing, play()
 // returns a result whose problem says what is missing, and the assertions

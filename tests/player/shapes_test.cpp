@@ -1,0 +1,407 @@
+// shapes_test.cpp -- shapes, gradients, curves, morphs and movie clips made
+// with the library and played in Ruffle: the pixels the player shows where
+// the drawing says they are.
+//
+// Coordinates are stage pixels (the default scale of 20 twips per user unit,
+// movies of 320 x 240). Interiors of flat fills are probed well away from any
+// edge and must match within kFlat per channel; edges are anti-aliased, so no
+// probe sits within two pixels of one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "player.hpp"
+
+namespace {
+
+using tulotest::MoviePtr;
+using tuloplayer::PlayResult;
+using tuloplayer::Point;
+using tuloplayer::Rgba;
+using tuloplayer::colourNear;
+using tuloplayer::play;
+using tuloplayer::playedCleanly;
+
+constexpr int kFlat = 2;          // flat fill or the middle of a wide line
+constexpr double kPi = 3.14159265358979323846;
+
+constexpr Rgba kWhite = {255, 255, 255, 255};
+constexpr Rgba kRed = {255, 0, 0, 255};
+constexpr Rgba kBlue = {0, 0, 255, 255};
+constexpr Rgba kGreen = {0, 160, 0, 255};
+constexpr Rgba kBlack = {0, 0, 0, 255};
+
+// Owns what a test builds and releases it in the order the library needs:
+// the movie first, then the host's characters and handles.
+class PlayerShapes : public ::testing::Test {
+ protected:
+  void SetUp() override { tulotest::resetLibrary(); }
+  void TearDown() override {
+    movie_.reset();
+    for (SWFMovieClip c : clips_) destroySWFMovieClip(c);
+    for (SWFMorph m : morphs_) destroySWFMorph(m);
+    for (SWFShape s : shapes_) destroySWFShape(s);
+    for (SWFFill f : fills_) destroySWFFill(f);
+    for (SWFGradient g : gradients_) destroySWFGradient(g);
+    tulotest::resetLibrary();
+  }
+
+  // A 320 x 240 movie at 12 frames per second on white.
+  SWFMovie movie() {
+    if (!movie_) {
+      movie_.reset(newSWFMovie());
+      SWFMovie_setDimension(movie_.get(), 320, 240);
+      SWFMovie_setRate(movie_.get(), 12);
+      SWFMovie_setBackground(movie_.get(), 255, 255, 255);
+    }
+    return movie_.get();
+  }
+  // The movie's file, written once: a second write would repeat every tag
+  // after the end tag, so tests that play a movie several times keep this.
+  tulotest::Bytes file() { return tulotest::movieBytes(movie(), -1); }
+  SWFShape shape() { return keep(shapes_, newSWFShape()); }
+  SWFFill fill(SWFFill f) { return keep(fills_, f); }
+  SWFGradient gradient() { return keep(gradients_, newSWFGradient()); }
+  SWFMorph morph() { return keep(morphs_, newSWFMorphShape()); }
+  SWFMovieClip clip() { return keep(clips_, newSWFMovieClip()); }
+
+  // A side x side square with its top left corner at the shape's origin,
+  // filled on the inside (drawn clockwise on the stage, so the inside is on
+  // the right), with an optional line.
+  SWFShape square(float side, Rgba colour, int lineWidth = 0, Rgba line = kBlack) {
+    SWFShape s = shape();
+    if (lineWidth > 0) SWFShape_setLine(s, lineWidth, line.r, line.g, line.b, line.a);
+    SWFShape_setRightFill(s, fill(SWFShape_addSolidFill(s, colour.r, colour.g, colour.b, colour.a)));
+    drawSquare(s, side);
+    return s;
+  }
+  static void drawSquare(SWFShape s, float side) {
+    SWFShape_movePenTo(s, 0, 0);
+    SWFShape_drawLine(s, side, 0);
+    SWFShape_drawLine(s, 0, side);
+    SWFShape_drawLine(s, -side, 0);
+    SWFShape_drawLine(s, 0, -side);
+  }
+
+ private:
+  template <typename T>
+  static T keep(std::vector<T> &list, T item) {
+    list.push_back(item);
+    return item;
+  }
+
+  MoviePtr movie_;
+  std::vector<SWFShape> shapes_;
+  std::vector<SWFFill> fills_;
+  std::vector<SWFGradient> gradients_;
+  std::vector<SWFMorph> morphs_;
+  std::vector<SWFMovieClip> clips_;
+};
+
+// The request of the library's overview: a red square with a line, moved
+// between two frames.
+TEST_F(PlayerShapes, SquareMovesBetweenFrames) {
+  SWFShape sq = square(60, kRed, 4, kBlack);
+  SWFDisplayItem item = SWFMovie_add(movie(), SWFBLOCK(sq));
+  SWFDisplayItem_moveTo(item, 40, 40);       // covers 40..100 x 40..100
+  SWFMovie_nextFrame(movie());
+  SWFDisplayItem_moveTo(item, 200, 120);     // covers 200..260 x 120..180
+  SWFMovie_nextFrame(movie());
+
+  const std::vector<Point> probes = {
+    {70, 70},     // 0: centre of the first place
+    {230, 150},   // 1: centre of the second place
+    {40, 70},     // 2: left edge of the first place: the 4-pixel line
+    {230, 180},   // 3: bottom edge of the second place: the line
+    {300, 20},    // 4: nowhere near
+  };
+  struct Case { int frames; Rgba at[5]; };
+  const Case cases[] = {
+    // frames  first centre  second centre  first edge  second edge  far
+    {1,        {kRed,        kWhite,        kBlack,     kWhite,      kWhite}},
+    {2,        {kWhite,      kRed,          kWhite,     kBlack,      kWhite}},
+  };
+  const tulotest::Bytes swf = file();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.frames);
+    PlayResult r = play(swf, c.frames, probes);
+    ASSERT_TRUE(playedCleanly(r));
+    for (size_t i = 0; i < probes.size(); ++i) EXPECT_TRUE(colourNear(r, i, c.at[i], kFlat));
+  }
+}
+
+// A radial gradient from red at the centre to blue at the rim, on a circle
+// of radius 50 around (160, 120). The gradient square spans -16384..16384
+// twips; scaled by 1000/16384 its radius is 1000 twips, the circle's.
+TEST_F(PlayerShapes, RadialGradientCircle) {
+  SWFGradient g = gradient();
+  SWFGradient_addEntry(g, 0.0f, 255, 0, 0, 255);
+  SWFGradient_addEntry(g, 1.0f, 0, 0, 255, 255);
+  SWFShape s = shape();
+  SWFFill f = fill(SWFShape_addGradientFill(s, g, FILLSTYLE_RADIAL_GRADIENT));
+  SWFFill_scaleXYTo(f, 1000.0f / 16384, 1000.0f / 16384);
+  SWFShape_setRightFill(s, f);
+  SWFShape_movePenTo(s, 0, 0);
+  SWFShape_drawCircle(s, 50);
+  SWFDisplayItem_moveTo(SWFMovie_add(movie(), SWFBLOCK(s)), 160, 120);
+  SWFMovie_nextFrame(movie());
+
+  // Colour at distance d from the centre: red * (1 - d/50) + blue * d/50,
+  // taken at the middle of the probed pixel. It changes by 5 units per
+  // pixel, so the player's gradient table (256 steps) and its sampling within
+  // the pixel allow about twice that.
+  constexpr int kGradient = 10;
+  auto expected = [](Point p) {
+    const double d = std::hypot(std::floor(p.x) + 0.5 - 160, std::floor(p.y) + 0.5 - 120);
+    const int blue = int(std::lround(255 * std::min(d, 50.0) / 50));
+    return Rgba{255 - blue, 0, blue, 255};
+  };
+  struct Case { const char *name; Point at; };
+  const Case inside[] = {
+    {"centre", {160, 120}},
+    {"halfway up", {160, 95}},
+    {"45 to the right", {205, 120}},
+    {"42 down", {160, 162}},
+    {"30 along the diagonal", {181, 141}},
+  };
+  std::vector<Point> probes;
+  for (const auto &c : inside) probes.push_back(c.at);
+  probes.push_back({215, 120});   // outside the circle, to the right
+  probes.push_back({160, 64});    // outside, above
+  PlayResult r = play(movie(), 1, probes);
+  ASSERT_TRUE(playedCleanly(r));
+  for (size_t i = 0; i < std::size(inside); ++i) {
+    SCOPED_TRACE(inside[i].name);
+    EXPECT_TRUE(colourNear(r, i, expected(inside[i].at), kGradient));
+  }
+  EXPECT_TRUE(colourNear(r, std::size(inside), kWhite, kFlat));
+  EXPECT_TRUE(colourNear(r, std::size(inside) + 1, kWhite, kFlat));
+}
+
+// Strokes 6 pixels wide: a probe on the curve is covered three pixels each
+// way; probes off it are ten pixels or more away.
+constexpr int kStroke = 6;
+
+// Where the cubic p is at parameter t, and its unit normal there.
+Point cubicAt(const Point p[4], double t) {
+  const double u = 1 - t;
+  const double w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+  Point out{0, 0};
+  for (int i = 0; i < 4; ++i) {
+    out.x += w[i] * p[i].x;
+    out.y += w[i] * p[i].y;
+  }
+  return out;
+}
+
+Point cubicNormal(const Point p[4], double t) {
+  const double u = 1 - t;
+  const double w[3] = {u * u, 2 * u * t, t * t};
+  double dx = 0, dy = 0;
+  for (int i = 0; i < 3; ++i) {
+    dx += w[i] * (p[i + 1].x - p[i].x);
+    dy += w[i] * (p[i + 1].y - p[i].y);
+  }
+  const double len = std::hypot(dx, dy);
+  return Point{-dy / len, dx / len};
+}
+
+// The cubic from (20, 200) through (20, 40) and (300, 40) to (300, 200), at a
+// tolerance of one pixel, so that the quadratic pieces follow the cubic
+// itself. Each row is a parameter value on the curve; the stroke must cover
+// it, and the points 12 pixels from it along the normal, on either side,
+// must stay white.
+TEST_F(PlayerShapes, CubicCurveStroke) {
+  Tulo_setCubicThreshold(20);
+  const Point p[4] = {{20, 200}, {20, 40}, {300, 40}, {300, 200}};
+  SWFShape s = shape();
+  SWFShape_setLine(s, kStroke, 0, 0, 255, 255);
+  SWFShape_movePenTo(s, p[0].x, p[0].y);
+  EXPECT_GT(SWFShape_drawCubicTo(s, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y), 1);
+  SWFMovie_add(movie(), SWFBLOCK(s));
+  SWFMovie_nextFrame(movie());
+
+  const double ts[] = {0.1, 0.25, 0.4, 0.5, 0.6, 0.75, 0.9};
+  std::vector<Point> probes;
+  for (double t : ts) {
+    const Point on = cubicAt(p, t), n = cubicNormal(p, t);
+    probes.push_back(on);
+    probes.push_back({on.x + 12 * n.x, on.y + 12 * n.y});
+    probes.push_back({on.x - 12 * n.x, on.y - 12 * n.y});
+  }
+  probes.push_back({160, 150});   // under the arch
+  PlayResult r = play(movie(), 1, probes);
+  ASSERT_TRUE(playedCleanly(r));
+  for (size_t i = 0; i + 2 < probes.size(); i += 3) {
+    SCOPED_TRACE(ts[i / 3]);
+    EXPECT_TRUE(colourNear(r, i, kBlue, kFlat));
+    EXPECT_TRUE(colourNear(r, i + 1, kWhite, kFlat));
+    EXPECT_TRUE(colourNear(r, i + 2, kWhite, kFlat));
+  }
+  EXPECT_TRUE(colourNear(r, probes.size() - 1, kWhite, kFlat));
+}
+
+// A quarter arc of radius 80 around (160, 120), from the top (0 degrees)
+// clockwise to the right (90 degrees). Angles count from up, clockwise.
+TEST_F(PlayerShapes, ArcStroke) {
+  SWFShape s = shape();
+  SWFShape_setLine(s, kStroke, 0, 0, 255, 255);
+  SWFShape_movePenTo(s, 0, 0);
+  SWFShape_drawArc(s, 80, 0, 90);
+  SWFDisplayItem_moveTo(SWFMovie_add(movie(), SWFBLOCK(s)), 160, 120);
+  SWFMovie_nextFrame(movie());
+
+  auto polar = [](double radius, double degrees) {
+    const double a = degrees * kPi / 180;
+    return Point{160 + radius * std::sin(a), 120 - radius * std::cos(a)};
+  };
+  struct Case { const char *name; Point at; Rgba colour; };
+  const Case cases[] = {
+    {"on the arc at 10",      polar(80, 10),  kBlue},
+    {"on the arc at 22.5",    polar(80, 22.5), kBlue},
+    {"on the arc at 45",      polar(80, 45),  kBlue},
+    {"on the arc at 67.5",    polar(80, 67.5), kBlue},
+    {"on the arc at 80",      polar(80, 80),  kBlue},
+    {"inside at 45",          polar(68, 45),  kWhite},
+    {"outside at 45",         polar(92, 45),  kWhite},
+    {"the centre",            {160, 120},     kWhite},
+    {"past the end, at 135",  polar(80, 135), kWhite},
+    {"before the start, -45", polar(80, -45), kWhite},
+  };
+  std::vector<Point> probes;
+  for (const auto &c : cases) probes.push_back(c.at);
+  PlayResult r = play(movie(), 1, probes);
+  ASSERT_TRUE(playedCleanly(r));
+  for (size_t i = 0; i < probes.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_TRUE(colourNear(r, i, cases[i].colour, kFlat));
+  }
+}
+
+// A morph from a red 40 x 40 square at x 0..40 to a blue one at x 100..140,
+// placed three times, one row each, at ratios 0, 0.5 and 1. At 0.5 the square
+// stands halfway, at x 50..90, in the colour halfway between.
+TEST_F(PlayerShapes, MorphFollowsItsRatio) {
+  SWFMorph mo = morph();
+  SWFShape start = SWFMorph_getShape1(mo);
+  SWFShape end = SWFMorph_getShape2(mo);
+  SWFShape_setRightFill(start, fill(SWFShape_addSolidFill(start, 255, 0, 0, 255)));
+  drawSquare(start, 40);
+  SWFShape_setRightFill(end, fill(SWFShape_addSolidFill(end, 0, 0, 255, 255)));
+  SWFShape_movePenTo(end, 100, 0);
+  SWFShape_drawLine(end, 40, 0);
+  SWFShape_drawLine(end, 0, 40);
+  SWFShape_drawLine(end, -40, 0);
+  SWFShape_drawLine(end, 0, -40);
+
+  const float ratios[] = {0.0f, 0.5f, 1.0f};
+  for (int row = 0; row < 3; ++row) {
+    SWFDisplayItem item = SWFMovie_add(movie(), SWFBLOCK(mo));
+    SWFDisplayItem_moveTo(item, 20, 20 + 70 * row);
+    SWFDisplayItem_setRatio(item, ratios[row]);
+  }
+  SWFMovie_nextFrame(movie());
+
+  // Ratio 0.5 is written as 32768 of 65535: the colour is 127.5 either way.
+  const Rgba kHalfway = {128, 0, 128, 255};
+  struct Case { const char *name; Point at; Rgba colour; int tolerance; };
+  const Case cases[] = {
+    // row 0, y 20..60: the start form
+    {"ratio 0 at the start place",   {40, 40},   kRed,     kFlat},
+    {"ratio 0 halfway",              {90, 40},   kWhite,   kFlat},
+    {"ratio 0 at the end place",     {140, 40},  kWhite,   kFlat},
+    // row 1, y 90..130: between the forms
+    {"ratio 0.5 at the start place", {30, 110},  kWhite,   kFlat},
+    {"ratio 0.5 halfway",            {90, 110},  kHalfway, kFlat + 1},
+    {"ratio 0.5 at the end place",   {150, 110}, kWhite,   kFlat},
+    // row 2, y 160..200: the end form
+    {"ratio 1 at the start place",   {40, 180},  kWhite,   kFlat},
+    {"ratio 1 halfway",              {90, 180},  kWhite,   kFlat},
+    {"ratio 1 at the end place",     {140, 180}, kBlue,    kFlat},
+  };
+  std::vector<Point> probes;
+  for (const auto &c : cases) probes.push_back(c.at);
+  PlayResult r = play(movie(), 1, probes);
+  ASSERT_TRUE(playedCleanly(r));
+  for (size_t i = 0; i < probes.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_TRUE(colourNear(r, i, cases[i].colour, cases[i].tolerance));
+  }
+}
+
+// One morph placed once, its ratio changed from frame to frame.
+TEST_F(PlayerShapes, MorphRatioChangesBetweenFrames) {
+  SWFMorph mo = morph();
+  SWFShape start = SWFMorph_getShape1(mo);
+  SWFShape end = SWFMorph_getShape2(mo);
+  SWFShape_setRightFill(start, fill(SWFShape_addSolidFill(start, 255, 0, 0, 255)));
+  drawSquare(start, 40);
+  SWFShape_setRightFill(end, fill(SWFShape_addSolidFill(end, 0, 0, 255, 255)));
+  SWFShape_movePenTo(end, 100, 0);
+  SWFShape_drawLine(end, 40, 0);
+  SWFShape_drawLine(end, 0, 40);
+  SWFShape_drawLine(end, -40, 0);
+  SWFShape_drawLine(end, 0, -40);
+
+  SWFDisplayItem item = SWFMovie_add(movie(), SWFBLOCK(mo));
+  SWFDisplayItem_moveTo(item, 20, 100);        // start form at 20..60 x 100..140
+  SWFMovie_nextFrame(movie());
+  SWFDisplayItem_setRatio(item, 1.0f);          // end form at 120..160
+  SWFMovie_nextFrame(movie());
+
+  const std::vector<Point> probes = {{40, 120}, {140, 120}};
+  struct Case { int frames; Rgba start, end; };
+  const Case cases[] = {
+    {1, kRed, kWhite},
+    {2, kWhite, kBlue},
+  };
+  const tulotest::Bytes swf = file();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.frames);
+    PlayResult r = play(swf, c.frames, probes);
+    ASSERT_TRUE(playedCleanly(r));
+    EXPECT_TRUE(colourNear(r, 0, c.start, kFlat));
+    EXPECT_TRUE(colourNear(r, 1, c.end, kFlat));
+  }
+}
+
+// A clip of two frames of its own (a red square, then a green one in its
+// place) placed twice in a one-frame movie: both instances run the clip's
+// timeline, and it loops.
+TEST_F(PlayerShapes, MovieClipFramesShowInBothInstances) {
+  SWFShape red = square(40, kRed);
+  SWFShape green = square(40, kGreen);
+  SWFMovieClip mc = clip();
+  SWFDisplayItem first = SWFMovieClip_add(mc, SWFBLOCK(red));
+  SWFMovieClip_nextFrame(mc);
+  SWFMovieClip_remove(mc, first);
+  SWFMovieClip_add(mc, SWFBLOCK(green));
+  SWFMovieClip_nextFrame(mc);
+
+  SWFDisplayItem_moveTo(SWFMovie_add(movie(), SWFBLOCK(mc)), 40, 60);    // 40..80 x 60..100
+  SWFDisplayItem_moveTo(SWFMovie_add(movie(), SWFBLOCK(mc)), 200, 140);  // 200..240 x 140..180
+  SWFMovie_nextFrame(movie());
+
+  const std::vector<Point> probes = {{60, 80}, {220, 160}, {140, 120}};
+  struct Case { int frames; Rgba shown; };
+  const Case cases[] = {
+    {1, kRed},
+    {2, kGreen},
+    {3, kRed},     // the clip starts over
+  };
+  const tulotest::Bytes swf = file();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.frames);
+    PlayResult r = play(swf, c.frames, probes);
+    ASSERT_TRUE(playedCleanly(r));
+    EXPECT_TRUE(colourNear(r, 0, c.shown, kFlat));
+    EXPECT_TRUE(colourNear(r, 1, c.shown, kFlat));
+    EXPECT_TRUE(colourNear(r, 2, kWhite, kFlat));
+  }
+}
+
+}  // namespace
