@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "testutil.hpp"
 
@@ -19,6 +20,19 @@ std::string recordStreamHex(SWFShape shape);
 // A lossless bitmap of the given size in pixels (one 32-bit pixel of data,
 // enough for the tag; the size is what the shape code reads).
 SWFBitmap makeBitmap(int width, int height);
+
+// One tag of a file or of a sprite body.
+struct Tag {
+  int code;
+  Bytes body;
+};
+// The tags of an uncompressed SWF file, after the header, in order.
+std::vector<Tag> fileTags(const Bytes &swf);
+// The tags in a byte run that holds nothing but tags (a sprite body after
+// its id and frame count).
+std::vector<Tag> tagsIn(const uint8_t *data, size_t size);
+// The tag codes alone.
+std::vector<int> codesOf(const std::vector<Tag> &tags);
 
 }  // namespace tulotest
 

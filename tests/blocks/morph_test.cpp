@@ -1,0 +1,123 @@
+// Morph shapes: the DefineMorphShape body, style pairing, ids, ownership.
+#include <gtest/gtest.h>
+
+#include "blocks/morph.h"
+#include "blocks/shape.h"
+#include "shapes.hpp"
+
+using tulotest::blockHex;
+using tulotest::MessageCapture;
+
+namespace {
+
+class MorphTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tulotest::resetLibrary(); }
+};
+
+SWFBlock asBlock(SWFMorph m) { return reinterpret_cast<SWFBlock>(m); }
+
+void drawSquare(SWFShape s, int side) {
+  SWFShape_moveScaledPenTo(s, 0, 0);
+  SWFShape_drawScaledLine(s, side, 0);
+  SWFShape_drawScaledLine(s, 0, side);
+  SWFShape_drawScaledLine(s, -side, 0);
+  SWFShape_drawScaledLine(s, 0, -side);
+}
+
+TEST_F(MorphTest, SquareToLargerSquareTag) {
+  SWFMorph morph = newSWFMorphShape();  // id 1; the shapes take 2 and 3
+  SWFShape start = SWFMorph_getShape1(morph), end = SWFMorph_getShape2(morph);
+  SWFShape_setLineStyle(start, 20, 0, 0, 0, 255);
+  SWFShape_setRightFillStyle(start, SWFShape_addSolidFillStyle(start, 255, 0, 0, 255));
+  drawSquare(start, 100);
+  SWFShape_setLineStyle(end, 40, 0, 0, 255, 255);
+  SWFShape_setRightFillStyle(end, SWFShape_addSolidFillStyle(end, 0, 0, 255, 128));
+  drawSquare(end, 200);
+  // 64-byte body, long header: 46 << 6 | 63 = 0x0BBF, length 0x40.
+  //  01 00                         id 1
+  //  47 B3 77 B3 70                start bounds (-10, 110, -10, 110): 01000 and
+  //                                11110110 01101110 11110110 01101110
+  //  4F B1 B9 EC 6E 00             end bounds (-20, 220, -20, 220), width 9
+  //  23 00 00 00                   offset: 23 style bytes + 12 start bytes
+  //  01 00 FF 00 00 FF 00 00 FF 80 one solid pair
+  //  01 14 00 28 00 00 00 00 FF 00 00 FF FF   widths 20, 40, then both RGBA
+  //  11 34 27 ...                  start: index widths 1/1; 001101 00001 0 0
+  //                                1 1; 11 0110 00/01 and +-100 in 8 bits
+  //  11 04 26 ...                  end: 000001 00001 0 0 (the move alone);
+  //                                11 0111 00/01 and +-200 in 9 bits
+  EXPECT_EQ(blockHex(asBlock(morph)),
+            "BF 0B 40 00 00 00 01 00 47 B3 77 B3 70 4F B1 B9 EC 6E 00 23 00 00 00 "
+            "01 00 FF 00 00 FF 00 00 FF 80 01 14 00 28 00 00 00 00 FF 00 00 FF FF "
+            "11 34 27 B0 C9 B2 C9 B1 39 B3 38 00 "
+            "11 04 26 E3 23 75 91 B9 38 DD 9C 00");
+  EXPECT_EQ(completeSWFBlock(asBlock(morph)), 6 + 64);
+  destroySWFMorph(morph);
+}
+
+TEST_F(MorphTest, NextCharacterSkipsTheInnerShapes) {
+  SWFMorph morph = newSWFMorphShape();
+  tulotest::ShapePtr next(newSWFShape());
+  EXPECT_EQ(SWFCharacter_getID(reinterpret_cast<SWFCharacter>(morph)), 1);
+  EXPECT_EQ(SWFCharacter_getID(reinterpret_cast<SWFCharacter>(next.get())), 4);
+  destroySWFMorph(morph);
+}
+
+TEST_F(MorphTest, EndShapeRecordsNoSelections) {
+  SWFMorph morph = newSWFMorphShape();
+  SWFShape end = SWFMorph_getShape2(morph);
+  SWFShape_setLineStyle(end, 20, 1, 1, 1, 255);
+  SWFShape_setLeftFillStyle(end, SWFShape_addSolidFillStyle(end, 1, 2, 3, 4));
+  SWFShape_drawScaledLine(end, 1, 0);
+  SWFShape_end(end);
+  // index widths 11 (the styles are in the tables), then the edge alone
+  EXPECT_EQ(tulotest::outputHex(SWFShape_getOutput(end)), "11 C0 40");
+  SWFFillStyle *fills;
+  int n;
+  SWFShape_getFills(end, &fills, &n);
+  EXPECT_EQ(n, 1);
+  destroySWFMorph(morph);
+}
+
+TEST_F(MorphTest, UnpairedFillStylesAreReported) {
+  SWFMorph morph = newSWFMorphShape();
+  SWFShape start = SWFMorph_getShape1(morph), end = SWFMorph_getShape2(morph);
+  SWFShape_setRightFillStyle(start, SWFShape_addSolidFillStyle(start, 1, 1, 1, 255));
+  SWFShape_drawScaledLine(start, 10, 0);
+  SWFShape_addSolidFillStyle(end, 2, 2, 2, 255);
+  SWFShape_addSolidFillStyle(end, 3, 3, 3, 255);
+  SWFShape_drawScaledLine(end, 20, 0);
+  MessageCapture capture;
+  completeSWFBlock(asBlock(morph));
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "failed assertion");
+  // The body still holds one fill pair for the start shape's one index.
+  const tulotest::Bytes tag = tulotest::blockBytes(asBlock(morph));
+  // header 2, id 2, RECT (0,10,0,0) and (0,20,0,0) 4 bytes each, offset 4
+  EXPECT_EQ(tulotest::hex(tag.data() + 2 + 2 + 4 + 4 + 4, 10), "01 00 01 01 01 FF 02 02 02 FF");
+  destroySWFMorph(morph);
+}
+
+TEST_F(MorphTest, DependenciesComeFromTheStartShape) {
+  SWFBitmap bitmap = tulotest::makeBitmap(2, 2);
+  SWFMorph morph = newSWFMorphShape();
+  SWFShape_addBitmapFillStyle(SWFMorph_getShape1(morph), bitmap, 0x40);
+  SWFShape_addBitmapFillStyle(SWFMorph_getShape2(morph), bitmap, 0x40);
+  SWFCharacter *deps = nullptr;
+  int n = 0;
+  ASSERT_TRUE(SWFCharacter_getDependencies(reinterpret_cast<SWFCharacter>(morph), &deps, &n));
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(deps[0], reinterpret_cast<SWFCharacter>(bitmap));
+  free(deps);
+  destroySWFMorph(morph);
+  destroySWFBitmap(bitmap);
+}
+
+TEST_F(MorphTest, DestroyedThroughTheBlockHook) {
+  // Releases the shapes with the morph; the sanitizer build shows no leak.
+  SWFMorph morph = newSWFMorphShape();
+  SWFShape_drawScaledLine(SWFMorph_getShape1(morph), 5, 5);
+  destroySWFBlock(asBlock(morph));
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// Movie clips: frames, labels, dependencies, dropped tags, and clips inside
+// movies.
+#include <gtest/gtest.h>
+
+#include "blocks/character.h"
+#include "blocks/sprite.h"
+#include "fakecharacter.hpp"
+#include "movieclip.h"
+#include "shapes.hpp"
+
+using tulotest::blockHex;
+using tulotest::codesOf;
+using tulotest::MoviePtr;
+using tulotest::ShapePtr;
+
+namespace {
+
+class MovieClipTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tulotest::resetLibrary(); }
+};
+
+SWFBlock asBlock(SWFMovieClip c) { return reinterpret_cast<SWFBlock>(c); }
+SWFBlock asBlock(SWFShape s) { return reinterpret_cast<SWFBlock>(s); }
+
+std::vector<int> spriteTagCodes(SWFMovieClip clip) {
+  const tulotest::Bytes tag = tulotest::blockBytes(asBlock(clip));
+  const size_t header = ((tag[0] & 0x3F) == 0x3F) ? 6 : 2;
+  return codesOf(tulotest::tagsIn(tag.data() + header + 4, tag.size() - header - 4));
+}
+
+TEST_F(MovieClipTest, EmptyClip) {
+  SWFMovieClip clip = newSWFMovieClip();
+  // body 8: id, count 1, show-frame, end
+  EXPECT_EQ(blockHex(asBlock(clip)), "C8 09 01 00 01 00 40 00 00 00");
+  destroySWFMovieClip(clip);
+}
+
+TEST_F(MovieClipTest, ShapePlacedInsideIsNotDefinedThere) {
+  ShapePtr shape(newSWFShape());  // id 1
+  SWFMovieClip clip = newSWFMovieClip();  // id 2
+  SWFDisplayItem item = SWFMovieClip_add(clip, asBlock(shape.get()));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(SWFDisplayItem_getDepth(item), 1);
+  EXPECT_TRUE(SWFCharacter_isFinished(reinterpret_cast<SWFCharacter>(shape.get())));
+  SWFMovieClip_nextFrame(clip);
+  // 39 << 6 | 16; id 2, 1 frame; PlaceObject2 (26 << 6 | 6): flags 06
+  // (character, matrix), depth 1, id 1, identity matrix 00; show-frame; end
+  EXPECT_EQ(blockHex(asBlock(clip)), "D0 09 02 00 01 00 86 06 06 01 00 01 00 00 40 00 00 00");
+  SWFCharacter self = reinterpret_cast<SWFCharacter>(clip);
+  ASSERT_EQ(self->nDependencies, 1);
+  EXPECT_EQ(self->dependencies[0], reinterpret_cast<SWFCharacter>(shape.get()));
+  destroySWFMovieClip(clip);
+}
+
+TEST_F(MovieClipTest, TwoFramesWithAMove) {
+  ShapePtr shape(newSWFShape());
+  SWFMovieClip clip = newSWFMovieClip();
+  SWFDisplayItem item = SWFMovieClip_add(clip, asBlock(shape.get()));
+  SWFMovieClip_nextFrame(clip);
+  SWFDisplayItem_moveTo(item, 1, 0);
+  SWFMovieClip_nextFrame(clip);
+  // PlaceObject2 at depth 1 with the move flag and translation (20, 0):
+  // flags 05, depth 01 00, matrix 0 (no scale) 0 (no rotate) 00110 (6)
+  // 010100 000000 -> 0C A0 00; body 26 bytes: 39 << 6 | 26 = 0x09DA
+  EXPECT_EQ(blockHex(asBlock(clip)),
+            "DA 09 02 00 02 00 86 06 06 01 00 01 00 00 40 00 "
+            "86 06 05 01 00 0C A0 00 40 00 00 00");
+  destroySWFMovieClip(clip);
+}
+
+TEST_F(MovieClipTest, LabelPrecedesTheFramePlacements) {
+  ShapePtr shape(newSWFShape());
+  SWFMovieClip clip = newSWFMovieClip();
+  SWFMovieClip_add(clip, asBlock(shape.get()));
+  SWFMovieClip_labelFrame(clip, "start");
+  SWFMovieClip_nextFrame(clip);
+  EXPECT_EQ(spriteTagCodes(clip), (std::vector<int>{SWF_FRAMELABEL, SWF_PLACEOBJECT2,
+                                                    SWF_SHOWFRAME, SWF_END}));
+  destroySWFMovieClip(clip);
+}
+
+TEST_F(MovieClipTest, RemovedItem) {
+  ShapePtr shape(newSWFShape());
+  SWFMovieClip clip = newSWFMovieClip();
+  SWFDisplayItem item = SWFMovieClip_add(clip, asBlock(shape.get()));
+  SWFMovieClip_nextFrame(clip);
+  SWFMovieClip_remove(clip, item);
+  SWFMovieClip_nextFrame(clip);
+  EXPECT_EQ(spriteTagCodes(clip), (std::vector<int>{SWF_PLACEOBJECT2, SWF_SHOWFRAME,
+                                                    SWF_REMOVEOBJECT2, SWF_SHOWFRAME, SWF_END}));
+  destroySWFMovieClip(clip);
+}
+
+TEST_F(MovieClipTest, TagsASpriteCannotHoldAreDropped) {
+  SWFMovieClip clip = newSWFMovieClip();
+  // A protect tag and a button's sound tag: not control tags.  The clip's
+  // list owns them and releases them (the sanitizer build shows no leak).
+  EXPECT_EQ(SWFMovieClip_add(clip, newSWFProtectBlock()), nullptr);
+  EXPECT_EQ(SWFMovieClip_add(clip, newEmptySWFBlock(SWF_DEFINEBUTTONSOUND)), nullptr);
+  SWFBlock action = newEmptySWFBlock(SWF_DOACTION);
+  EXPECT_EQ(SWFMovieClip_add(clip, action), nullptr);
+  SWFMovieClip_nextFrame(clip);
+  SWFMovieClip_nextFrame(clip);
+  EXPECT_EQ(spriteTagCodes(clip),
+            (std::vector<int>{SWF_DOACTION, SWF_SHOWFRAME, SWF_SHOWFRAME, SWF_END}));
+  destroySWFMovieClip(clip);
+}
+
+TEST_F(MovieClipTest, NullBlock) {
+  SWFMovieClip clip = newSWFMovieClip();
+  EXPECT_EQ(SWFMovieClip_add(clip, nullptr), nullptr);
+  destroySWFMovieClip(clip);
+}
+
+TEST_F(MovieClipTest, DestroyedThroughTheBlockHook) {
+  ShapePtr shape(newSWFShape());
+  SWFMovieClip clip = newSWFMovieClip();
+  SWFMovieClip_add(clip, asBlock(shape.get()));
+  SWFMovieClip_nextFrame(clip);
+  SWFMovieClip_add(clip, asBlock(shape.get()));  // pending at the end
+  destroySWFBlock(asBlock(clip));                // lists go with it
+}
+
+TEST_F(MovieClipTest, MovieDefinesTheClipsCharactersFirst) {
+  MoviePtr movie(newSWFMovie());
+  SWFBitmap bitmap = tulotest::makeBitmap(2, 2);  // id 1
+  ShapePtr shape(newSWFShape());                  // id 2
+  SWFShape_addBitmapFillStyle(shape.get(), bitmap, 0x40);
+  SWFMovieClip clip = newSWFMovieClip();          // id 3
+  SWFMovieClip_add(clip, asBlock(shape.get()));
+  SWFMovieClip_nextFrame(clip);
+  SWFDisplayItem first = SWFMovie_add(movie.get(), asBlock(clip));
+  SWFDisplayItem second = SWFMovie_add(movie.get(), asBlock(clip));
+  SWFDisplayItem_moveTo(second, 100, 0);
+  EXPECT_EQ(SWFDisplayItem_getDepth(first), 1);
+  EXPECT_EQ(SWFDisplayItem_getDepth(second), 2);
+  SWFMovie_nextFrame(movie.get());
+  const auto tags = tulotest::fileTags(tulotest::movieBytes(movie.get()));
+  EXPECT_EQ(codesOf(tags),
+            (std::vector<int>{SWF_SETBACKGROUNDCOLOR, SWF_DEFINELOSSLESS, SWF_DEFINESHAPE3,
+                              SWF_DEFINESPRITE, SWF_PLACEOBJECT2, SWF_PLACEOBJECT2,
+                              SWF_SHOWFRAME, SWF_END}));
+  // the sprite body: id 3, one frame, its own placement of shape 2
+  ASSERT_GE(tags.size(), 4u);
+  EXPECT_EQ(tulotest::hex(tags[3].body), "03 00 01 00 86 06 06 01 00 02 00 00 40 00 00 00");
+  movie.reset();
+  destroySWFMovieClip(clip);
+  destroySWFBitmap(bitmap);
+}
+
+TEST_F(MovieClipTest, BitmapAddedDirectly) {
+  MoviePtr movie(newSWFMovie());
+  SWFBitmap bitmap = tulotest::makeBitmap(2, 3);  // id 1
+  SWFMovieClip clip = newSWFMovieClip();          // id 2
+  SWFDisplayItem item = SWFMovieClip_add(clip, reinterpret_cast<SWFBlock>(bitmap));  // shape 3
+  ASSERT_NE(item, nullptr);
+  SWFCharacter shape = SWFDisplayItem_getCharacter(item);
+  EXPECT_EQ(SWFBlock_getType(&shape->block), SWF_DEFINESHAPE3);
+  EXPECT_EQ(SWFCharacter_getScaledWidth(shape), 40);
+  EXPECT_EQ(SWFCharacter_getScaledHeight(shape), 60);
+  SWFMovieClip_nextFrame(clip);
+  SWFMovie_add(movie.get(), asBlock(clip));
+  SWFMovie_nextFrame(movie.get());
+  EXPECT_EQ(codesOf(tulotest::fileTags(tulotest::movieBytes(movie.get()))),
+            (std::vector<int>{SWF_SETBACKGROUNDCOLOR, SWF_DEFINELOSSLESS, SWF_DEFINESHAPE3,
+                              SWF_DEFINESPRITE, SWF_PLACEOBJECT2, SWF_SHOWFRAME, SWF_END}));
+  movie.reset();
+  destroySWFMovieClip(clip);  // releases the shape it made
+  destroySWFBitmap(bitmap);
+}
+
+TEST_F(MovieClipTest, SoundInstanceSeam) {
+  MoviePtr movie(newSWFMovie());
+  SWFCharacter sound = tulotest::newFakeCharacter(SWF_DEFINESOUND);
+  SWFMovieClip clip = newSWFMovieClip();
+  SWFBlock start = newEmptySWFBlock(SWF_STARTSOUND);
+  SWFMovieClip_addSoundInstance(clip, reinterpret_cast<SWFSound>(sound), start);
+  SWFMovieClip_nextFrame(clip);
+  EXPECT_EQ(spriteTagCodes(clip), (std::vector<int>{SWF_STARTSOUND, SWF_SHOWFRAME, SWF_END}));
+  SWFMovie_add(movie.get(), asBlock(clip));
+  SWFMovie_nextFrame(movie.get());
+  // the sound's definition (a fake with the DefineShape body) precedes the clip
+  const auto codes = codesOf(tulotest::fileTags(tulotest::movieBytes(movie.get())));
+  ASSERT_GE(codes.size(), 3u);
+  EXPECT_EQ(codes[1], SWF_DEFINESOUND);
+  EXPECT_EQ(codes[2], SWF_DEFINESPRITE);
+  movie.reset();  // the movie's list owns the sound once it holds it
+  destroySWFMovieClip(clip);
+}
+
+}  // namespace
