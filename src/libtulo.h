@@ -167,62 +167,119 @@ void methodWriteUInt32(int i, SWFByteOutputMethod method, void *data);
 
 /* ======================================================================== */
 /* Output buffer                                                            */
+/* A growable byte buffer with a bit writer (most significant bit first);
+ * buffers chain through next and then read as one byte sequence.  Storage
+ * grows in steps of 1024 bytes and always keeps one spare byte.  A failed
+ * allocation is reported through SWF_error and ends the process. */
 
+/* Empty buffer with 1024 bytes of storage. */
 SWFOutput newSWFOutput(void);
+/* Empty buffer with size + 1 bytes of storage: size bytes fit unchanged. */
 SWFOutput newSizedSWFOutput(int size);
+/* Frees the buffer and every buffer chained behind it. */
 void destroySWFOutput(SWFOutput out);
+/* Makes room for bytes more bytes (and the spare one). */
 void SWFOutput_checkSize(SWFOutput out, int bytes);
+/* Enlarges the storage by 1024 bytes. */
 void SWFOutput_grow(SWFOutput out);
+/* Chains next behind out; out's owner then owns next. */
 void SWFOutput_setNext(SWFOutput out, SWFOutput next);
 SWFOutput SWFOutput_getNext(SWFOutput out);
+/* Start of this node's storage and the current byte; valid until the next
+ * write that may grow the storage. */
 byte *SWFOutput_getBuffer(SWFOutput out);
 byte *SWFOutput_getCurPos(SWFOutput out);
+/* Bytes written in the whole chain; a partly filled byte counts as one. */
 int SWFOutput_getLength(SWFOutput out);
+/* Cuts this node to size bytes.  A size not below the storage size is
+ * reported ("failed assertion") and leaves the buffer unchanged. */
 void SWFOutput_truncate(SWFOutput out, int size);
+/* Aligns the first node, then sends every byte of the chain to the sink.
+ * Does not consume: the buffer can be sent again. */
 void SWFOutput_writeToMethod(SWFOutput out, SWFByteOutputMethod method, void *data);
+/* Pads a partly filled byte with zero bits. */
 void SWFOutput_byteAlign(SWFOutput out);
+/* Appends data as an unsigned field of bits (0..32) bits; data must fit. */
 void SWFOutput_writeBits(SWFOutput out, int data, int bits);
+/* Appends data as a two's-complement field of bits (0..31) bits; data must
+ * fit. */
 void SWFOutput_writeSBits(SWFOutput out, int data, int bits);
+/* Width of an unsigned field for num: 0 for num <= 0. */
 int SWFOutput_numBits(int num);
+/* Width of a signed field for num: numBits(|num|) + 1, so -1 takes 2 bits
+ * and -4 takes 4; every record width in the file follows this rule. */
 int SWFOutput_numSBits(int num);
+/* Whole bytes, little-endian; each aligns the buffer first.  The 8- and
+ * 16-bit writers keep the low bits of data. */
 void SWFOutput_writeUInt8(SWFOutput out, int data);
 void SWFOutput_writeSInt8(SWFOutput out, int data);
 void SWFOutput_writeUInt16(SWFOutput out, int data);
 void SWFOutput_writeSInt16(SWFOutput out, int data);
 void SWFOutput_writeUInt32(SWFOutput out, long data);
 void SWFOutput_writeSInt32(SWFOutput out, long data);
+/* Copies bytes bytes; call it on a byte boundary (it does not align). */
 void SWFOutput_writeBuffer(SWFOutput out, char *buffer, int bytes);
+/* The string's bytes and a terminating 0; a null string writes the 0 only. */
 void SWFOutput_writeString(SWFOutput out, const unsigned char *string);
 
 /* ======================================================================== */
 /* Blocks, characters, rectangles, block lists, output blocks               */
+/* A block is one tag: a code and three hooks (write the body, complete it
+ * once and return its length, destroy).  Characters are blocks with an id,
+ * bounds and the characters that must be defined before them. */
 
+/* Clears every block field (code 0, no hooks, length 0, flags 0). */
 void SWFBlockInit(SWFBlock block);
+/* A block of that code with an empty body; destroySWFBlock frees it. */
 SWFBlock newEmptySWFBlock(SWFBlocktype type);
 SWFBlock newSWFShowFrameBlock(void);
 SWFBlock newSWFEndBlock(void);
 SWFBlock newSWFProtectBlock(void);
 SWFBlocktype SWFBlock_getType(SWFBlock block);
+/* Defined: the block has its one place in some block list. */
 void SWFBlock_setDefined(SWFBlock block);
 byte SWFBlock_isDefined(SWFBlock block);
+/* The body length (meaningful after completion). */
 int SWFBlock_getLength(SWFBlock block);
+/* Runs the completion hook the first time only (the body is frozen then)
+ * and returns the size of the tag with its header: 2 header bytes for up
+ * to 62 body bytes, otherwise 6 (always 6 for DefineBitsLossless and
+ * DefineBitsLossless2).  SWF_UNUSEDBLOCK counts 0. */
 int completeSWFBlock(SWFBlock block);
+/* Completes if needed, writes header and body, returns the bytes written;
+ * SWF_UNUSEDBLOCK writes nothing. */
 int writeSWFBlockToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+/* The destroy hook, or free() for a block without one.  Null is ignored. */
 void destroySWFBlock(SWFBlock block);
+/* True for the character tag codes (shapes, bitmaps, buttons, fonts,
+ * texts, text fields, sprites, morph shapes); not for sounds. */
 BOOL SWFBlock_isCharacter(SWFBlock block);
 
+/* Clears the block and the character fields. */
 void SWFCharacterInit(SWFCharacter character);
+/* Frees the dependency array (not the dependencies), the bounds and the
+ * record; character kinds end their destroy hooks with it. */
 void destroySWFCharacter(SWFCharacter character);
 void SWFCharacter_setID(SWFCharacter character, int id);
 int SWFCharacter_getID(SWFCharacter character);
+/* The bounds themselves (not a copy), or null. */
 SWFRect SWFCharacter_getBounds(SWFCharacter character);
+/* Width and height of the bounds in twips; 0 without bounds. */
 int SWFCharacter_getScaledWidth(SWFCharacter character);
 int SWFCharacter_getScaledHeight(SWFCharacter character);
+/* Appends dependency unless it is already listed. */
 void SWFCharacter_addDependency(SWFCharacter character, SWFCharacter dependency);
+/* Appends the dependencies not yet defined to the caller's array
+ * (*depsPtr of *nDepsPtr entries, which may be null and 0) and returns
+ * true; without any, leaves both untouched and returns false.  The caller
+ * frees the array.  A morph shape answers with its start shape's. */
 BOOL SWFCharacter_getDependencies(SWFCharacter character, SWFCharacter **depsPtr, int *nDepsPtr);
+/* Finished: placed on a display list, added to a clip or used by a button. */
 void SWFCharacter_setFinished(SWFCharacter character);
 BOOL SWFCharacter_isFinished(SWFCharacter character);
 
+/* Rectangles in twips.  The constructor normalises (smaller value as the
+ * minimum on each axis); setBounds stores the values as given. */
 SWFRect newSWFRect(int minX, int maxX, int minY, int maxY);
 void destroySWFRect(SWFRect rect);
 SWFRect SWFRect_copy(SWFRect rect);
@@ -230,25 +287,43 @@ void SWFRect_getBounds(SWFRect rect, int *minX, int *maxX, int *minY, int *maxY)
 void SWFRect_setBounds(SWFRect rect, int minX, int maxX, int minY, int maxY);
 int SWFRect_getWidth(SWFRect rect);
 int SWFRect_getHeight(SWFRect rect);
+/* Grows a to the union of a and b. */
 void SWFRect_includeRect(SWFRect a, SWFRect b);
+/* Grows rect to include the square of half-size width around (x, y). */
 void SWFRect_includePoint(SWFRect rect, int x, int y, int width);
+/* Size in bits of the RECT record SWFOutput_writeRect writes. */
 int SWFRect_numBits(SWFRect rect);
+/* The RECT record from the current bit position, not aligned.  A
+ * coordinate of magnitude 2^30 or more is reported ("SWFRect too large for
+ * file format") and the empty rectangle (a zero width field) is written. */
 void SWFOutput_writeRect(SWFOutput out, SWFRect rect);
 
+/* Ordered list of tags.  A block enters at most one list, once. */
 SWFBlockList newSWFBlockList(void);
+/* Appends block and marks it defined; a defined block is ignored.  The
+ * list owns what it holds except the characters (font characters apart),
+ * which stay the caller's. */
 void SWFBlockList_addBlock(SWFBlockList list, SWFBlock block);
+/* Completes every block; returns the total size of their tags. */
 int SWFBlockList_completeBlocks(SWFBlockList list);
+/* Writes every block in order; returns the bytes written. */
 int SWFBlockList_writeBlocksToMethod(SWFBlockList list, SWFByteOutputMethod method, void *data);
 void SWFBlockList_addToSprite(SWFBlockList list, SWFSprite sprite);
 void destroySWFBlockList(SWFBlockList list);
 
+/* A block of type whose body is out; the block owns out. */
 SWFOutputBlock newSWFOutputBlock(SWFOutput out, SWFBlocktype type);
 void writeSWFOutputBlockToStream(SWFBlock block, SWFByteOutputMethod method, void *data);
 int getSWFOutputBlockLength(SWFBlock block);
 void destroySWFOutputBlock(SWFOutputBlock block);
 SWFOutput SWFOutputBlock_getOutput(SWFOutputBlock block);
+/* Length of the body so far, without aligning it. */
 int SWFOutputBlock_getLength(SWFOutputBlock block);
 
+/* Simple tags built at once: SetBackgroundColor (low 8 bits of each
+ * channel), FrameLabel (a null label is the empty one), RemoveObject (id
+ * and depth), RemoveObject2 (depth), ExportAssets (count, then id and name
+ * of each export). */
 SWFOutputBlock newSWFSetBackgroundBlock(int r, int g, int b);
 SWFOutputBlock newSWFFrameLabelBlock(const char *string);
 SWFOutputBlock newSWFRemoveObjectBlock(SWFCharacter character, int depth);
@@ -257,32 +332,63 @@ SWFOutputBlock newSWFExportBlock(SWFExports exports, int nExports);
 
 /* ======================================================================== */
 /* Matrix and colour transform                                              */
+/* A matrix maps (x, y) to (x*scaleX + y*rotate1 + translateX,
+ * x*rotate0 + y*scaleY + translateY), translations in twips.  With the 2x2
+ * part [[a, b], [c, d]] acting on row vectors, a product A*B applies A
+ * first. */
 
+/* scaleX = a, rotate0 = b, rotate1 = c, scaleY = d, translation (x, y).
+ * The all-zero matrix is written as the identity. */
 SWFMatrix newSWFMatrix(float a, float b, float c, float d, int x, int y);
 void SWFMatrix_set(SWFMatrix m, float a, float b, float c, float d, int x, int y);
 SWFMatrix SWFMatrix_dup(SWFMatrix matrix);
 void destroySWFMatrix(SWFMatrix matrix);
 void SWFMatrix_clearTranslate(SWFMatrix matrix);
+/* Scales 1, rotate terms 0; the translation stays. */
 void SWFMatrix_clearTransform(SWFMatrix matrix);
 void SWFMatrix_translate(SWFMatrix matrix, int dx, int dy);
 void SWFMatrix_moveTo(SWFMatrix matrix, int x, int y);
+/* Multiplies the 2x2 part by factor. */
 void SWFMatrix_scale(SWFMatrix matrix, float factor);
+/* Scales before the existing transform: row one by xScale, row two by
+ * yScale. */
 void SWFMatrix_scaleXY(SWFMatrix matrix, float xScale, float yScale);
+/* (cos r, sin r, -sin r, cos r) with r the angle in radians rounded to
+ * float. */
 SWFMatrix newSWFRotateMatrix(float degrees);
+/* Rotates before the existing transform; the translation stays. */
 void SWFMatrix_rotate(SWFMatrix matrix, float degrees);
+/* mb's 2x2 part becomes ma*mb; translations stay. */
 void SWFMatrix_leftMultiply(SWFMatrix ma, SWFMatrix mb);
+/* ma becomes ma*mb, its translation mapped through mb (truncated). */
 void SWFMatrix_multiply(SWFMatrix ma, SWFMatrix mb);
+/* (x, y) becomes (scaleX*x + rotate0*y, rotate1*x + scaleY*y) truncated,
+ * plus the translation when xlate; nothing for a null matrix. */
 void SWFMatrix_apply(SWFMatrix m, double *x, double *y, int xlate);
+/* Size in bits of the MATRIX record SWFOutput_writeMatrix writes. */
 int SWFMatrix_numBits(SWFMatrix matrix);
+/* The MATRIX record, starting on a byte, terms as 16.16 (floored).  Terms
+ * of magnitude 16384 or more and translations of 2^30 twips or more do not
+ * fit the record: reported ("SWFMatrix too large for file format") and
+ * written as the identity. */
 void SWFOutput_writeMatrix(SWFOutput out, SWFMatrix matrix);
 
+/* Colour transforms: multipliers stored as floor(mult * 256), offsets as
+ * given. */
 SWFCXform newSWFCXform(int rAdd, int gAdd, int bAdd, int aAdd,
                        float rMult, float gMult, float bMult, float aMult);
+/* Offsets with multipliers 1.0. */
 SWFCXform newSWFAddCXform(int rAdd, int gAdd, int bAdd, int aAdd);
+/* Multipliers with offsets 0. */
 SWFCXform newSWFMultCXform(float rMult, float gMult, float bMult, float aMult);
 void SWFCXform_setColorAdd(SWFCXform cXform, int rAdd, int gAdd, int bAdd, int aAdd);
 void SWFCXform_setColorMult(SWFCXform cXform, float rMult, float gMult, float bMult, float aMult);
 void destroySWFCXform(SWFCXform cXform);
+/* The colour transform record, starting on a byte: with alpha for
+ * SWF_PLACEOBJECT2, three channels for any other type (the alpha values
+ * still set the flags).  Fields needing more than 15 bits are reported
+ * ("color transform data out of scale") and the empty transform (one zero
+ * byte) is written. */
 void SWFOutput_writeCXform(SWFOutput out, SWFCXform cXform, SWFBlocktype type);
 
 /* ======================================================================== */
@@ -308,28 +414,54 @@ unsigned long SWFInput_getUInt32_BE(SWFInput input);
 
 /* ======================================================================== */
 /* Placement blocks                                                         */
+/* A PlaceObject2 tag places a character at a depth, or with the move flag
+ * changes what stands there.  Every optional field is written exactly when
+ * it was set.  Everything can be set until the block is completed. */
 
+/* Nothing set: no character, matrix, transform or name; ratio and clip
+ * depth absent; no clip actions. */
 SWFPlaceObject2Block newSWFPlaceObject2Block(int depth);
+/* Frees what the block holds (not the clip actions) and the block. */
 void destroySWFPlaceObject2Block(SWFBlock block);
 void SWFPlaceObject2Block_setCharacter(SWFPlaceObject2Block block, SWFCharacter character);
 void SWFPlaceObject2Block_setDepth(SWFPlaceObject2Block block, int depth);
+/* Stores a copy of matrix. */
 void SWFPlaceObject2Block_setMatrix(SWFPlaceObject2Block block, SWFMatrix matrix);
+/* Takes cXform itself: the block owns it and destroys any it held. */
 void SWFPlaceObject2Block_setCXform(SWFPlaceObject2Block block, SWFCXform cXform);
+/* Change the offsets or multipliers of the transform held, creating a
+ * neutral one first when there is none. */
 void SWFPlaceObject2Block_setColorAdd(SWFPlaceObject2Block block, int r, int g, int b, int a);
 void SWFPlaceObject2Block_setColorMult(SWFPlaceObject2Block block, float r, float g, float b, float a);
+/* Morph ratio 0..65535. */
 void SWFPlaceObject2Block_setRatio(SWFPlaceObject2Block block, int ratio);
+/* Clip depth: the character masks the depths above it up to masklevel. */
 void SWFPlaceObject2Block_setMaskLevel(SWFPlaceObject2Block block, int masklevel);
+/* Stores a copy of the instance name. */
 void SWFPlaceObject2Block_setName(SWFPlaceObject2Block block, const char *name);
 void SWFPlaceObject2Block_setMove(SWFPlaceObject2Block block);
+/* Adds a clip action for the events in flags (bit 0 load, 1 enter frame,
+ * ..., 17 key press).  The action stays the caller's; its code is embedded.
+ * SWF_versionNum at completion picks the layout: 16-bit event flags below
+ * version 6, 32-bit from 6 (where a key-press action carries a key code
+ * byte, counted in its record size). */
 void SWFPlaceObject2Block_addAction(SWFPlaceObject2Block block, SWFAction action, int flags);
 int completeSWFPlaceObject2Block(SWFBlock block);
 void writeSWFPlaceObject2BlockToStream(SWFBlock block, SWFByteOutputMethod method, void *data);
+/* The version-1 PlaceObject tag: id, depth, matrix (a null one is the
+ * identity), then the colour transform without alpha when cXform is not
+ * null. */
 SWFOutputBlock newSWFPlaceObjectBlock(SWFCharacter character, int depth, SWFMatrix matrix,
                                       SWFCXform cXform);
 
 /* ======================================================================== */
 /* Positions, display list and display items                                */
 
+/* A position keeps translation (user units), scale, skew and rotation
+ * (degrees) and rebuilds matrix from them after every change except
+ * setMatrix: scale, then rotation, then the x and y shears, then the
+ * translation rounded to twips.  matrix is not touched until the first
+ * change and stays the caller's. */
 SWFPosition newSWFPosition(SWFMatrix matrix);
 void destroySWFPosition(SWFPosition position);
 void SWFPosition_move(SWFPosition position, float x, float y);
@@ -346,6 +478,8 @@ void SWFPosition_skewX(SWFPosition position, float x);
 void SWFPosition_skewXTo(SWFPosition position, float x);
 void SWFPosition_skewY(SWFPosition position, float y);
 void SWFPosition_skewYTo(SWFPosition position, float y);
+/* Sets the matrix terms directly (translation in user units); the
+ * position's own values stay, and the next other change rebuilds from them. */
 void SWFPosition_setMatrix(SWFPosition position, float a, float b, float c, float d,
                            float x, float y);
 float SWFPosition_getX(SWFPosition position);
@@ -359,14 +493,30 @@ float SWFPosition_getYSkew(SWFPosition position);
 void SWFPosition_getXYSkew(SWFPosition position, float *xSkew, float *ySkew);
 float SWFPosition_getRotation(SWFPosition position);
 
+/* Display lists: the main timeline's, and a clip's, which never defines
+ * characters. */
 SWFDisplayList newSWFDisplayList(void);
 SWFDisplayList newSWFSpriteDisplayList(void);
+/* Destroys the items (with a placement still pending), not the characters. */
 void destroySWFDisplayList(SWFDisplayList list);
+/* New item at the next depth (1, 2, ... per list), placing character with
+ * the identity at the next frame boundary. */
 SWFDisplayItem SWFDisplayList_add(SWFDisplayList list, SWFCharacter character);
 void SWFDisplayList_setSoundStream(SWFDisplayList list, SWFSoundStream stream);
 void SWFDisplayList_rewindSoundStream(SWFDisplayList list);
+/* Closes a frame into blocklist: for each item in order of addition either
+ * a RemoveObject2 (and the item is gone), or the character's definition
+ * the first time (main timeline only) and the frame's placement, if the
+ * item changed. */
 void SWFDisplayList_writeBlocks(SWFDisplayList list, SWFBlockList blocklist);
 void destroySWFDisplayItem(SWFDisplayItem item);
+
+/* Item changes collect in one placement per frame.  The first frame places
+ * the character; in later frames a changed item gets a move placement
+ * carrying the fields touched in that frame (the matrix always whole).
+ * setName, setMaskLevel and addAction take effect in the frame of addition
+ * only (later they leave an empty move placement); endMask, setRatio and
+ * the colour setters work in any frame.  setCXform hands cXform over. */
 
 void SWFDisplayItem_move(SWFDisplayItem item, float x, float y);
 void SWFDisplayItem_moveTo(SWFDisplayItem item, float x, float y);
@@ -392,6 +542,8 @@ void SWFDisplayItem_addAction(SWFDisplayItem item, SWFAction action, int flags);
 void SWFDisplayItem_remove(SWFDisplayItem item);
 SWFCharacter SWFDisplayItem_getCharacter(SWFDisplayItem item);
 int SWFDisplayItem_getDepth(SWFDisplayItem item);
+/* The pointer getters (null pointers skipped) count as a change of the
+ * frame; the _get_ accessors below do not. */
 void SWFDisplayItem_getPosition(SWFDisplayItem item, float *x, float *y);
 void SWFDisplayItem_getScale(SWFDisplayItem item, float *xScale, float *yScale);
 void SWFDisplayItem_getSkew(SWFDisplayItem item, float *xSkew, float *ySkew);
@@ -406,24 +558,52 @@ float SWFDisplayItem_get_rot(SWFDisplayItem item);
 
 /* ======================================================================== */
 /* Movie                                                                    */
+/* The tags of a movie stand in the order of the host's calls; a character's
+ * definition comes just before its first placement, its dependencies
+ * earlier still.  Destroying a movie destroys the tags the library made
+ * and the non-character blocks added to it, never the host's characters. */
 
+/* newSWFMovieWithVersion(SWF_versionNum). */
 SWFMovie newSWFMovie(void);
+/* Version byte as given; frame 320x240 pixels (6400x4800 twips, whatever
+ * the scale), 12 frames per second, at least 1 frame, white background. */
 SWFMovie newSWFMovieWithVersion(int version);
 void destroySWFMovie(SWFMovie movie);
+/* Frames per second, written as 8.8 fixed point (floored). */
 void SWFMovie_setRate(SWFMovie movie, float rate);
+/* Frame size in user units, rounded to twips. */
 void SWFMovie_setDimension(SWFMovie movie, float width, float height);
+/* The least number of frames the file has (low 16 bits). */
 void SWFMovie_setNumberOfFrames(SWFMovie movie, int totalFrames);
+/* Low 8 bits of each channel; written when the file is produced. */
 void SWFMovie_setBackground(SWFMovie movie, int r, int g, int b);
+/* Appends a Protect tag at the current position. */
 void SWFMovie_protect(SWFMovie movie);
+/* Appends block (ignored when already defined); a show-frame tag counts a
+ * frame. */
 void SWFMovie_addBlock(SWFMovie movie, SWFBlock block);
+/* A block that is not a character (an action, ...) is appended at once and
+ * null returned.  A character is marked finished, its undefined
+ * dependencies are appended now, and it becomes a new display item, which
+ * is returned; it is defined at the next frame boundary.  A bitmap is shown
+ * through a rectangle shape the movie makes.  Null block: null. */
 SWFDisplayItem SWFMovie_add(SWFMovie movie, SWFBlock block);
+/* The item disappears at the next frame boundary. */
 void SWFMovie_remove(SWFMovie movie, SWFDisplayItem item);
+/* Closes the frame: the display list's tags, then a show-frame tag. */
 void SWFMovie_nextFrame(SWFMovie movie);
+/* Labels the frame being built (a copy of label). */
 void SWFMovie_labelFrame(SWFMovie movie, const char *label);
+/* Appends the character's undefined dependencies; a placeholder font's own
+ * dependencies go first. */
 void SWFMovie_addCharacterDependencies(SWFMovie movie, SWFCharacter character);
-/* The whole file in a new output buffer owned by the caller.  level -1 (or
- * any negative value) writes an uncompressed file, 0..9 a zlib-compressed
- * body at that level. */
+/* The whole file in a new output buffer owned by the caller.  First writes
+ * pending exports, pads the frames, appends an end tag (so a second file
+ * repeats the tags behind a second end tag) and completes every block.
+ * level -1 (or any negative value) writes an uncompressed file, 0..9 a
+ * zlib-compressed body at that level, 10 and above count as 9.  A failed
+ * compression is reported ("compression failed"); the buffer then holds
+ * the 8-byte prefix only. */
 SWFOutput SWFMovie_toOutput(SWFMovie movie, int level);
 /* Sends the file to a sink; returns the number of bytes sent. */
 int SWFMovie_output(SWFMovie movie, SWFByteOutputMethod method, void *data, int level);
