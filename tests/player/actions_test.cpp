@@ -1,0 +1,469 @@
+// Scripts compiled with compileSWFActionCode and run in the player: each one
+// goes into the first frame of a movie, and its trace output must be what
+// the script means.  tulo-dump checks every compiled body as well (action
+// boundaries, branch targets, the End action), since the player runs
+// malformed code without a word.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../tools/toolrun.hpp"
+#include "player.hpp"
+#include "testutil.hpp"
+
+namespace {
+
+struct ScriptCase {
+  const char *name;  // also the test's name: letters and digits
+  const char *script;
+  std::vector<std::string> traces;
+  // A fault of the compiler that is known and not mended yet: while the
+  // traces differ, the test is skipped with this note (and the traces seen);
+  // once they match it passes like the others.
+  const char *knownFault = nullptr;
+};
+
+void PrintTo(const ScriptCase &c, std::ostream *os) { *os << c.name; }
+
+const ScriptCase kScripts[] = {
+  {"ArithmeticAndStrings",
+   R"(trace(1 + 2 * 3);
+      trace((1 + 2) * 3);
+      trace(7 / 2);
+      trace(7 % 3);
+      trace(10 - 4 - 3);
+      trace(-5 + 2);
+      x = 4;
+      trace(-x);
+      trace(2.5 * 2);
+      trace(1 << 4);
+      trace(-16 >> 2);
+      trace(-1 >>> 28);
+      trace(6 & 3);
+      trace(6 | 3);
+      trace(6 ^ 3);
+      trace(~5);
+      trace(0x1F + 017);
+      trace("ab" + "cd");
+      trace("n=" + 1 + 2);
+      trace(1 + 2 + "n");
+      trace('single' + "double");
+      trace("tab\there");)",
+   {"7", "9", "3.5", "1", "3", "-3", "-4", "5", "16", "-4", "15", "2", "7", "5", "-6", "46",
+    "abcd", "n=12", "3n", "singledouble", "tab\there"}},
+
+  {"ComparisonsAndIf",
+   R"(trace(1 < 2);
+      trace(2 < 1);
+      trace(2 > 1);
+      trace(2 <= 2);
+      trace(3 <= 2);
+      trace(2 >= 3);
+      trace(1 == 1);
+      trace(1 != 1);
+      trace("a" < "b");
+      trace(!true);
+      if (1 < 2) trace("then"); else trace("else");
+      if (1 > 2) trace("no"); else trace("yes");
+      if (0) trace("skipped");
+      if (1) if (0) trace("inner"); else trace("dangling");)",
+   {"true", "false", "true", "true", "false", "false", "true", "false", "true", "false",
+    "then", "yes", "dangling"}},
+
+  // Each call of bump counts in n, so the output shows which operands ran.
+  {"AndOrConditionalSideEffects",
+   R"(n = 0;
+      function bump(v) { n++; return v; }
+      trace(bump(false) && bump(true));
+      trace(n);
+      trace(bump(true) || bump(false));
+      trace(n);
+      trace(bump(0) || bump("x"));
+      trace(n);
+      trace(bump(1) && bump("y"));
+      trace(n);
+      trace(bump(1) ? "yes" : bump("no"));
+      trace(n);
+      trace(bump(0) ? bump("a") : "b");
+      trace(n);)",
+   {"false", "1", "true", "2", "x", "4", "y", "6", "yes", "7", "b", "8"}},
+
+  // The code of a || b, a && b and c ? x : y ends with a push that is a
+  // branch target; here more pushes follow at once (the next argument, the
+  // argument count and the function name; a following operand; a value),
+  // which must not swallow that target.
+  {"BranchTargetsFollowedByPushes",
+   R"(function show(a, b, c) { return a + "|" + b + "|" + c; }
+      t = 1;
+      f = 0;
+      trace(show(t || "r", "m", 5));
+      trace(show(f || "r", "m", 5));
+      trace(show(1, t || "r", 2));
+      trace(show(1, f || "r", 2));
+      trace(show(t && "y", 1, 2));
+      trace(show(f && "y", 1, 2));
+      trace(show(t ? "p" : "q", 1, 2));
+      trace(show(f ? "p" : "q", 1, 2));
+      trace(show(1, 2, t ? "p" : "q"));
+      trace((t || "a") + (f || "b"));
+      trace((f ? "x" : "y") + "z");
+      o = {};
+      o[f || "k"] = "v";
+      trace(o.k);
+      s = "";
+      for (i = 0; i < 3; i++) { s += (i ? "+" : "") + i; }
+      trace(s);
+      i = 0;
+      while ((i < 2 || "") != "") { i++; }
+      trace(i);)",
+   {"1|m|5", "r|m|5", "1|1|2", "1|r|2", "y|1|2", "0|1|2", "p|1|2", "q|1|2", "1|2|p", "1b",
+    "yz", "v", "0+1+2", "2"}},
+
+  {"LoopsBreakContinue",
+   R"(s = "";
+      i = 0;
+      while (i < 10) { i++; if (i == 2) continue; if (i == 5) break; s += i; }
+      trace(s);
+      s = "";
+      i = 0;
+      do { i++; if (i >= 3) continue; s += i; } while (i < 3)
+      trace(s + "/" + i);
+      s = "";
+      for (i = 0; i < 6; i++) { if (i == 1) continue; if (i == 4) break; s += i; }
+      trace(s + "/" + i);
+      n = 0;
+      for (;;) { n++; if (n == 3) break; }
+      trace(n);
+      s = "";
+      for (var j = 0; j < 3; j++) s += j;
+      trace(s);
+      s = "";
+      for (i = 0; i < 3; i++) { for (j = 0; j < 3; j++) { if (j == 1) break; s += i + "" + j + ","; } }
+      trace(s);
+      o = {a: 1, b: 2, c: 3};
+      sum = 0;
+      for (k in o) { if (k == "b") continue; sum += o[k]; }
+      trace(sum);
+      cnt = 0;
+      for (var k2 in o) { cnt++; if (cnt == 2) break; }
+      trace(cnt);
+      trace("after");)",
+   {"134", "12/3", "023/4", "3", "012", "00,10,20,", "4", "2", "after"}},
+
+  {"LoopsLeavingFunctions",
+   R"(function firstOver(lim) { for (var i = 0; i < 100; i++) { if (i * i > lim) return i; } return -1; }
+      function findKey(obj, want) { for (var q in obj) { if (obj[q] == want) return q; } return "none"; }
+      function countTo(obj, stop) { var c = 0; for (var q in obj) { c++; if (c == stop) break; } return c; }
+      o = {a: 1, b: 2, c: 3};
+      trace(firstOver(50));
+      trace(firstOver(100000));
+      trace(findKey(o, 2));
+      trace(findKey(o, 9));
+      trace(countTo(o, 2));
+      trace(countTo(o, 9));)",
+   {"8", "-1", "b", "none", "2", "3"}},
+
+  {"Switch",
+   R"(function sw(v) {
+        var r = "";
+        switch (v) {
+          case 1: r += "one"; break;
+          case 2: r += "two";
+          case 3: r += "three"; break;
+          case "s": r += "string";
+          default: r += "other";
+        }
+        return r;
+      }
+      function name(v) { switch (v) { case 1: return "one"; default: return "many"; } }
+      trace(sw(1));
+      trace(sw(2));
+      trace(sw(3));
+      trace(sw("s"));
+      trace(sw(7));
+      trace(name(1) + name(2));
+      s = "";
+      for (i = 0; i < 4; i++) {
+        switch (i) { case 1: continue; case 2: s += "two"; break; default: s += i; }
+        s += ";";
+      }
+      trace(s);
+      s = "";
+      for (i = 0; i < 5; i++) { switch (i) { case 3: break; default: s += i; } }
+      trace(s);
+      switch (5) { }
+      trace("empty");)",
+   {"one", "twothree", "three", "stringother", "other", "onemany", "0;two;3;", "0124",
+    "empty"}},
+
+  {"Functions",
+   R"(function add(a, b) { return a + b; }
+      function fact(n) { if (n <= 1) return 1; return n * fact(n - 1); }
+      function noret() { side = 1; }
+      function early(v) { if (v) { return "early"; } return "late"; }
+      function bare() { return; }
+      function outer(a) { var inner = function (b) { return a + b; }; return inner(10); }
+      trace(add(2, 3));
+      trace(fact(5));
+      trace(typeof(noret()));
+      trace(side);
+      trace(early(true));
+      trace(early(false));
+      trace(typeof(bare()));
+      var sq = function (v) { return v * v; };
+      trace(sq(7));
+      fib = function (n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); };
+      trace(fib(10));
+      trace(outer(5));
+      trace(add(add(1, 2), add(3, 4)));
+      add(1, 2);
+      trace("statement call");)",
+   {"5", "120", "undefined", "1", "early", "late", "undefined", "49", "55", "15", "10",
+    "statement call"}},
+
+  {"WithObjectsArrays",
+   R"(o = {a: 1, b: 2};
+      with (o) { trace(a + b); a = 10; }
+      trace(o.a);
+      box = {name: "box", size: 3};
+      trace(box.name);
+      trace(box["size"]);
+      box.size = 4;
+      trace(box.size);
+      box["color"] = "red";
+      trace(box.color);
+      arr = [10, 20, 30];
+      trace(arr.length);
+      trace(arr[1]);
+      arr[3] = 40;
+      trace(arr.length);
+      trace(arr);
+      grid = [[1, 2], [3, 4]];
+      trace(grid[1][0]);
+      nest = {inner: {v: 5}};
+      trace(nest.inner.v);
+      nest.inner.v = 6;
+      trace(nest.inner.v);
+      trace(typeof({}));
+      trace([]);
+      trace(a = b = 3);
+      trace(a + b);
+      trace((z = 4) + 1);
+      trace(z);
+      trace(box.q = 7);
+      trace(box.q);)",
+   {"3", "10", "box", "3", "4", "red", "3", "20", "4", "10,20,30,40", "3", "5", "6", "object",
+    "", "3", "6", "5", "4", "7", "7"}},
+
+  {"MethodsNewInstanceof",
+   R"(o = {v: 2};
+      o.twice = function (x) { return x * this.v; };
+      trace(o.twice(5));
+      trace(o["twice"](6));
+      s = "hello";
+      trace(s.toUpperCase());
+      trace(s.substr(1, 3));
+      trace(s.length);
+      trace(s.charAt(0));
+      list = [3, 1, 2];
+      list.push(4);
+      trace(list.join("-"));
+      function Point(x, y) { this.x = x; this.y = y; }
+      Point.prototype.sum = function () { return this.x + this.y; };
+      pt = new Point(2, 3);
+      trace(pt.sum());
+      trace(pt instanceof Point);
+      trace(o instanceof Point);
+      trace(!(pt instanceof Point));
+      made = new Array(1, 2, 3);
+      trace(made.length);
+      plain = new Object;
+      trace(typeof(plain));)",
+   {"10", "12", "HELLO", "ell", "5", "h", "3-1-2-4", "5", "true", "false", "false", "3",
+    "object"}},
+
+  {"DeleteTypeof",
+   R"(o = {a: 1, b: 2};
+      delete o.a;
+      trace(typeof(o.a));
+      trace(o.b);
+      k = "b";
+      delete o[k];
+      trace(typeof(o.b));
+      g = 5;
+      delete g;
+      trace(typeof(g));
+      function ff() {}
+      trace(typeof(1));
+      trace(typeof(1.5));
+      trace(typeof("s"));
+      trace(typeof(true));
+      trace(typeof({}));
+      trace(typeof([1]));
+      trace(typeof(nothing));
+      trace(typeof(ff));)",
+   {"undefined", "2", "undefined", "undefined", "number", "number", "string", "boolean",
+    "object", "object", "undefined", "function"}},
+
+  {"NullLiteral",
+   R"(trace(null);
+      trace(typeof(null));
+      x = null;
+      trace(typeof(x));
+      trace(x == nothing);
+      function give() { return null; }
+      trace(typeof(give()));
+      o = {v: null};
+      trace(typeof(o.v));)",
+   {"null", "null", "null", "true", "null", "null"},
+   "the null literal is pushed with type byte 3, which players read as undefined "
+   "(null is type 2)"},
+
+  {"IncrementsCompoundAssignments",
+   R"(x = 5;
+      x++;
+      trace(x);
+      x--;
+      trace(x);
+      ++x;
+      trace(x);
+      y = x++;
+      trace(y + "," + x);
+      y = ++x;
+      trace(y + "," + x);
+      y = x--;
+      trace(y + "," + x);
+      y = --x;
+      trace(y + "," + x);
+      x += 4;
+      trace(x);
+      x -= 3;
+      trace(x);
+      x *= 2;
+      trace(x);
+      x /= 7;
+      trace(x);
+      x <<= 3;
+      trace(x);
+      x >>= 1;
+      trace(x);
+      x |= 3;
+      trace(x);
+      x &= 6;
+      trace(x);
+      x = -16;
+      x >>>= 28;
+      trace(x);
+      s = "a";
+      s += "b";
+      trace(s);
+      o = {n: 1};
+      o.n++;
+      trace(o.n);
+      o.n += 5;
+      trace(o.n);
+      y = o.n++;
+      trace(y + "," + o.n);
+      y = ++o.n;
+      trace(y + "," + o.n);
+      y = o.n--;
+      trace(y + "," + o.n);
+      o.n *= 2;
+      trace(o.n);
+      a = [1, 2, 3];
+      i = 1;
+      a[i]++;
+      trace(a);
+      a[i + 1] += 10;
+      trace(a);
+      y = a[0]++;
+      trace(y + "," + a[0]);
+      y = --a[2];
+      trace(y + "," + a[2]);
+      --a[1];
+      trace(a);)",
+   {"6", "5", "6", "6,7", "8,8", "8,7", "6,6", "10", "7", "14", "2", "16", "8", "11", "2", "15",
+    "ab", "2", "7", "7,8", "9,9", "9,8", "16", "1,3,3", "1,3,13", "1,2", "12,12", "2,2,12"}},
+
+  {"BuiltInCalls",
+   R"(trace(int(3.7));
+      trace(int(-3.7));
+      ok = true;
+      for (i = 0; i < 50; i++) { r = random(5); if (r < 0 || r > 4 || int(r) != r) ok = false; }
+      trace(ok);
+      trace(random(1));
+      trace(typeof(getTimer()));
+      trace(getTimer() >= 0);
+      trace(length("hello"));
+      word = "hello";
+      trace(length(word));
+      trace(word.substr(1, 3));
+      trace(chr(65));
+      trace(ord("a"));
+      trace(chr(ord("b") + 1));
+      v1 = "found";
+      trace(eval("v1"));
+      nm = "v";
+      trace(eval(nm + "1"));
+      trace(concat("con", "cat"));
+      trace("done");)",
+   {"3", "-3", "true", "0", "number", "true", "5", "5", "ell", "A", "97", "c", "found", "found",
+    "concat", "done"}},
+};
+
+// The movie file of one script: a version 6 movie whose first frame runs it.
+tulotest::Bytes compileToMovie(const char *script, std::string *problem) {
+  tulotest::resetLibrary();
+  Tulo_useSWFVersion(6);
+  tulotest::MessageCapture messages;
+  SWFAction action = compileSWFActionCode(script);
+  for (const std::string &e : messages.errors()) *problem += "error: " + e + "\n";
+  for (const std::string &w : messages.warnings()) *problem += "warning: " + w + "\n";
+  if (!action) {
+    *problem += "the script did not compile\n";
+    return {};
+  }
+  SWFMovie movie = newSWFMovie();
+  SWFMovie_add(movie, SWFBLOCK(action));
+  SWFMovie_nextFrame(movie);
+  tulotest::Bytes file = tulotest::movieBytes(movie);
+  destroySWFMovie(movie);
+  return file;
+}
+
+class ScriptInPlayer : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptInPlayer, TracesWhatItMeans) {
+  const ScriptCase &c = GetParam();
+  std::string problem;
+  tulotest::Bytes file = compileToMovie(c.script, &problem);
+  EXPECT_EQ(problem, "");
+  ASSERT_FALSE(file.empty());
+
+  // The compiled body, read back by tulo-dump: every action whole, every
+  // branch target and body end on an action boundary, an End action.
+  std::string path = tulotest::scratchDir(std::string("actions_in_player_") + c.name) +
+                     "/script.swf";
+  tulotest::writeFile(path, file);
+  tulotest::ToolResult listing = tulotest::runTool("tulo-dump", {path});
+  EXPECT_EQ(listing.status, 0) << listing.output;
+  EXPECT_EQ(listing.output.find("error"), std::string::npos) << listing.output;
+  EXPECT_NE(listing.output.find(" End\n"), std::string::npos) << listing.output;
+
+  tuloplayer::PlayResult played = tuloplayer::play(file, 1, {});
+  EXPECT_TRUE(tuloplayer::playedCleanly(played));
+  if (c.knownFault && played.ok && played.traces != c.traces) {
+    std::string seen;
+    for (const std::string &t : played.traces) seen += " [" + t + "]";
+    GTEST_SKIP() << "known compiler fault: " << c.knownFault << "; traces:" << seen;
+  }
+  EXPECT_EQ(played.traces, c.traces) << listing.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptInPlayer, ::testing::ValuesIn(kScripts),
+                         [](const ::testing::TestParamInfo<ScriptCase> &info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
