@@ -188,8 +188,6 @@ const kPage = `<!doctype html>
 <style>
   html, body { margin: 0; padding: 0; background: #fff; overflow: hidden; }
   #stage { position: absolute; left: 0; top: 0; }
-  /* Without a GPU Ruffle shows a hardware acceleration notice over the movie. */
-  .hardware-acceleration-modal, #hardware-acceleration-modal { display: none !important; }
 </style>
 <script>
 (() => {
@@ -251,7 +249,13 @@ const kPage = `<!doctype html>
         clock += period;
         const due = [...pending.values()];
         pending.clear();
-        for (const cb of due) cb(clock);
+        for (const cb of due) {
+          try {
+            cb(clock);
+          } catch (e) {
+            log.push({ level: 'ERROR', text: 'frame callback failed: ' + e });
+          }
+        }
         ++served;
       }
       return served;
@@ -286,7 +290,7 @@ async function loadMovie({ url, width, height }) {
     menu: false,
     openUrlMode: 'deny',
     logLevel: 'info',
-    maxExecutionDuration: 5,
+    maxExecutionDuration: 3,
     allowScriptAccess: false,
     backgroundColor: null,
   });

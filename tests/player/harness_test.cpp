@@ -2,6 +2,7 @@
 // written byte by byte here (not by the library), so that a fault of the
 // library cannot hide a fault of the harness or the other way round.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -11,30 +12,12 @@
 namespace {
 
 using tulotest::Bytes;
+using tulotest::fromHex;
 using tuloplayer::Point;
 using tuloplayer::Rgba;
 using tuloplayer::colourNear;
 using tuloplayer::play;
 using tuloplayer::playedCleanly;
-
-// "A5 FE 00" -> bytes. (The test support library has one too, but this
-// binary must not depend on the library for the harness's own checks.)
-Bytes fromHex(const std::string &text) {
-  Bytes out;
-  int high = -1;
-  for (char c : text) {
-    int v = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-          : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
-    if (v < 0) continue;
-    if (high < 0) {
-      high = v;
-    } else {
-      out.push_back(uint8_t(high * 16 + v));
-      high = -1;
-    }
-  }
-  return out;
-}
 
 // Frame rectangles (RECT: 5-bit width n, then xmin xmax ymin ymax in n bits
 // each, padded to a byte), rate and frame count.
@@ -112,6 +95,24 @@ TEST(Harness, BackgroundColourFillsTheStage) {
     EXPECT_FALSE(colourNear(r, c.inside.size(), c.colour, 255));
     EXPECT_TRUE(r.traces.empty());
   }
+}
+
+TEST(Harness, ReadsCompressedMovies) {
+  // "CWS": the same header fields, the body after the length deflated.
+  Bytes plain = swfFile(std::string(kRect100x50) + " 00 0C 01 00" + background("12 34 56") +
+                        kTraceHello + kShowFrame + kEnd);
+  uLongf size = compressBound(uLong(plain.size() - 8));
+  Bytes body(size);
+  ASSERT_EQ(compress2(body.data(), &size, plain.data() + 8, uLong(plain.size() - 8), 9), Z_OK);
+  Bytes file(plain.begin(), plain.begin() + 8);
+  file[0] = 'C';
+  for (uLongf i = 0; i < size; ++i) file.push_back(body[i]);
+  auto r = play(file, 1, {{50, 25}});
+  ASSERT_TRUE(playedCleanly(r));
+  EXPECT_TRUE(colourNear(r, 0, {0x12, 0x34, 0x56, 0xFF}, 0));
+  EXPECT_EQ(r.traces, std::vector<std::string>{"hello"});
+  EXPECT_EQ(r.width, 100);
+  EXPECT_EQ(r.height, 50);
 }
 
 TEST(Harness, TraceReachesTheTest) {
