@@ -211,6 +211,19 @@ const ScriptCase kScripts[] = {
    {"one", "twothree", "three", "stringother", "other", "onemany", "0;two;3;", "0124",
     "empty"}},
 
+  // A default that is not the last case: the cases after it still match.
+  {"SwitchDefaultNotLast",
+   R"(function sw(v) {
+        var r = "";
+        switch (v) { case 1: r = "one"; break; default: r = "other"; break; case 2: r = "two"; break; }
+        return r;
+      }
+      trace(sw(1));
+      trace(sw(2));
+      trace(sw(3));)",
+   {"one", "two", "other"},
+   "the cases written after default are not compiled"},
+
   {"Functions",
    R"(function add(a, b) { return a + b; }
       function fact(n) { if (n <= 1) return 1; return n * fact(n - 1); }
