@@ -224,6 +224,21 @@ const ScriptCase kScripts[] = {
    {"one", "two", "other"},
    "the cases written after default are not compiled"},
 
+  // break and continue inside a with body leave the body as well as the
+  // loop around it.
+  {"BreakContinueThroughWith",
+   R"(o = {a: 1};
+      n = 0;
+      while (true) { n++; with (o) { if (n == 3) break; a++; } }
+      trace(n + "/" + o.a);
+      s = "";
+      for (i = 0; i < 4; i++) { with (o) { if (i == 1) continue; s += i; } }
+      trace(s);
+      trace("end");)",
+   {"3/3", "023", "end"},
+   "break and continue inside a with body branch out of the body, and the player runs a "
+   "with body as a piece of its own: the branch is lost and the loop never ends"},
+
   {"Functions",
    R"(function add(a, b) { return a + b; }
       function fact(n) { if (n <= 1) return 1; return n * fact(n - 1); }
@@ -279,9 +294,11 @@ const ScriptCase kScripts[] = {
       trace((z = 4) + 1);
       trace(z);
       trace(box.q = 7);
-      trace(box.q);)",
+      trace(box.q);
+      function inside(p) { with (p) { return a * 10; } }
+      trace(inside(o));)",
    {"3", "10", "box", "3", "4", "red", "3", "20", "4", "10,20,30,40", "3", "5", "6", "object",
-    "", "3", "6", "5", "4", "7", "7"}},
+    "", "3", "6", "5", "4", "7", "7", "100"}},
 
   {"MethodsNewInstanceof",
    R"(o = {v: 2};
@@ -343,9 +360,7 @@ const ScriptCase kScripts[] = {
       trace(typeof(give()));
       o = {v: null};
       trace(typeof(o.v));)",
-   {"null", "null", "null", "true", "null", "null"},
-   "the null literal is pushed with type byte 3, which players read as undefined "
-   "(null is type 2)"},
+   {"null", "null", "null", "true", "null", "null"}},
 
   {"IncrementsCompoundAssignments",
    R"(x = 5;
@@ -474,18 +489,22 @@ TEST_P(ScriptInPlayer, TracesWhatItMeans) {
                      "/script.swf";
   tulotest::writeFile(path, file);
   tulotest::ToolResult listing = tulotest::runTool("tulo-dump", {path});
-  EXPECT_EQ(listing.status, 0) << listing.output;
-  EXPECT_EQ(listing.output.find("(error:"), std::string::npos) << listing.output;
-  EXPECT_EQ(listing.output.find("tulo-dump: error"), std::string::npos) << listing.output;
-  EXPECT_NE(listing.output.find(" End\n"), std::string::npos) << listing.output;
+  const bool wellFormed = listing.status == 0 &&
+                          listing.output.find("(error:") == std::string::npos &&
+                          listing.output.find("tulo-dump: error") == std::string::npos &&
+                          listing.output.find(" End\n") != std::string::npos;
 
   tuloplayer::PlayResult played = tuloplayer::play(file, 1, {});
-  EXPECT_TRUE(tuloplayer::playedCleanly(played));
-  if (c.knownFault && played.ok && played.traces != c.traces) {
+  if (c.knownFault && !(wellFormed && played.ok && played.errors.empty() &&
+                        played.traces == c.traces)) {
     std::string seen;
     for (const std::string &t : played.traces) seen += " [" + t + "]";
+    for (const std::string &e : played.errors) seen += " (player error: " + e + ")";
+    if (!wellFormed) seen += " (tulo-dump finds the code malformed)";
     GTEST_SKIP() << "known compiler fault: " << c.knownFault << "; traces:" << seen;
   }
+  EXPECT_TRUE(wellFormed) << listing.output;
+  EXPECT_TRUE(tuloplayer::playedCleanly(played));
   EXPECT_EQ(played.traces, c.traces) << listing.output;
 }
 
