@@ -221,8 +221,7 @@ const ScriptCase kScripts[] = {
       trace(sw(1));
       trace(sw(2));
       trace(sw(3));)",
-   {"one", "two", "other"},
-   "the cases written after default are not compiled"},
+   {"one", "two", "other"}},
 
   // break and continue inside a with body leave the body as well as the
   // loop around it.
