@@ -18,3 +18,5 @@ add_flex_bison_dependency(swf5lex swf5compiler)
 
 target_sources(tulo_obj PRIVATE ${BISON_swf5compiler_OUTPUTS} ${FLEX_swf5lex_OUTPUTS})
 target_include_directories(tulo_obj PRIVATE ${TULO_ACTIONCOMPILER_GEN})
+# The scanner's tests read token codes from the generated parser header.
+include_directories(${TULO_ACTIONCOMPILER_GEN})

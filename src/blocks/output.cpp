@@ -8,6 +8,7 @@
 #include "blocks/output.h"
 
 #include <cassert>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -22,13 +23,15 @@ int bytesUsed(SWFOutput out) {
   return static_cast<int>(out->pos - out->buffer) + (out->bitpos > 0 ? 1 : 0);
 }
 
-void resize(SWFOutput out, int growth) {
+// Sizes are ints: a buffer that would pass INT_MAX bytes cannot exist.
+void resize(SWFOutput out, int64_t growth) {
+  if (static_cast<int64_t>(out->buffersize) + growth > INT_MAX) tulo::outOfMemory();
   const ptrdiff_t offset = out->pos - out->buffer;
   byte *grown = tulo::growArray(out->buffer, static_cast<size_t>(out->buffersize) + growth);
   out->buffer = grown;
   out->pos = grown + offset;
-  out->buffersize += growth;
-  out->free += growth;
+  out->buffersize += static_cast<int>(growth);
+  out->free += static_cast<int>(growth);
 }
 
 // Width of an unsigned field for a magnitude: position of the highest set
@@ -60,7 +63,10 @@ extern "C" {
 
 SWFOutput newSWFOutput(void) { return newOutputWithCapacity(kDefaultCapacity); }
 
-SWFOutput newSizedSWFOutput(int size) { return newOutputWithCapacity((size > 0 ? size : 0) + 1); }
+SWFOutput newSizedSWFOutput(int size) {
+  if (size >= INT_MAX) tulo::outOfMemory();  // the spare byte would not fit an int
+  return newOutputWithCapacity((size > 0 ? size : 0) + 1);
+}
 
 void destroySWFOutput(SWFOutput out) {
   while (out) {
@@ -74,7 +80,7 @@ void destroySWFOutput(SWFOutput out) {
 void SWFOutput_checkSize(SWFOutput out, int bytes) {
   if (out->free > bytes) return;
   const int shortfall = bytes - out->free;  // 0 or more
-  resize(out, kGrowStep * (shortfall / kGrowStep + 1));
+  resize(out, static_cast<int64_t>(kGrowStep) * (shortfall / kGrowStep + 1));
 }
 
 void SWFOutput_grow(SWFOutput out) { resize(out, kGrowStep); }

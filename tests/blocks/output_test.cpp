@@ -1,6 +1,9 @@
 // The output buffer: capacity, the bit writer, whole bytes, strings, chains.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <climits>
 #include <functional>
 
 #include "blocks/output.h"
@@ -185,6 +188,29 @@ TEST(Output, TruncateAtStorageSizeReportsAndKeepsBuffer) {
   ASSERT_EQ(capture.errors().size(), 1u);
   EXPECT_EQ(capture.errors()[0], "failed assertion");
   EXPECT_EQ(outputHex(out.get()), "09");
+}
+
+}  // namespace
+
+namespace {
+
+// Memory that cannot be had ends the process with a failure status after
+// reporting, whatever the handler does: there is no state to go on with.
+TEST(OutputDeathTest, BufferBeyondIntIsOutOfMemory) {
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        newSizedSWFOutput(INT_MAX);
+      },
+      testing::ExitedWithCode(1), "Out of memory");
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        MessageCapture capture;  // a returning handler does not help
+        SWFOutput out = newSWFOutput();
+        SWFOutput_checkSize(out, INT_MAX - 10);
+      },
+      testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

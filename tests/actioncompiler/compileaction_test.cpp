@@ -1,0 +1,161 @@
+// compileSWFActionCode: dialect choice, the action block, the parse stack
+// limit, branch targets next to merged pushes, and compilations that do not
+// depend on how the previous one ended.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "actioncompiler/compile.h"
+#include "compiletest.hpp"
+#include "testutil.hpp"
+
+using tulotest::compileHex;
+using tulotest::compileInlineHex;
+using tulotest::MessageCapture;
+
+namespace {
+
+class CompileActionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tulotest::resetLibrary();
+    Tulo_useConstants(1);
+  }
+  void TearDown() override {
+    Tulo_useConstants(1);
+    tulotest::resetLibrary();
+  }
+};
+
+TEST_F(CompileActionTest, WrapsTheCodeInADoActionTag) {
+  SWFAction action = compileSWFActionCode("x = 1;");
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(SWFBlock_getType(SWFBLOCK(action)), SWF_DOACTION);
+  // tag 12, length 19: (12 << 6) | 19 = 0x0313
+  EXPECT_EQ(tulotest::blockHex(SWFBLOCK(action)),
+            "13 03 88 04 00 01 00 78 00 96 07 00 08 00 07 01 00 00 00 1D 00");
+  destroySWFAction(action);
+}
+
+TEST_F(CompileActionTest, EmptyScriptIsOneEndByte) {
+  EXPECT_EQ(compileHex(""), "00");
+  EXPECT_EQ(compileHex("  // nothing\n"), "00");
+}
+
+TEST_F(CompileActionTest, SWF6UsesTheSWF5Dialect) {
+  SWF_versionNum = 6;
+  EXPECT_EQ(compileInlineHex("x = 1;"), "96 08 00 00 78 00 07 01 00 00 00 1D 00");
+}
+
+TEST_F(CompileActionTest, SWF4DialectIsReported) {
+  MessageCapture capture;
+  SWF_versionNum = 4;
+  EXPECT_EQ(compileSWFActionCode("x = 1;"), nullptr);
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0],
+            "The SWF4 script dialect is not available: cannot compile for SWF version 4");
+}
+
+TEST_F(CompileActionTest, NullScriptIsReported) {
+  MessageCapture capture;
+  EXPECT_EQ(compileSWFActionCode(nullptr), nullptr);
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "compileSWFActionCode: no script given");
+}
+
+// --- the parse stack ---------------------------------------------------------------
+
+std::string nested(int depth) {
+  return "x = " + std::string(static_cast<size_t>(depth), '(') + "1" +
+         std::string(static_cast<size_t>(depth), ')') + ";";
+}
+
+TEST_F(CompileActionTest, DeepNestingWithinTheStackLimitCompiles) {
+  // far beyond the parser's initial stack of 200 entries
+  EXPECT_EQ(compileInlineHex(nested(3000).c_str()), "96 08 00 00 78 00 07 01 00 00 00 1D 00");
+}
+
+TEST_F(CompileActionTest, StackBeyond10000EntriesStopsTheCompilation) {
+  MessageCapture capture;
+  EXPECT_EQ(compileHex(nested(12000).c_str()), "null");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_NE(capture.errors()[0].find("Line 1:  Reason: 'parser stack overflow'"), std::string::npos);
+  // the next compilation is not affected
+  EXPECT_EQ(compileInlineHex("x = 1;"), "96 08 00 00 78 00 07 01 00 00 00 1D 00");
+}
+
+// --- a branch target is never inside a merged push ----------------------------------
+
+struct Case { const char *script; const char *hex; };
+const Case kBranchTargets[] = {
+  // A, Dup, If over Pop and B (8 + 1), Pop, push 1 -- the 2 that follows
+  // opens its own push where the branch lands
+  {"x = (a || 1) + 2;",
+   "96 06 00 00 78 00 00 61 00 1C 4C 9D 02 00 09 00 17 96 05 00 07 01 00 00 00 "
+   "96 05 00 07 02 00 00 00 47 1D 00"},
+  {"x = (a && 1) - 2;",
+   "96 06 00 00 78 00 00 61 00 1C 4C 12 9D 02 00 09 00 17 96 05 00 07 01 00 00 00 "
+   "96 05 00 07 02 00 00 00 0B 1D 00"},
+  // the argument 1 comes after the operator's code on the stack
+  {"f(1, a && 2);",
+   "96 03 00 00 61 00 1C 4C 12 9D 02 00 09 00 17 96 05 00 07 02 00 00 00 "
+   "96 0D 00 07 01 00 00 00 07 02 00 00 00 00 66 00 3D 17 00"},
+  // both arms of ?: end in pushes; the count opens a push after the target
+  {"f(p ? 1 : 2);",
+   "96 03 00 00 70 00 1C 9D 02 00 0D 00 96 05 00 07 02 00 00 00 99 02 00 08 00 "
+   "96 05 00 07 01 00 00 00 96 08 00 07 01 00 00 00 00 66 00 3D 17 00"},
+  {"x = [a || 1, 3];",
+   "96 0B 00 00 78 00 07 03 00 00 00 00 61 00 1C 4C 9D 02 00 09 00 17 96 05 00 07 01 00 00 00 "
+   "96 05 00 07 02 00 00 00 42 1D 00"},
+};
+
+TEST_F(CompileActionTest, NoMergeIntoAPushThatEndsAtABranchTarget) {
+  for (const auto &c : kBranchTargets) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(compileInlineHex(c.script), c.hex);
+  }
+}
+
+// --- a failed compilation leaves nothing behind ---------------------------------
+
+TEST_F(CompileActionTest, FailureInsideAsmDoesNotLeaveTheAsmScanner) {
+  MessageCapture capture;
+  EXPECT_EQ(compileHex("asm { push"), "null");
+  // "newadd" and "end" are ordinary names again
+  EXPECT_EQ(compileInlineHex("newadd = 1; end = 2;"),
+            "96 0D 00 00 6E 65 77 61 64 64 00 07 01 00 00 00 1D "
+            "96 0A 00 00 65 6E 64 00 07 02 00 00 00 1D 00");
+  EXPECT_EQ(capture.errors().size(), 1u);
+}
+
+TEST_F(CompileActionTest, FailureInsideALoopLeavesNoContext) {
+  MessageCapture capture;
+  EXPECT_EQ(compileHex("while (a) { x = ;"), "null");
+  capture.clear();
+  compileHex("break;");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_NE(capture.errors()[0].find("break outside switch / loop"), std::string::npos);
+}
+
+TEST_F(CompileActionTest, FailureInsideAFunctionLeavesNoContext) {
+  MessageCapture capture;
+  EXPECT_EQ(compileHex("function f() { for (k in o) { x = ;"), "null");
+  capture.clear();
+  compileHex("return 1;");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_NE(capture.errors()[0].find("return outside function"), std::string::npos);
+}
+
+TEST_F(CompileActionTest, FailureLeavesNoConstants) {
+  MessageCapture capture;
+  EXPECT_EQ(compileHex("y = 'leftover'; x = ;"), "null");
+  EXPECT_EQ(compileHex("x = 1;"), "88 04 00 01 00 78 00 96 07 00 08 00 07 01 00 00 00 1D 00");
+}
+
+TEST_F(CompileActionTest, ASuccessfulCompilationLeavesACleanState) {
+  EXPECT_NE(compileHex("function f() { while (a) { switch (b) { case 1: x = 'q'; } } }"), "null");
+  EXPECT_EQ(compilerConstantCount(), 0);
+  EXPECT_EQ(compilerContextDepth(), 0);
+}
+
+}  // namespace
