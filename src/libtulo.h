@@ -1048,6 +1048,7 @@ void bufferMarkBranchTarget(Buffer out);
 /* Pushed values (SWF5: merged into the open push). */
 int bufferWriteInt(Buffer out, int i);
 int bufferWriteDouble(Buffer out, double d);
+/* Type 3, which players read as undefined. */
 int bufferWriteNull(Buffer out);
 int bufferWriteBoolean(Buffer out, int val);
 int bufferWriteRegister(Buffer out, int num);

@@ -281,6 +281,8 @@ int bufferWriteDouble(Buffer out, double d) {
 
 int bufferWriteNull(Buffer out) { return writePushValue(out, PUSH_NULL, nullptr, 0); }
 
+int bufferWriteNullValue(Buffer out) { return writePushValue(out, PUSH_NULLVALUE, nullptr, 0); }
+
 int bufferWriteBoolean(Buffer out, int val) {
   const byte data = val ? 1 : 0;
   return writePushValue(out, PUSH_BOOLEAN, &data, 1);

@@ -32,6 +32,10 @@ typedef enum {
 typedef enum {
   PUSH_STRING = 0,
   PUSH_PROPERTY = 1,
+  /* Players read type 2 as null and type 3 as undefined.  The script's
+   * null literal pushes PUSH_NULLVALUE; PUSH_NULL is the undefined value of
+   * a bare "return;". */
+  PUSH_NULLVALUE = 2,
   PUSH_NULL = 3,
   PUSH_REGISTER = 4,
   PUSH_BOOLEAN = 5,
@@ -110,6 +114,9 @@ void bufferResolveSwitch(Buffer out, struct switchcases *cases);
 
 /* Writes a 16-bit branch offset, reporting an offset that does not fit. */
 int bufferWriteBranchOffset(Buffer out, int offset);
+
+/* Pushes the value players read as null (type 2). */
+int bufferWriteNullValue(Buffer out);
 
 void checkByteOrder(void);
 char *stringConcat(char *a, char *b);

@@ -1302,9 +1302,10 @@ Buffer pushBoolean(int v) {
   return b;
 }
 
+// The null literal: type 3 would read as undefined in players.
 Buffer pushNull() {
   Buffer b = newBuffer();
-  bufferWriteNull(b);
+  bufferWriteNullValue(b);
   return b;
 }
 
@@ -1548,7 +1549,7 @@ int asmPushBoolean(int b) {
   return 2;
 }
 
-int asmPushNull() { return bufferWriteU8(asmBuffer, PUSH_NULL); }
+int asmPushNull() { return bufferWriteU8(asmBuffer, PUSH_NULLVALUE); }
 
 int asmPushRegister(char *digits) {
   bufferWriteU8(asmBuffer, PUSH_REGISTER);

@@ -256,7 +256,8 @@ const Case kExpressions[] = {
   {"x = 1.5;", "96 0C 00 00 78 00 06 00 00 F8 3F 00 00 00 00 1D 00"},
   {"x = -1.5;", "96 0C 00 00 78 00 06 00 00 F8 BF 00 00 00 00 1D 00"},
   {"x = true;", "96 05 00 00 78 00 05 01 1D 00"},
-  {"x = null;", "96 04 00 00 78 00 03 1D 00"},
+  // null is type 2: type 3 reads as undefined in players
+  {"x = null;", "96 04 00 00 78 00 02 1D 00"},
   {"x = 'it\"s';", "96 09 00 00 78 00 00 69 74 22 73 00 1D 00"},
   {"x = a instanceof B;", "96 06 00 00 78 00 00 61 00 1C 96 03 00 00 42 00 1C 54 1D 00"},
   // function expression: name "", one parameter "a", body of 8 bytes
@@ -380,7 +381,7 @@ const Case kAssembler[] = {
   // 2 + 5 + 2 with "a" pooled at index 0
   {"asm { push 'a', 1, r:2 };", "88 04 00 01 00 61 00 96 09 00 08 00 07 01 00 00 00 04 02 00"},
   {"asm { push 1.5 };", "96 09 00 06 00 00 F8 3F 00 00 00 00 00"},
-  {"asm { push true, null };", "96 03 00 05 01 03 00"},
+  {"asm { push true, null };", "96 03 00 05 01 02 00"},
   {"asm { dup pop };", "4C 17 00"},
   {"asm { newadd add oldadd };", "47 47 0A 00"},
   {"asm { setregister r:3 };", "87 01 00 03 00"},
