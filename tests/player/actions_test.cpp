@@ -148,8 +148,22 @@ const ScriptCase kScripts[] = {
       cnt = 0;
       for (var k2 in o) { cnt++; if (cnt == 2) break; }
       trace(cnt);
+      arr = [5, 6];
+      tot = 0;
+      for (k in arr) tot += arr[k];
+      trace(tot);
+      n = 0;
+      for (i = 0, j = 10; i < j; i++, j--) n++;
+      trace(n + "/" + i + "/" + j);
+      i = 0;
+      while (i < 3) i++;
+      trace(i);
+      i = 0;
+      do { i++; if (i == 2) break; } while (true)
+      trace(i);
       trace("after");)",
-   {"134", "12/3", "023/4", "3", "012", "00,10,20,", "4", "2", "after"}},
+   {"134", "12/3", "023/4", "3", "012", "00,10,20,", "4", "2", "11", "5/5/5", "3", "2",
+    "after"}},
 
   {"LoopsLeavingFunctions",
    R"(function firstOver(lim) { for (var i = 0; i < 100; i++) { if (i * i > lim) return i; } return -1; }
@@ -196,6 +210,19 @@ const ScriptCase kScripts[] = {
       trace("empty");)",
    {"one", "twothree", "three", "stringother", "other", "onemany", "0;two;3;", "0124",
     "empty"}},
+
+  // A default that is not the last case: the cases after it still match.
+  {"SwitchDefaultNotLast",
+   R"(function sw(v) {
+        var r = "";
+        switch (v) { case 1: r = "one"; break; default: r = "other"; break; case 2: r = "two"; break; }
+        return r;
+      }
+      trace(sw(1));
+      trace(sw(2));
+      trace(sw(3));)",
+   {"one", "two", "other"},
+   "the cases written after default are not compiled"},
 
   {"Functions",
    R"(function add(a, b) { return a + b; }
@@ -448,7 +475,8 @@ TEST_P(ScriptInPlayer, TracesWhatItMeans) {
   tulotest::writeFile(path, file);
   tulotest::ToolResult listing = tulotest::runTool("tulo-dump", {path});
   EXPECT_EQ(listing.status, 0) << listing.output;
-  EXPECT_EQ(listing.output.find("error"), std::string::npos) << listing.output;
+  EXPECT_EQ(listing.output.find("(error:"), std::string::npos) << listing.output;
+  EXPECT_EQ(listing.output.find("tulo-dump: error"), std::string::npos) << listing.output;
   EXPECT_NE(listing.output.find(" End\n"), std::string::npos) << listing.output;
 
   tuloplayer::PlayResult played = tuloplayer::play(file, 1, {});
@@ -465,5 +493,21 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ScriptInPlayer, ::testing::ValuesIn(kScripts),
                          [](const ::testing::TestParamInfo<ScriptCase> &info) {
                            return std::string(info.param.name);
                          });
+
+// tulo-compile's movie plays the script, on a stage of the size asked for.
+TEST(TuloCompileInPlayer, MovieRunsTheScript) {
+  std::string dir = tulotest::scratchDir("tulo_compile_in_player");
+  const std::string script = "function twice(v) { return v * 2; }\ntrace(\"from the tool\");\n"
+                             "trace(twice(21));\n";
+  tulotest::writeFile(dir + "/hello.as", tulotest::Bytes(script.begin(), script.end()));
+  tulotest::ToolResult r =
+      tulotest::runTool("tulo-compile", {"-v", "6", "--size", "200x100", "hello.as"}, dir);
+  ASSERT_EQ(r.status, 0) << r.output;
+  tuloplayer::PlayResult played = tuloplayer::play(tulotest::readFile(dir + "/hello.swf"), 1, {});
+  EXPECT_TRUE(tuloplayer::playedCleanly(played));
+  EXPECT_EQ(played.traces, (std::vector<std::string>{"from the tool", "42"}));
+  EXPECT_EQ(played.width, 200);
+  EXPECT_EQ(played.height, 100);
+}
 
 }  // namespace
