@@ -312,6 +312,12 @@ int bufferWriteConstantString(Buffer out, const byte *string, int length) {
 }
 
 int bufferWriteString(Buffer out, const byte *string, int length) {
+  // A value must fit a push action's 16-bit length with its type byte.
+  if (length + 1 > kMaxActionLength) {
+    SWF_error("string of %d bytes does not fit in a push action", length - 1);
+    string = reinterpret_cast<const byte *>("");
+    length = 1;
+  }
   if (mergesPushes()) {
     // Room for the value in its largest form: inline with its type byte.
     if (!openPushHasRoom(out, length + 1)) {
