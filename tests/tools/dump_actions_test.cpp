@@ -246,6 +246,17 @@ TEST_F(DumpActions, DecodesOperands) {
   }
 }
 
+// Code after the End action is listed, with a warning: players never run it.
+TEST_F(DumpActions, CodeAfterEnd) {
+  ToolResult r = dump(fromHex("06 00 07 00"));
+  EXPECT_EQ(r.status, kWellFormed) << r.output;
+  EXPECT_TRUE(containsLines(r.output, {"0x000f Play", "0x0010 End", "0x0011 Stop", "0x0012 End"}))
+      << r.output;
+  EXPECT_TRUE(containsLines(
+      r.output, {"tulo-dump: warning at offset 0x0011: 2 bytes of code after the End action"}))
+      << r.output;
+}
+
 // --- malformed code: a clear message, never a crash ------------------------------
 
 struct BadCase {

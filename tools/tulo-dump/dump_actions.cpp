@@ -305,6 +305,7 @@ struct Listing {
   void print() {
     std::vector<size_t> bodies;  // ends of the function and with bodies we are in
     bool sawEnd = false;
+    size_t afterEnd = size;      // where the code after the first End starts
     size_t pos = 0;
     while (pos < size) {
       while (!bodies.empty() && pos >= bodies.back()) bodies.pop_back();
@@ -321,17 +322,18 @@ struct Listing {
       }
       actionPos = pos;
       actionLabel = text.substr(text.find(' ') + 1);
-      actionPos = pos;
-      actionLabel = text.substr(text.find(' ') + 1);
       if (op < kFirstLongAction) {
         line(nesting, text);
-        if (op == SWFACTION_END && bodies.empty()) sawEnd = true;
         ++pos;
+        if (op == SWFACTION_END && bodies.empty() && !sawEnd) {
+          sawEnd = true;
+          afterEnd = pos;
+        }
         continue;
       }
       if (size - pos < kLongHeaderSize) {
-        line(nesting, text + fault("action header truncated: " +
-                                   std::to_string(size - pos) + " of 3 bytes left"));
+        line(nesting, text + fault("action header truncated: " + std::to_string(size - pos) +
+                                   " of " + std::to_string(kLongHeaderSize) + " bytes left"));
         return;
       }
       size_t len = size_t(code[pos + 1] | (code[pos + 2] << 8));
@@ -349,6 +351,9 @@ struct Listing {
       if (bodyEnd) bodies.push_back(bodyEnd);
       pos = payloadStart + len;
     }
+    // Players stop at the End action; whatever follows is never run.
+    if (afterEnd < size)
+      dump::warn(base + afterEnd, byteCount(size - afterEnd) + " of code after the End action");
     if (!sawEnd) {
       bool first = !malformed;
       actionPos = size;
@@ -373,8 +378,12 @@ void decodeDoAction(dump::Reader &body, dump::Context &ctx, int) {
   disassemble(body, ctx);
 }
 
-constexpr int kDoAction = 12;
-TULO_DUMP_DECODER(kDoAction, decodeDoAction);
+enum TagCode : int {
+#define TULO_TAG(name, code, isCharacter, alwaysLongHeader) name = code,
+#include "blocks/blocktypes.def"
+#undef TULO_TAG
+};
+TULO_DUMP_DECODER(SWF_DOACTION, decodeDoAction);
 
 const bool kHookSet = (dump::actionDisassembler() = disassemble, true);
 
