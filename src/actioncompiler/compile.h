@@ -109,7 +109,9 @@ void bufferResolveJumps(Buffer out);
  * negative target leaves those markers pending. */
 void bufferResolveJumpsTo(Buffer out, int continueTarget, int breakTarget);
 /* Appends the lowered cases of a switch to out (which holds the switch
- * value's code) and releases the cases' buffers and list. */
+ * value's code) and releases the cases' buffers and list.  The switch value
+ * stays on the stack.  When default is not the last case, all tests come
+ * first and default's statements run only when none matches. */
 void bufferResolveSwitch(Buffer out, struct switchcases *cases);
 
 /* Writes a 16-bit branch offset, reporting an offset that does not fit. */

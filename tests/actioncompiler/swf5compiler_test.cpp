@@ -195,11 +195,20 @@ const Case kSwitches[] = {
    "4C 96 05 00 07 02 00 00 00 49 12 9D 02 00 12 00 "
    "96 08 00 07 00 00 00 00 00 62 00 3D 17 99 02 00 00 00 "
    "96 08 00 07 00 00 00 00 00 63 00 3D 17 99 02 00 00 00 17 00"},
-  // cases after default are not compiled
+  // default before other cases: the tests first (each If jumps to its
+  // case's statements: 35 - 15, 61 - 30), then a jump to default's (48 -
+  // 35), then the statements in source order
   {"switch (x) { case 1: a(); default: b(); case 2: c(); }",
-   "96 03 00 00 78 00 1C 4C 96 05 00 07 01 00 00 00 49 12 9D 02 00 12 00 "
-   "96 08 00 07 00 00 00 00 00 61 00 3D 17 99 02 00 00 00 "
-   "96 08 00 07 00 00 00 00 00 62 00 3D 17 99 02 00 00 00 17 00"},
+   "96 03 00 00 78 00 1C 4C 96 05 00 07 01 00 00 00 49 9D 02 00 14 00 "
+   "4C 96 05 00 07 02 00 00 00 49 9D 02 00 1F 00 99 02 00 0D 00 "
+   "96 08 00 07 00 00 00 00 00 61 00 3D 17 "
+   "96 08 00 07 00 00 00 00 00 62 00 3D 17 "
+   "96 08 00 07 00 00 00 00 00 63 00 3D 17 17 00"},
+  // with the cases' own breaks, resolved to the final Pop
+  {"switch (x) { default: b(); break; case 2: c(); break; }",
+   "96 03 00 00 78 00 1C 4C 96 05 00 07 02 00 00 00 49 9D 02 00 17 00 99 02 00 00 00 "
+   "96 08 00 07 00 00 00 00 00 62 00 3D 17 99 02 00 12 00 "
+   "96 08 00 07 00 00 00 00 00 63 00 3D 17 99 02 00 00 00 17 00"},
   // a lone break is a break statement, resolved to the Pop
   {"switch (x) { case 1: break; }",
    "96 03 00 00 78 00 1C 4C 96 05 00 07 01 00 00 00 49 12 9D 02 00 05 00 "
