@@ -590,4 +590,85 @@ TEST_F(PlayerShapes, TurnedAndShearedItems) {
   }
 }
 
+// A morph that keeps its outline and changes its styles: a gradient fill
+// whose two stops are both red at the start and both blue at the end, and a
+// black line 2 units wide at the start and 14 at the end. Placed at ratios
+// 0, 0.5 and 1, the line covers 1, 4 and 7 pixels each side of the edge.
+TEST_F(PlayerShapes, MorphOfGradientAndLineWidth) {
+  SWFMorph mo = morph();
+  SWFShape start = SWFMorph_getShape1(mo);
+  SWFShape end = SWFMorph_getShape2(mo);
+  SWFGradient reds = gradient(), blues = gradient();
+  SWFGradient_addEntry(reds, 0.0f, 255, 0, 0, 255);
+  SWFGradient_addEntry(reds, 1.0f, 255, 0, 0, 255);
+  SWFGradient_addEntry(blues, 0.0f, 0, 0, 255, 255);
+  SWFGradient_addEntry(blues, 1.0f, 0, 0, 255, 255);
+  SWFShape_setLine(start, 2, 0, 0, 0, 255);
+  SWFShape_setRightFill(start, fill(SWFShape_addGradientFill(start, reds, FILLSTYLE_LINEAR_GRADIENT)));
+  drawSquare(start, 60);
+  SWFShape_setLine(end, 14, 0, 0, 0, 255);
+  SWFShape_setRightFill(end, fill(SWFShape_addGradientFill(end, blues, FILLSTYLE_LINEAR_GRADIENT)));
+  drawSquare(end, 60);
+
+  const float ratios[] = {0.0f, 0.5f, 1.0f};
+  for (int col = 0; col < 3; ++col) {
+    SWFDisplayItem item = SWFMovie_add(movie(), SWFBLOCK(mo));
+    SWFDisplayItem_moveTo(item, 20 + 100 * col, 80);   // x0 .. x0 + 60, y 80..140
+    SWFDisplayItem_setRatio(item, ratios[col]);
+  }
+  SWFMovie_nextFrame(movie());
+
+  struct Case { const char *name; Point at; Rgba colour; int tolerance; };
+  const Case cases[] = {
+    {"ratio 0, centre",              {50, 110},  kRed,                 kFlat},
+    {"ratio 0, 5 inside the edge",   {25, 110},  kRed,                 kFlat},
+    {"ratio 0, on the edge",         {20, 110},  kBlack,               kFlat},
+    {"ratio 0.5, centre",            {150, 110}, {128, 0, 128, 255},   kFlat + 1},
+    {"ratio 0.5, 5 inside the edge", {125, 110}, {128, 0, 128, 255},   kFlat + 1},
+    {"ratio 0.5, 3 inside the edge", {123, 110}, kBlack,               kFlat},
+    {"ratio 1, centre",              {250, 110}, kBlue,                kFlat},
+    {"ratio 1, 5 inside the edge",   {225, 110}, kBlack,               kFlat},
+    {"ratio 1, 10 inside the edge",  {230, 110}, kBlue,                kFlat},
+  };
+  std::vector<Point> probes;
+  for (const auto &c : cases) probes.push_back(c.at);
+  PlayResult r = play(movie(), 1, probes);
+  ASSERT_TRUE(playedCleanly(r));
+  for (size_t i = 0; i < probes.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_TRUE(colourNear(r, i, cases[i].colour, cases[i].tolerance));
+  }
+}
+
+// A clip inside a clip: the inner one (red, then green) runs its own
+// timeline inside the outer one's single frame.
+TEST_F(PlayerShapes, ClipInsideAClip) {
+  SWFMovieClip inner = clip();
+  SWFDisplayItem red = SWFMovieClip_add(inner, SWFBLOCK(square(40, kRed)));
+  SWFMovieClip_nextFrame(inner);
+  SWFMovieClip_remove(inner, red);
+  SWFMovieClip_add(inner, SWFBLOCK(square(40, kGreen)));
+  SWFMovieClip_nextFrame(inner);
+  SWFMovieClip outer = clip();
+  SWFDisplayItem_moveTo(SWFMovieClip_add(outer, SWFBLOCK(inner)), 50, 30);
+  SWFMovieClip_add(outer, SWFBLOCK(square(20, kBlue)));    // the outer clip's own square
+  SWFMovieClip_nextFrame(outer);
+  SWFDisplayItem_moveTo(SWFMovie_add(movie(), SWFBLOCK(outer)), 100, 100);
+  SWFMovie_nextFrame(movie());
+
+  // inner square at 150..190 x 130..170; the outer's own at 100..120 x 100..120
+  const std::vector<Point> probes = {{170, 150}, {110, 110}, {130, 150}};
+  struct Case { int frames; Rgba inner; };
+  const Case cases[] = {{1, kRed}, {2, kGreen}, {3, kRed}};
+  const tulotest::Bytes swf = file();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.frames);
+    PlayResult r = play(swf, c.frames, probes);
+    ASSERT_TRUE(playedCleanly(r));
+    EXPECT_TRUE(colourNear(r, 0, c.inner, kFlat));
+    EXPECT_TRUE(colourNear(r, 1, kBlue, kFlat));
+    EXPECT_TRUE(colourNear(r, 2, kWhite, kFlat));
+  }
+}
+
 }  // namespace
