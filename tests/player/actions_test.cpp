@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../tools/toolrun.hpp"
@@ -221,8 +222,22 @@ const ScriptCase kScripts[] = {
       trace(sw(1));
       trace(sw(2));
       trace(sw(3));)",
-   {"one", "two", "other"},
-   "the cases written after default are not compiled"},
+   {"one", "two", "other"}},
+
+  // break and continue inside a with body leave the body as well as the
+  // loop around it.
+  {"BreakContinueThroughWith",
+   R"(o = {a: 1};
+      n = 0;
+      while (true) { n++; with (o) { if (n == 3) break; a++; } }
+      trace(n + "/" + o.a);
+      s = "";
+      for (i = 0; i < 4; i++) { with (o) { if (i == 1) continue; s += i; } }
+      trace(s);
+      trace("end");)",
+   {"3/3", "023", "end"},
+   "break and continue inside a with body branch out of the body, and the player runs a "
+   "with body as a piece of its own: the branch is lost and the loop never ends"},
 
   {"Functions",
    R"(function add(a, b) { return a + b; }
@@ -279,9 +294,11 @@ const ScriptCase kScripts[] = {
       trace((z = 4) + 1);
       trace(z);
       trace(box.q = 7);
-      trace(box.q);)",
+      trace(box.q);
+      function inside(p) { with (p) { return a * 10; } }
+      trace(inside(o));)",
    {"3", "10", "box", "3", "4", "red", "3", "20", "4", "10,20,30,40", "3", "5", "6", "object",
-    "", "3", "6", "5", "4", "7", "7"}},
+    "", "3", "6", "5", "4", "7", "7", "100"}},
 
   {"MethodsNewInstanceof",
    R"(o = {v: 2};
@@ -343,9 +360,7 @@ const ScriptCase kScripts[] = {
       trace(typeof(give()));
       o = {v: null};
       trace(typeof(o.v));)",
-   {"null", "null", "null", "true", "null", "null"},
-   "the null literal is pushed with type byte 3, which players read as undefined "
-   "(null is type 2)"},
+   {"null", "null", "null", "true", "null", "null"}},
 
   {"IncrementsCompoundAssignments",
    R"(x = 5;
@@ -440,11 +455,15 @@ const ScriptCase kScripts[] = {
 };
 
 // The movie file of one script: a version 6 movie whose first frame runs it.
-tulotest::Bytes compileToMovie(const char *script, std::string *problem) {
+// Strings go through the constant pool, or are pushed inline when pooled is
+// false.
+tulotest::Bytes compileToMovie(const char *script, bool pooled, std::string *problem) {
   tulotest::resetLibrary();
   Tulo_useSWFVersion(6);
   tulotest::MessageCapture messages;
+  Tulo_useConstants(pooled);
   SWFAction action = compileSWFActionCode(script);
+  Tulo_useConstants(1);
   for (const std::string &e : messages.errors()) *problem += "error: " + e + "\n";
   for (const std::string &w : messages.warnings()) *problem += "warning: " + w + "\n";
   if (!action) {
@@ -459,40 +478,52 @@ tulotest::Bytes compileToMovie(const char *script, std::string *problem) {
   return file;
 }
 
-class ScriptInPlayer : public ::testing::TestWithParam<ScriptCase> {};
+// Each script is run twice: with its strings in the constant pool and with
+// them pushed inline, which changes the sizes of pushes and branches.
+class ScriptInPlayer : public ::testing::TestWithParam<std::tuple<ScriptCase, bool>> {};
+
+std::string testName(const ScriptCase &c, bool pooled) {
+  return std::string(c.name) + (pooled ? "" : "_NoPool");
+}
 
 TEST_P(ScriptInPlayer, TracesWhatItMeans) {
-  const ScriptCase &c = GetParam();
+  const ScriptCase &c = std::get<0>(GetParam());
+  const bool pooled = std::get<1>(GetParam());
   std::string problem;
-  tulotest::Bytes file = compileToMovie(c.script, &problem);
+  tulotest::Bytes file = compileToMovie(c.script, pooled, &problem);
   EXPECT_EQ(problem, "");
   ASSERT_FALSE(file.empty());
 
   // The compiled body, read back by tulo-dump: every action whole, every
   // branch target and body end on an action boundary, an End action.
-  std::string path = tulotest::scratchDir(std::string("actions_in_player_") + c.name) +
+  std::string path = tulotest::scratchDir("actions_in_player_" + testName(c, pooled)) +
                      "/script.swf";
   tulotest::writeFile(path, file);
   tulotest::ToolResult listing = tulotest::runTool("tulo-dump", {path});
-  EXPECT_EQ(listing.status, 0) << listing.output;
-  EXPECT_EQ(listing.output.find("(error:"), std::string::npos) << listing.output;
-  EXPECT_EQ(listing.output.find("tulo-dump: error"), std::string::npos) << listing.output;
-  EXPECT_NE(listing.output.find(" End\n"), std::string::npos) << listing.output;
+  const bool wellFormed = listing.status == 0 &&
+                          listing.output.find("(error:") == std::string::npos &&
+                          listing.output.find("tulo-dump: error") == std::string::npos &&
+                          listing.output.find(" End\n") != std::string::npos;
 
   tuloplayer::PlayResult played = tuloplayer::play(file, 1, {});
-  EXPECT_TRUE(tuloplayer::playedCleanly(played));
-  if (c.knownFault && played.ok && played.traces != c.traces) {
+  if (c.knownFault && !(wellFormed && played.ok && played.errors.empty() &&
+                        played.traces == c.traces)) {
     std::string seen;
     for (const std::string &t : played.traces) seen += " [" + t + "]";
+    for (const std::string &e : played.errors) seen += " (player error: " + e + ")";
+    if (!wellFormed) seen += " (tulo-dump finds the code malformed)";
     GTEST_SKIP() << "known compiler fault: " << c.knownFault << "; traces:" << seen;
   }
+  EXPECT_TRUE(wellFormed) << listing.output;
+  EXPECT_TRUE(tuloplayer::playedCleanly(played));
   EXPECT_EQ(played.traces, c.traces) << listing.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ScriptInPlayer, ::testing::ValuesIn(kScripts),
-                         [](const ::testing::TestParamInfo<ScriptCase> &info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptInPlayer, ::testing::Combine(::testing::ValuesIn(kScripts), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<ScriptCase, bool>> &info) {
+      return testName(std::get<0>(info.param), std::get<1>(info.param));
+    });
 
 // tulo-compile's movie plays the script, on a stage of the size asked for.
 TEST(TuloCompileInPlayer, MovieRunsTheScript) {
