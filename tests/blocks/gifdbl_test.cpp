@@ -232,6 +232,12 @@ TEST_F(GifTest, BrokenFilesGiveNull) {
     {"not a GIF", fromHex("47 49 58 58 58 58 00 00 00 00 00 00 00")},
     {"no image", makeGif(noImage)},
     {"no colour map", noMap},
+    {"screen of 65535 x 65535", [] {
+       GifFixture huge = screen(65535, 65535, 2);
+       huge.images.push_back(image(0, 0, 1, 1));
+       huge.images[0].pixels = {1};
+       return makeGif(huge);
+     }()},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);

@@ -2,6 +2,9 @@
 // become, and files that cannot be read.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
 
 #include "imagefixtures.hpp"
 #include "testutil.hpp"
@@ -46,6 +49,27 @@ PngFixture fixture(int w, int h, int type, int depth, std::vector<unsigned> samp
   s.bitDepth = depth;
   s.samples = std::move(samples);
   return s;
+}
+
+// A PNG chunk: length, type, data, CRC of type and data.
+Bytes chunk(const char *type, const Bytes &data) {
+  Bytes c(8 + data.size());
+  for (int i = 0; i < 4; ++i) c[size_t(i)] = uint8_t(data.size() >> (24 - 8 * i));
+  std::copy(type, type + 4, c.begin() + 4);
+  std::copy(data.begin(), data.end(), c.begin() + 8);
+  const uLong crc = crc32(crc32(0, nullptr, 0), c.data() + 4, uInt(c.size() - 4));
+  for (int shift = 24; shift >= 0; shift -= 8) c.push_back(uint8_t(crc >> shift));
+  return c;
+}
+
+Bytes hugePng() {
+  Bytes png = fromHex("89 50 4E 47 0D 0A 1A 0A");
+  // width, height 0000FFFF; depth 8, colour type 0, compression, filter, interlace 0
+  for (const Bytes &c : {chunk("IHDR", fromHex("00 00 FF FF 00 00 FF FF 08 00 00 00 00")),
+                         chunk("IDAT", fromHex("78 9C 03 00 00 00 00 01")),
+                         chunk("IEND", {})})
+    png.insert(png.end(), c.begin(), c.end());
+  return png;
 }
 
 }  // namespace
@@ -203,6 +227,9 @@ TEST_F(PngTest, BrokenFilesGiveNull) {
   // 70000 × 1 grey: a valid PNG too wide for a bitmap's 16-bit width.
   cases.push_back({"too wide", makePng(fixture(70000, 1, PNG_COLOR_TYPE_GRAY, 1,
                                             std::vector<unsigned>(70000, 0)))});
+  // 65535 × 65535 grey: a header and an empty image stream, refused before
+  // 4 GiB of rows are allocated.
+  cases.push_back({"too large", hugePng()});
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
     InputPtr in(newSWFInput_buffer(const_cast<uint8_t *>(c.second.data()), int(c.second.size())));
