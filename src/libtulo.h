@@ -150,8 +150,13 @@ int Tulo_fclose(FILE *fp);
 
 /* Default handlers: both print the formatted message on standard output;
  * error_default then ends the process with exit status 1. */
+#if defined(__GNUC__)
+void warn_default(const char *msg, ...) __attribute__((format(printf, 1, 2)));
+void error_default(const char *msg, ...) __attribute__((format(printf, 1, 2)));
+#else
 void warn_default(const char *msg, ...);
 void error_default(const char *msg, ...);
+#endif
 void setSWFWarnFunction(SWFMsgFunc warnfunc);
 void setSWFErrorFunction(SWFMsgFunc errorfunc);
 /* Reports "failed assertion" through SWF_error when c is 0. */
@@ -1048,6 +1053,7 @@ void bufferMarkBranchTarget(Buffer out);
 /* Pushed values (SWF5: merged into the open push). */
 int bufferWriteInt(Buffer out, int i);
 int bufferWriteDouble(Buffer out, double d);
+/* Type 3, which players read as undefined. */
 int bufferWriteNull(Buffer out);
 int bufferWriteBoolean(Buffer out, int val);
 int bufferWriteRegister(Buffer out, int num);

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "tulo.h"
 
@@ -281,6 +282,8 @@ int bufferWriteDouble(Buffer out, double d) {
 
 int bufferWriteNull(Buffer out) { return writePushValue(out, PUSH_NULL, nullptr, 0); }
 
+int bufferWriteNullValue(Buffer out) { return writePushValue(out, PUSH_NULLVALUE, nullptr, 0); }
+
 int bufferWriteBoolean(Buffer out, int val) {
   const byte data = val ? 1 : 0;
   return writePushValue(out, PUSH_BOOLEAN, &data, 1);
@@ -310,6 +313,12 @@ int bufferWriteConstantString(Buffer out, const byte *string, int length) {
 }
 
 int bufferWriteString(Buffer out, const byte *string, int length) {
+  // A value must fit a push action's 16-bit length with its type byte.
+  if (length + 1 > kMaxActionLength) {
+    SWF_error("string of %d bytes does not fit in a push action", length - 1);
+    string = reinterpret_cast<const byte *>("");
+    length = 1;
+  }
   if (mergesPushes()) {
     // Room for the value in its largest form: inline with its type byte.
     if (!openPushHasRoom(out, length + 1)) {
@@ -481,7 +490,71 @@ void bufferResolveJumpsTo(Buffer out, int continueTarget, int breakTarget) {
 
 void bufferResolveJumps(Buffer out) { bufferResolveJumpsTo(out, 0, bufferLength(out)); }
 
+namespace {
+
+void releaseCases(struct switchcases *cases) {
+  for (int i = 0; i < cases->count; ++i) {
+    destroyBuffer(cases->list[i].cond);
+    destroyBuffer(cases->list[i].action);
+  }
+  free(cases->list);
+  cases->list = nullptr;
+  cases->count = 0;
+}
+
+// A switch whose default is followed by other cases: first every test in
+// order, each branching to its case's statements on a match, then a jump to
+// default's statements; the statements follow in source order, so a case
+// falls through into the next one as written.
+void lowerSwitchWithInnerDefault(Buffer out, struct switchcases *cases, int defaultIndex) {
+  const int count = cases->count;
+  int testsSize = kBranchSize;  // the jump to default
+  for (int i = 0; i < count; ++i)
+    if (cases->list[i].cond) testsSize += bufferLength(cases->list[i].cond) + 7;
+  std::vector<int> bodyStart(static_cast<size_t>(count));
+  int pos = testsSize;
+  for (int i = 0; i < count; ++i) {
+    const switchcase &c = cases->list[i];
+    bodyStart[static_cast<size_t>(i)] = pos;
+    pos += bufferLength(c.action) + (c.isbreak ? kBranchSize : 0);
+  }
+  int end = 0;  // end of the tests written so far
+  for (int i = 0; i < count; ++i) {
+    const switchcase &c = cases->list[i];
+    if (!c.cond) continue;
+    bufferWriteOp(out, SWFACTION_DUP);
+    bufferWriteDataAndPush(out, c.cond);
+    bufferWriteOp(out, SWFACTION_NEWEQUALS);
+    bufferWriteOp(out, SWFACTION_BRANCHIFTRUE);
+    bufferWriteS16(out, 2);
+    end += bufferLength(c.cond) + 7;
+    bufferWriteBranchOffset(out, bodyStart[static_cast<size_t>(i)] - end);
+  }
+  bufferWriteOp(out, SWFACTION_BRANCHALWAYS);
+  bufferWriteS16(out, 2);
+  bufferWriteBranchOffset(out, bodyStart[static_cast<size_t>(defaultIndex)] - testsSize);
+  for (int i = 0; i < count; ++i) {
+    const switchcase &c = cases->list[i];
+    if (c.action) bufferWriteDataAndPush(out, c.action);
+    if (c.isbreak) {
+      bufferWriteOp(out, SWFACTION_BRANCHALWAYS);
+      bufferWriteS16(out, 2);
+      bufferWriteS16(out, BREAK_MARKER);
+    }
+  }
+  releaseCases(cases);
+}
+
+}  // namespace
+
 void bufferResolveSwitch(Buffer out, struct switchcases *cases) {
+  // Cases after default would never be tested in the form below.
+  for (int i = 0; i < cases->count - 1; ++i) {
+    if (!cases->list[i].cond) {
+      lowerSwitchWithInnerDefault(out, cases, i);
+      return;
+    }
+  }
   int len = bufferLength(out);
   int count = cases->count;
   for (int i = 0; i < count; ++i) {
@@ -504,11 +577,6 @@ void bufferResolveSwitch(Buffer out, struct switchcases *cases) {
     bufferWriteOp(out, SWFACTION_BRANCHALWAYS);
     bufferWriteS16(out, 2);
     bufferWriteS16(out, c.isbreak ? BREAK_MARKER : 0);
-    if (!c.cond) {
-      // Cases after default are never reached through a test.
-      count = i + 1;
-      break;
-    }
   }
   for (int i = 0; i < count; ++i) {
     const switchcase &c = cases->list[i];
@@ -517,13 +585,7 @@ void bufferResolveSwitch(Buffer out, struct switchcases *cases) {
       writeU16(out->buffer + len + c.actlen - 2, cases->list[i + 1].condlen);
     len += c.actlen;
   }
-  for (int i = 0; i < cases->count; ++i) {
-    destroyBuffer(cases->list[i].cond);
-    destroyBuffer(cases->list[i].action);
-  }
-  free(cases->list);
-  cases->list = nullptr;
-  cases->count = 0;
+  releaseCases(cases);
 }
 
 // --- utilities --------------------------------------------------------------

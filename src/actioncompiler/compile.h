@@ -32,6 +32,10 @@ typedef enum {
 typedef enum {
   PUSH_STRING = 0,
   PUSH_PROPERTY = 1,
+  /* Players read type 2 as null and type 3 as undefined.  The script's
+   * null literal pushes PUSH_NULLVALUE; PUSH_NULL is the undefined value of
+   * a bare "return;". */
+  PUSH_NULLVALUE = 2,
   PUSH_NULL = 3,
   PUSH_REGISTER = 4,
   PUSH_BOOLEAN = 5,
@@ -105,11 +109,16 @@ void bufferResolveJumps(Buffer out);
  * negative target leaves those markers pending. */
 void bufferResolveJumpsTo(Buffer out, int continueTarget, int breakTarget);
 /* Appends the lowered cases of a switch to out (which holds the switch
- * value's code) and releases the cases' buffers and list. */
+ * value's code) and releases the cases' buffers and list.  The switch value
+ * stays on the stack.  When default is not the last case, all tests come
+ * first and default's statements run only when none matches. */
 void bufferResolveSwitch(Buffer out, struct switchcases *cases);
 
 /* Writes a 16-bit branch offset, reporting an offset that does not fit. */
 int bufferWriteBranchOffset(Buffer out, int offset);
+
+/* Pushes the value players read as null (type 2). */
+int bufferWriteNullValue(Buffer out);
 
 void checkByteOrder(void);
 char *stringConcat(char *a, char *b);

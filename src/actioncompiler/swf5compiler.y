@@ -782,16 +782,31 @@ void writeBranch(Buffer b, int opcode, int offset) {
   bufferWriteBranchOffset(b, offset);
 }
 
-// A 16-bit size field; a size that does not fit is reported.
-void writeSize16(Buffer b, int size, const char *what) {
-  if (size > kMaxSize16) {
-    SWF_error("%s of %d bytes does not fit in 16 bits", what, size);
-    size = 0;
-  }
-  bufferWriteS16(b, size);
+// Whether a size fits its 16-bit field; one that does not is reported.
+bool fitsSize16(int size, const char *what) {
+  if (size <= kMaxSize16) return true;
+  SWF_error("%s of %d bytes does not fit in 16 bits", what, size);
+  return false;
 }
 
-void writeU16Raw(Buffer b, int v) { bufferWriteS16(b, v); }
+// A code block (function or with body) too long for its size field is
+// dropped after the report, so that the actions around it stay whole.
+Buffer checkedBody(Buffer body, const char *what) {
+  if (body && !fitsSize16(bufferLength(body), what)) {
+    destroyBuffer(body);
+    return nullptr;
+  }
+  return body;
+}
+
+// A string payload too long for its action is replaced by the empty string.
+char *checkedPayload(char *s, int extra, const char *what) {
+  if (fitsSize16(static_cast<int>(strlen(s)) + extra, what)) return s;
+  s[0] = '\0';
+  return s;
+}
+
+
 
 Buffer copyOf(Buffer b) {
   Buffer c = newBuffer();
@@ -824,9 +839,10 @@ Buffer buildProgram() {
 // --- statements --------------------------------------------------------------
 
 Buffer buildWith(Buffer e, Buffer s) {
+  s = checkedBody(s, "with block");
   bufferWriteOp(e, SWFACTION_WITH);
   bufferWriteS16(e, 2);
-  writeSize16(e, bufferLength(s), "with block");
+  bufferWriteS16(e, bufferLength(s));
   e = join(e, s);
   bufferMarkBranchTarget(e);
   return e;
@@ -1021,10 +1037,16 @@ struct exprlist_s addFormal(struct exprlist_s list, char *name) {
 
 Buffer buildFunction(char *name, struct exprlist_s formals, Buffer body) {
   const char *fname = name ? name : "";
-  const int nameLength = static_cast<int>(strlen(fname));
+  int nameLength = static_cast<int>(strlen(fname));
+  if (!fitsSize16(nameLength + bufferLength(formals.buffer) + 5, "function header")) {
+    fname = "";
+    nameLength = 0;
+    destroyBuffer(formals.buffer);
+    formals = listEmpty();
+  }
   Buffer r = newBuffer();
   bufferWriteOp(r, SWFACTION_DEFINEFUNCTION);
-  writeSize16(r, nameLength + bufferLength(formals.buffer) + 5, "function header");
+  bufferWriteS16(r, nameLength + bufferLength(formals.buffer) + 5);
   bufferWriteHardString(r, reinterpret_cast<const byte *>(fname), nameLength + 1);
   bufferWriteS16(r, formals.count);
   if (formals.buffer) bufferWriteBuffer(r, formals.buffer);
@@ -1032,7 +1054,8 @@ Buffer buildFunction(char *name, struct exprlist_s formals, Buffer body) {
     // A stray break or continue (already reported) returns from the body.
     bufferResolveJumpsTo(body, bufferLength(body), bufferLength(body));
   }
-  writeSize16(r, bufferLength(body), "function body");
+  body = checkedBody(body, "function body");
+  bufferWriteS16(r, bufferLength(body));
   if (body) bufferWriteBuffer(r, body);
   bufferMarkBranchTarget(r);
   destroyBuffer(body);
@@ -1302,9 +1325,10 @@ Buffer pushBoolean(int v) {
   return b;
 }
 
+// The null literal: type 3 would read as undefined in players.
 Buffer pushNull() {
   Buffer b = newBuffer();
-  bufferWriteNull(b);
+  bufferWriteNullValue(b);
   return b;
 }
 
@@ -1429,10 +1453,14 @@ Buffer buildDuplicateClip(Buffer a, Buffer b, Buffer c) {
 }
 
 Buffer buildGetURL1(char *url, char *target) {
+  if (!fitsSize16(static_cast<int>(strlen(url) + strlen(target)) + 2, "getURL1 action")) {
+    url[0] = '\0';
+    target[0] = '\0';
+  }
   const int lu = static_cast<int>(strlen(url)), lt = static_cast<int>(strlen(target));
   Buffer r = newBuffer();
   bufferWriteOp(r, SWFACTION_GETURL);
-  writeSize16(r, lu + lt + 2, "getURL1 action");
+  bufferWriteS16(r, lu + lt + 2);
   bufferWriteHardString(r, reinterpret_cast<const byte *>(url), lu + 1);
   bufferWriteHardString(r, reinterpret_cast<const byte *>(target), lt + 1);
   free(url);
@@ -1444,16 +1472,17 @@ Buffer buildGotoFrame(int frame) {
   Buffer r = newBuffer();
   bufferWriteOp(r, SWFACTION_GOTOFRAME);
   bufferWriteS16(r, 2);
-  writeU16Raw(r, frame);
+  bufferWriteS16(r, frame);
   return r;
 }
 
 // An action whose payload is one zero-terminated string.
 Buffer buildStringAction(int opcode, char *s) {
+  s = checkedPayload(s, 1, "action string");
   const int n = static_cast<int>(strlen(s));
   Buffer r = newBuffer();
   bufferWriteOp(r, opcode);
-  writeSize16(r, n + 1, "action string");
+  bufferWriteS16(r, n + 1);
   bufferWriteHardString(r, reinterpret_cast<const byte *>(s), n + 1);
   free(s);
   return r;
@@ -1488,8 +1517,10 @@ int asmPushBegin() {
 }
 
 int asmPushEnd(int itemsSize) {
-  if (itemsSize > kMaxSize16) {
-    SWF_error("push of %d bytes does not fit in 16 bits", itemsSize);
+  if (!fitsSize16(itemsSize, "push")) {
+    // Keep an empty push: the values cannot be described by its length.
+    asmBuffer->pos -= itemsSize;
+    asmBuffer->free += itemsSize;
     itemsSize = 0;
   }
   bufferPatchLength(asmBuffer, itemsSize);
@@ -1504,8 +1535,9 @@ int asmWithBegin() {
 }
 
 int asmWithEnd(int bodySize) {
-  if (bodySize > kMaxSize16) {
-    SWF_error("with block of %d bytes does not fit in 16 bits", bodySize);
+  if (!fitsSize16(bodySize, "with block")) {
+    asmBuffer->pos -= bodySize;
+    asmBuffer->free += bodySize;
     bodySize = 0;
   }
   bufferPatchLength(asmBuffer, bodySize);
@@ -1548,7 +1580,7 @@ int asmPushBoolean(int b) {
   return 2;
 }
 
-int asmPushNull() { return bufferWriteU8(asmBuffer, PUSH_NULL); }
+int asmPushNull() { return bufferWriteU8(asmBuffer, PUSH_NULLVALUE); }
 
 int asmPushRegister(char *digits) {
   bufferWriteU8(asmBuffer, PUSH_REGISTER);

@@ -34,16 +34,6 @@ bool wideEvents(int version) { return version >= kWideEventsVersion; }
 
 bool hasKeyCode(int flags, int version) { return wideEvents(version) && (flags & kKeyPressEvent); }
 
-int clipActionsLength(SWFPlaceObject2Block place, int version) {
-  const bool wide = wideEvents(version);
-  int length = wide ? 6 : 4;  // reserved UI16 and the all-events field
-  for (int i = 0; i < place->nActions; ++i) {
-    length += SWFOutputBlock_getLength(place->actions[i]) + (wide ? 8 : 6);
-    if (hasKeyCode(place->actionFlags[i], version)) ++length;
-  }
-  return length + (wide ? 4 : 2);  // end marker
-}
-
 void writeEventFlags(int flags, bool wide, SWFByteOutputMethod method, void *data) {
   if (wide)
     methodWriteUInt32(flags, method, data);
@@ -67,6 +57,15 @@ void writeClipActions(SWFPlaceObject2Block place, int version, SWFByteOutputMeth
     if (code) SWFOutput_writeToMethod(code, method, data);
   }
   writeEventFlags(0, wide, method, data);  // end marker
+}
+
+void countByte(int, void *n) { ++*static_cast<int *>(n); }
+
+// The clip-action part's length is whatever its writer writes.
+int clipActionsLength(SWFPlaceObject2Block place, int version) {
+  int length = 0;
+  writeClipActions(place, version, countByte, &length);
+  return length;
 }
 
 void destroyPlaceObject2Hook(SWFBlock block) { destroySWFPlaceObject2Block(block); }

@@ -84,6 +84,12 @@ TEST_F(BufferTest, DoubleJoinsTheOpenPush) {
   EXPECT_EQ(bufHex(b), "96 0E 00 07 01 00 00 00 06 00 00 F8 3F 00 00 00 00");
 }
 
+TEST_F(BufferTest, NullValueAndUndefined) {
+  bufferWriteNullValue(b);
+  bufferWriteNull(b);
+  EXPECT_EQ(bufHex(b), "96 02 00 02 03");
+}
+
 TEST_F(BufferTest, OtherValueTypes) {
   bufferWriteNull(b);
   bufferWriteBoolean(b, 7);

@@ -159,3 +159,96 @@ TEST_F(CompileActionTest, ASuccessfulCompilationLeavesACleanState) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- sizes beyond the 16-bit fields: reported, and the file stays whole ---------
+
+class OversizeTest : public CompileActionTest {};
+
+TEST_F(OversizeTest, StringTooLongForAPush) {
+  MessageCapture capture;
+  const std::string script = "x = '" + std::string(70000, 'a') + "';";
+  // the empty string instead
+  EXPECT_EQ(compileInlineHex(script.c_str()), "96 05 00 00 78 00 00 00 1D 00");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "string of 70000 bytes does not fit in a push action");
+}
+
+TEST_F(OversizeTest, FunctionBodyTooLongIsDropped) {
+  MessageCapture capture;
+  std::string script = "function f() {";
+  for (int i = 0; i < 7000; ++i) script += "x = 1;";  // 11 bytes each with the pool
+  script += "}";
+  // the pool ("x"), then f with an empty body
+  EXPECT_EQ(compileHex(script.c_str()), "88 04 00 01 00 78 00 9B 06 00 66 00 00 00 00 00 00");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "function body of 77000 bytes does not fit in 16 bits");
+}
+
+TEST_F(OversizeTest, BranchTooLongIsReported) {
+  MessageCapture capture;
+  std::string script = "if (a) {";
+  for (int i = 0; i < 3000; ++i) script += "x = 1;";  // 33000 bytes to jump over
+  script += "}";
+  EXPECT_NE(compileHex(script.c_str()), "null");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "branch offset 33000 does not fit in 16 bits");
+}
+
+TEST_F(OversizeTest, AssemblerPushTooLongKeepsAnEmptyPush) {
+  MessageCapture capture;
+  std::string script = "asm { push 1";
+  for (int i = 0; i < 14000; ++i) script += ", 1";  // 70005 bytes of values
+  script += " dup };";
+  EXPECT_EQ(compileHex(script.c_str()), "96 00 00 4C 00");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "push of 70005 bytes does not fit in 16 bits");
+}
+
+TEST_F(OversizeTest, LabelTooLongForGotoFrame) {
+  MessageCapture capture;
+  const std::string script = "gotoFrame('" + std::string(70000, 'a') + "');";
+  EXPECT_EQ(compileHex(script.c_str()), "8C 01 00 00 00");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "action string of 70001 bytes does not fit in 16 bits");
+}
+
+// --- malformed scripts end cleanly ------------------------------------------------
+
+const char *const kMalformed[] = {
+  "{", "}", "(", ")", "if (", "while (1) {", "function (", "function f(a,", "x = \"",
+  "x = 'abc", "asm {", "asm { with push 1", "asm { pop } x", "switch (x) { case",
+  "for (k in", "for (;;", "x = {a:", "x = [1,", "a.b.c.", "o[", "new", "delete", "var",
+  "x = 1 ? 2;", "return return;", "x += ;", "++;", "a = b = ;",
+};
+
+TEST_F(CompileActionTest, MalformedScriptsAreReportedWithoutAnAction) {
+  for (const char *script : kMalformed) {
+    SCOPED_TRACE(script);
+    MessageCapture capture;
+    SWFAction action = compileSWFActionCode(script);
+    EXPECT_EQ(action, nullptr);
+    if (action) destroySWFAction(action);
+    EXPECT_FALSE(capture.errors().empty());
+    EXPECT_EQ(compilerContextDepth(), 0);
+  }
+}
+
+TEST_F(CompileActionTest, StrayBytesAreReportedAndDropped) {
+  MessageCapture capture;
+  EXPECT_EQ(compileHex("\x01x\x7F = \xFF" "1;"), compileHex("x = 1;"));
+  EXPECT_EQ(capture.errors().size(), 3u);
+  // an unterminated comment runs to the end of the script
+  EXPECT_EQ(compileHex("/* never closed"), "00");
+}
+
+TEST_F(CompileActionTest, DeepBlocksOverflowTheStackCleanly) {
+  MessageCapture capture;
+  const std::string script = std::string(11000, '{') + std::string(11000, '}');
+  EXPECT_EQ(compileHex(script.c_str()), "null");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_NE(capture.errors()[0].find("parser stack overflow"), std::string::npos);
+}
+
+}  // namespace

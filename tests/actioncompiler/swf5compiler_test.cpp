@@ -195,11 +195,20 @@ const Case kSwitches[] = {
    "4C 96 05 00 07 02 00 00 00 49 12 9D 02 00 12 00 "
    "96 08 00 07 00 00 00 00 00 62 00 3D 17 99 02 00 00 00 "
    "96 08 00 07 00 00 00 00 00 63 00 3D 17 99 02 00 00 00 17 00"},
-  // cases after default are not compiled
+  // default before other cases: the tests first (each If jumps to its
+  // case's statements: 35 - 15, 61 - 30), then a jump to default's (48 -
+  // 35), then the statements in source order
   {"switch (x) { case 1: a(); default: b(); case 2: c(); }",
-   "96 03 00 00 78 00 1C 4C 96 05 00 07 01 00 00 00 49 12 9D 02 00 12 00 "
-   "96 08 00 07 00 00 00 00 00 61 00 3D 17 99 02 00 00 00 "
-   "96 08 00 07 00 00 00 00 00 62 00 3D 17 99 02 00 00 00 17 00"},
+   "96 03 00 00 78 00 1C 4C 96 05 00 07 01 00 00 00 49 9D 02 00 14 00 "
+   "4C 96 05 00 07 02 00 00 00 49 9D 02 00 1F 00 99 02 00 0D 00 "
+   "96 08 00 07 00 00 00 00 00 61 00 3D 17 "
+   "96 08 00 07 00 00 00 00 00 62 00 3D 17 "
+   "96 08 00 07 00 00 00 00 00 63 00 3D 17 17 00"},
+  // with the cases' own breaks, resolved to the final Pop
+  {"switch (x) { default: b(); break; case 2: c(); break; }",
+   "96 03 00 00 78 00 1C 4C 96 05 00 07 02 00 00 00 49 9D 02 00 17 00 99 02 00 00 00 "
+   "96 08 00 07 00 00 00 00 00 62 00 3D 17 99 02 00 12 00 "
+   "96 08 00 07 00 00 00 00 00 63 00 3D 17 99 02 00 00 00 17 00"},
   // a lone break is a break statement, resolved to the Pop
   {"switch (x) { case 1: break; }",
    "96 03 00 00 78 00 1C 4C 96 05 00 07 01 00 00 00 49 12 9D 02 00 05 00 "
@@ -256,7 +265,8 @@ const Case kExpressions[] = {
   {"x = 1.5;", "96 0C 00 00 78 00 06 00 00 F8 3F 00 00 00 00 1D 00"},
   {"x = -1.5;", "96 0C 00 00 78 00 06 00 00 F8 BF 00 00 00 00 1D 00"},
   {"x = true;", "96 05 00 00 78 00 05 01 1D 00"},
-  {"x = null;", "96 04 00 00 78 00 03 1D 00"},
+  // null is type 2: type 3 reads as undefined in players
+  {"x = null;", "96 04 00 00 78 00 02 1D 00"},
   {"x = 'it\"s';", "96 09 00 00 78 00 00 69 74 22 73 00 1D 00"},
   {"x = a instanceof B;", "96 06 00 00 78 00 00 61 00 1C 96 03 00 00 42 00 1C 54 1D 00"},
   // function expression: name "", one parameter "a", body of 8 bytes
@@ -380,7 +390,7 @@ const Case kAssembler[] = {
   // 2 + 5 + 2 with "a" pooled at index 0
   {"asm { push 'a', 1, r:2 };", "88 04 00 01 00 61 00 96 09 00 08 00 07 01 00 00 00 04 02 00"},
   {"asm { push 1.5 };", "96 09 00 06 00 00 F8 3F 00 00 00 00 00"},
-  {"asm { push true, null };", "96 03 00 05 01 03 00"},
+  {"asm { push true, null };", "96 03 00 05 01 02 00"},
   {"asm { dup pop };", "4C 17 00"},
   {"asm { newadd add oldadd };", "47 47 0A 00"},
   {"asm { setregister r:3 };", "87 01 00 03 00"},

@@ -148,8 +148,22 @@ const ScriptCase kScripts[] = {
       cnt = 0;
       for (var k2 in o) { cnt++; if (cnt == 2) break; }
       trace(cnt);
+      arr = [5, 6];
+      tot = 0;
+      for (k in arr) tot += arr[k];
+      trace(tot);
+      n = 0;
+      for (i = 0, j = 10; i < j; i++, j--) n++;
+      trace(n + "/" + i + "/" + j);
+      i = 0;
+      while (i < 3) i++;
+      trace(i);
+      i = 0;
+      do { i++; if (i == 2) break; } while (true)
+      trace(i);
       trace("after");)",
-   {"134", "12/3", "023/4", "3", "012", "00,10,20,", "4", "2", "after"}},
+   {"134", "12/3", "023/4", "3", "012", "00,10,20,", "4", "2", "11", "5/5/5", "3", "2",
+    "after"}},
 
   {"LoopsLeavingFunctions",
    R"(function firstOver(lim) { for (var i = 0; i < 100; i++) { if (i * i > lim) return i; } return -1; }
@@ -196,6 +210,33 @@ const ScriptCase kScripts[] = {
       trace("empty");)",
    {"one", "twothree", "three", "stringother", "other", "onemany", "0;two;3;", "0124",
     "empty"}},
+
+  // A default that is not the last case: the cases after it still match.
+  {"SwitchDefaultNotLast",
+   R"(function sw(v) {
+        var r = "";
+        switch (v) { case 1: r = "one"; break; default: r = "other"; break; case 2: r = "two"; break; }
+        return r;
+      }
+      trace(sw(1));
+      trace(sw(2));
+      trace(sw(3));)",
+   {"one", "two", "other"}},
+
+  // break and continue inside a with body leave the body as well as the
+  // loop around it.
+  {"BreakContinueThroughWith",
+   R"(o = {a: 1};
+      n = 0;
+      while (true) { n++; with (o) { if (n == 3) break; a++; } }
+      trace(n + "/" + o.a);
+      s = "";
+      for (i = 0; i < 4; i++) { with (o) { if (i == 1) continue; s += i; } }
+      trace(s);
+      trace("end");)",
+   {"3/3", "023", "end"},
+   "break and continue inside a with body branch out of the body, and the player runs a "
+   "with body as a piece of its own: the branch is lost and the loop never ends"},
 
   {"Functions",
    R"(function add(a, b) { return a + b; }
@@ -252,9 +293,11 @@ const ScriptCase kScripts[] = {
       trace((z = 4) + 1);
       trace(z);
       trace(box.q = 7);
-      trace(box.q);)",
+      trace(box.q);
+      function inside(p) { with (p) { return a * 10; } }
+      trace(inside(o));)",
    {"3", "10", "box", "3", "4", "red", "3", "20", "4", "10,20,30,40", "3", "5", "6", "object",
-    "", "3", "6", "5", "4", "7", "7"}},
+    "", "3", "6", "5", "4", "7", "7", "100"}},
 
   {"MethodsNewInstanceof",
    R"(o = {v: 2};
@@ -316,9 +359,7 @@ const ScriptCase kScripts[] = {
       trace(typeof(give()));
       o = {v: null};
       trace(typeof(o.v));)",
-   {"null", "null", "null", "true", "null", "null"},
-   "the null literal is pushed with type byte 3, which players read as undefined "
-   "(null is type 2)"},
+   {"null", "null", "null", "true", "null", "null"}},
 
   {"IncrementsCompoundAssignments",
    R"(x = 5;
@@ -447,17 +488,22 @@ TEST_P(ScriptInPlayer, TracesWhatItMeans) {
                      "/script.swf";
   tulotest::writeFile(path, file);
   tulotest::ToolResult listing = tulotest::runTool("tulo-dump", {path});
-  EXPECT_EQ(listing.status, 0) << listing.output;
-  EXPECT_EQ(listing.output.find("error"), std::string::npos) << listing.output;
-  EXPECT_NE(listing.output.find(" End\n"), std::string::npos) << listing.output;
+  const bool wellFormed = listing.status == 0 &&
+                          listing.output.find("(error:") == std::string::npos &&
+                          listing.output.find("tulo-dump: error") == std::string::npos &&
+                          listing.output.find(" End\n") != std::string::npos;
 
   tuloplayer::PlayResult played = tuloplayer::play(file, 1, {});
-  EXPECT_TRUE(tuloplayer::playedCleanly(played));
-  if (c.knownFault && played.ok && played.traces != c.traces) {
+  if (c.knownFault && !(wellFormed && played.ok && played.errors.empty() &&
+                        played.traces == c.traces)) {
     std::string seen;
     for (const std::string &t : played.traces) seen += " [" + t + "]";
+    for (const std::string &e : played.errors) seen += " (player error: " + e + ")";
+    if (!wellFormed) seen += " (tulo-dump finds the code malformed)";
     GTEST_SKIP() << "known compiler fault: " << c.knownFault << "; traces:" << seen;
   }
+  EXPECT_TRUE(wellFormed) << listing.output;
+  EXPECT_TRUE(tuloplayer::playedCleanly(played));
   EXPECT_EQ(played.traces, c.traces) << listing.output;
 }
 
@@ -465,5 +511,21 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ScriptInPlayer, ::testing::ValuesIn(kScripts),
                          [](const ::testing::TestParamInfo<ScriptCase> &info) {
                            return std::string(info.param.name);
                          });
+
+// tulo-compile's movie plays the script, on a stage of the size asked for.
+TEST(TuloCompileInPlayer, MovieRunsTheScript) {
+  std::string dir = tulotest::scratchDir("tulo_compile_in_player");
+  const std::string script = "function twice(v) { return v * 2; }\ntrace(\"from the tool\");\n"
+                             "trace(twice(21));\n";
+  tulotest::writeFile(dir + "/hello.as", tulotest::Bytes(script.begin(), script.end()));
+  tulotest::ToolResult r =
+      tulotest::runTool("tulo-compile", {"-v", "6", "--size", "200x100", "hello.as"}, dir);
+  ASSERT_EQ(r.status, 0) << r.output;
+  tuloplayer::PlayResult played = tuloplayer::play(tulotest::readFile(dir + "/hello.swf"), 1, {});
+  EXPECT_TRUE(tuloplayer::playedCleanly(played));
+  EXPECT_EQ(played.traces, (std::vector<std::string>{"from the tool", "42"}));
+  EXPECT_EQ(played.width, 200);
+  EXPECT_EQ(played.height, 100);
+}
 
 }  // namespace

@@ -404,4 +404,271 @@ TEST_F(PlayerShapes, MovieClipFramesShowInBothInstances) {
   }
 }
 
+// One edge with a fill on each side: the middle of a 100 x 50 rectangle,
+// red on its left and blue on its right, then the two outer halves drawn
+// with one fill each. Going down the stage, the right-hand side is the west.
+TEST_F(PlayerShapes, EdgeBetweenTwoFills) {
+  SWFShape s = shape();
+  SWFFill red = fill(SWFShape_addSolidFill(s, 255, 0, 0, 255));
+  SWFFill blue = fill(SWFShape_addSolidFill(s, 0, 0, 255, 255));
+  SWFShape_setRightFill(s, red);
+  SWFShape_setLeftFill(s, blue);
+  SWFShape_movePenTo(s, 50, 0);
+  SWFShape_drawLineTo(s, 50, 50);
+  SWFShape_setLeftFill(s, nullptr);          // the left half, clockwise
+  SWFShape_drawLineTo(s, 0, 50);
+  SWFShape_drawLineTo(s, 0, 0);
+  SWFShape_drawLineTo(s, 50, 0);
+  SWFShape_setRightFill(s, blue);            // the right half, clockwise
+  SWFShape_drawLineTo(s, 100, 0);
+  SWFShape_drawLineTo(s, 100, 50);
+  SWFShape_drawLineTo(s, 50, 50);
+  SWFDisplayItem_moveTo(SWFMovie_add(movie(), SWFBLOCK(s)), 100, 100);
+  SWFMovie_nextFrame(movie());
+
+  PlayResult r = play(movie(), 1, {{125, 125}, {145, 110}, {175, 125}, {155, 140}, {125, 160}});
+  ASSERT_TRUE(playedCleanly(r));
+  EXPECT_TRUE(colourNear(r, 0, kRed, kFlat));
+  EXPECT_TRUE(colourNear(r, 1, kRed, kFlat));
+  EXPECT_TRUE(colourNear(r, 2, kBlue, kFlat));
+  EXPECT_TRUE(colourNear(r, 3, kBlue, kFlat));
+  EXPECT_TRUE(colourNear(r, 4, kWhite, kFlat));
+}
+
+// Twenty squares in one shape, each with a fill style and a line style of
+// its own: style indices need five bits in every selection record.
+TEST_F(PlayerShapes, TwentyFillAndLineStyles) {
+  constexpr int kCount = 20, kSide = 16, kPitch = 30, kLine = 4;
+  auto fillColour = [](int i) { return Rgba{10 + 12 * i, 250 - 12 * i, (i * 53) % 200, 255}; };
+  auto lineColour = [](int i) { return Rgba{(i * 37) % 200, 12 * i, 240 - 10 * i, 255}; };
+  SWFShape s = shape();
+  std::vector<Point> probes;
+  for (int i = 0; i < kCount; ++i) {
+    const float x = 20 + kPitch * (i % 5), y = 20 + kPitch * (i / 5);
+    const Rgba f = fillColour(i), l = lineColour(i);
+    SWFShape_setLine(s, kLine, l.r, l.g, l.b, l.a);
+    SWFShape_setRightFill(s, fill(SWFShape_addSolidFill(s, f.r, f.g, f.b, f.a)));
+    SWFShape_movePenTo(s, x, y);
+    SWFShape_drawLine(s, kSide, 0);
+    SWFShape_drawLine(s, 0, kSide);
+    SWFShape_drawLine(s, -kSide, 0);
+    SWFShape_drawLine(s, 0, -kSide);
+    probes.push_back({x + kSide / 2.0, y + kSide / 2.0});   // the fill
+    probes.push_back({x, y + kSide / 2.0});                 // the left edge: the line
+  }
+  SWFMovie_add(movie(), SWFBLOCK(s));
+  SWFMovie_nextFrame(movie());
+
+  PlayResult r = play(movie(), 1, probes);
+  ASSERT_TRUE(playedCleanly(r));
+  for (int i = 0; i < kCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(colourNear(r, 2 * i, fillColour(i), kFlat));
+    EXPECT_TRUE(colourNear(r, 2 * i + 1, lineColour(i), kFlat));
+  }
+}
+
+// Edges longer than a record holds (65535 twips) are reported and drawn in
+// pieces: a 4000-unit square (80000 twips a side) and a circle of radius
+// 8000 units, scaled down to fit the stage, still show their whole outline.
+TEST_F(PlayerShapes, OverlongEdgesAreReportedAndDrawnInPieces) {
+  tulotest::MessageCapture capture;
+  SWFShape sq = square(4000, kRed);
+  SWFShape circle = shape();
+  SWFShape_setRightFill(circle, fill(SWFShape_addSolidFill(circle, 0, 0, 255, 255)));
+  SWFShape_movePenTo(circle, 0, 0);
+  SWFShape_drawCircle(circle, 8000);
+  SWFDisplayItem big = SWFMovie_add(movie(), SWFBLOCK(sq));
+  SWFDisplayItem_moveTo(big, 10, 20);
+  SWFDisplayItem_scaleTo(big, 0.05f, 0.05f);      // 200 units: 10..210 x 20..220
+  SWFDisplayItem round = SWFMovie_add(movie(), SWFBLOCK(circle));
+  SWFDisplayItem_moveTo(round, 260, 120);
+  SWFDisplayItem_scaleTo(round, 0.005f, 0.005f);   // radius 40 around (260, 120)
+  SWFMovie_nextFrame(movie());
+  const tulotest::Bytes swf = file();
+  ASSERT_FALSE(capture.errors().empty());
+  bool sawLine = false, sawCurve = false;
+  for (const std::string &e : capture.errors()) {
+    sawLine |= e == "failed assertion";
+    sawCurve |= e == "Curve parameters too large";
+  }
+  EXPECT_TRUE(sawLine);
+  EXPECT_TRUE(sawCurve);
+
+  const std::vector<Point> probes = {
+    {110, 120}, {15, 25}, {205, 215}, {205, 25}, {15, 215},   // inside the square
+    {110, 226}, {214, 120},                                   // outside it
+    {260, 120}, {260, 85}, {295, 120}, {225, 120},            // inside the circle
+    {260, 75}, {305, 120}, {290, 150},                        // outside it
+  };
+  PlayResult r = play(swf, 1, probes);
+  ASSERT_TRUE(playedCleanly(r));
+  const Rgba expected[] = {kRed,  kRed,   kRed,   kRed,   kRed,  kWhite, kWhite,
+                           kBlue, kBlue,  kBlue,  kBlue,  kWhite, kWhite, kWhite};
+  for (size_t i = 0; i < probes.size(); ++i) EXPECT_TRUE(colourNear(r, i, expected[i], kFlat));
+}
+
+// A linear gradient, red to blue, scaled to 100 units and turned by 90
+// degrees through its fill handle, then centred on a 100 x 100 square. A
+// positive angle turns counter-clockwise on the stage: the gradient's +x
+// end (blue) points up, so the square is blue at the top, red at the bottom
+// and the same across each row.
+TEST_F(PlayerShapes, LinearGradientTurnedThroughItsHandle) {
+  SWFGradient g = gradient();
+  SWFGradient_addEntry(g, 0.0f, 255, 0, 0, 255);
+  SWFGradient_addEntry(g, 1.0f, 0, 0, 255, 255);
+  SWFShape s = shape();
+  SWFFill f = fill(SWFShape_addGradientFill(s, g, FILLSTYLE_LINEAR_GRADIENT));
+  SWFFill_scaleXYTo(f, 2000.0f / 32768, 2000.0f / 32768);
+  SWFFill_rotateTo(f, 90);
+  SWFFill_moveTo(f, 50, 50);
+  SWFShape_setRightFill(s, f);
+  drawSquare(s, 100);
+  SWFDisplayItem_moveTo(SWFMovie_add(movie(), SWFBLOCK(s)), 110, 70);
+  SWFMovie_nextFrame(movie());
+
+  // Blue share at a row: (100 - y) / 100, y from the square's top edge,
+  // taken at the middle of the pixel.
+  constexpr int kGradient = 10;
+  auto expected = [](Point p) {
+    const double y = std::floor(p.y) + 0.5 - 70;
+    const int blue = int(std::lround(255 * (100 - y) / 100));
+    return Rgba{255 - blue, 0, blue, 255};
+  };
+  std::vector<Point> probes;
+  for (double y : {80.0, 100.0, 120.0, 140.0, 160.0}) {
+    probes.push_back({130, y});
+    probes.push_back({190, y});
+  }
+  PlayResult r = play(movie(), 1, probes);
+  ASSERT_TRUE(playedCleanly(r));
+  for (size_t i = 0; i < probes.size(); ++i) {
+    SCOPED_TRACE(probes[i].y);
+    EXPECT_TRUE(colourNear(r, i, expected(probes[i]), kGradient));
+  }
+}
+
+// Items turned and sheared through the display list. A 100 x 20 bar turned
+// by 90 degrees about its origin at (160, 120) stands up from there: x 160..180,
+// y 20..120. A 40 x 40 square at (20, 150) sheared by skewX 1 shifts each row
+// right by its height: at row 35 it spans x 55..95.
+TEST_F(PlayerShapes, TurnedAndShearedItems) {
+  SWFShape bar = shape();
+  SWFShape_setRightFill(bar, fill(SWFShape_addSolidFill(bar, 255, 0, 0, 255)));
+  SWFShape_movePenTo(bar, 0, 0);
+  SWFShape_drawLine(bar, 100, 0);
+  SWFShape_drawLine(bar, 0, 20);
+  SWFShape_drawLine(bar, -100, 0);
+  SWFShape_drawLine(bar, 0, -20);
+  SWFDisplayItem turned = SWFMovie_add(movie(), SWFBLOCK(bar));
+  SWFDisplayItem_moveTo(turned, 160, 120);
+  SWFDisplayItem_rotateTo(turned, 90);
+  SWFDisplayItem sheared = SWFMovie_add(movie(), SWFBLOCK(square(40, kBlue)));
+  SWFDisplayItem_moveTo(sheared, 20, 150);
+  SWFDisplayItem_skewXTo(sheared, 1);
+  SWFMovie_nextFrame(movie());
+
+  struct Case { const char *name; Point at; Rgba colour; };
+  const Case cases[] = {
+    {"turned bar, middle",           {170, 70},  kRed},
+    {"turned bar, near its far end", {170, 25},  kRed},
+    {"where the bar lay unturned",   {210, 130}, kWhite},
+    {"below the turned bar",         {170, 126}, kWhite},
+    {"left of the turned bar",       {154, 70},  kWhite},
+    {"sheared square, row 35",       {75, 185},  kBlue},
+    {"sheared square, row 5",        {35, 155},  kBlue},
+    {"left of row 35",               {45, 185},  kWhite},
+    {"right of row 5",               {70, 155},  kWhite},
+  };
+  std::vector<Point> probes;
+  for (const auto &c : cases) probes.push_back(c.at);
+  PlayResult r = play(movie(), 1, probes);
+  ASSERT_TRUE(playedCleanly(r));
+  for (size_t i = 0; i < probes.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_TRUE(colourNear(r, i, cases[i].colour, kFlat));
+  }
+}
+
+// A morph that keeps its outline and changes its styles: a gradient fill
+// whose two stops are both red at the start and both blue at the end, and a
+// black line 2 units wide at the start and 14 at the end. Placed at ratios
+// 0, 0.5 and 1, the line covers 1, 4 and 7 pixels each side of the edge.
+TEST_F(PlayerShapes, MorphOfGradientAndLineWidth) {
+  SWFMorph mo = morph();
+  SWFShape start = SWFMorph_getShape1(mo);
+  SWFShape end = SWFMorph_getShape2(mo);
+  SWFGradient reds = gradient(), blues = gradient();
+  SWFGradient_addEntry(reds, 0.0f, 255, 0, 0, 255);
+  SWFGradient_addEntry(reds, 1.0f, 255, 0, 0, 255);
+  SWFGradient_addEntry(blues, 0.0f, 0, 0, 255, 255);
+  SWFGradient_addEntry(blues, 1.0f, 0, 0, 255, 255);
+  SWFShape_setLine(start, 2, 0, 0, 0, 255);
+  SWFShape_setRightFill(start, fill(SWFShape_addGradientFill(start, reds, FILLSTYLE_LINEAR_GRADIENT)));
+  drawSquare(start, 60);
+  SWFShape_setLine(end, 14, 0, 0, 0, 255);
+  SWFShape_setRightFill(end, fill(SWFShape_addGradientFill(end, blues, FILLSTYLE_LINEAR_GRADIENT)));
+  drawSquare(end, 60);
+
+  const float ratios[] = {0.0f, 0.5f, 1.0f};
+  for (int col = 0; col < 3; ++col) {
+    SWFDisplayItem item = SWFMovie_add(movie(), SWFBLOCK(mo));
+    SWFDisplayItem_moveTo(item, 20 + 100 * col, 80);   // x0 .. x0 + 60, y 80..140
+    SWFDisplayItem_setRatio(item, ratios[col]);
+  }
+  SWFMovie_nextFrame(movie());
+
+  struct Case { const char *name; Point at; Rgba colour; int tolerance; };
+  const Case cases[] = {
+    {"ratio 0, centre",              {50, 110},  kRed,                 kFlat},
+    {"ratio 0, 5 inside the edge",   {25, 110},  kRed,                 kFlat},
+    {"ratio 0, on the edge",         {20, 110},  kBlack,               kFlat},
+    {"ratio 0.5, centre",            {150, 110}, {128, 0, 128, 255},   kFlat + 1},
+    {"ratio 0.5, 5 inside the edge", {125, 110}, {128, 0, 128, 255},   kFlat + 1},
+    {"ratio 0.5, 3 inside the edge", {123, 110}, kBlack,               kFlat},
+    {"ratio 1, centre",              {250, 110}, kBlue,                kFlat},
+    {"ratio 1, 5 inside the edge",   {225, 110}, kBlack,               kFlat},
+    {"ratio 1, 10 inside the edge",  {230, 110}, kBlue,                kFlat},
+  };
+  std::vector<Point> probes;
+  for (const auto &c : cases) probes.push_back(c.at);
+  PlayResult r = play(movie(), 1, probes);
+  ASSERT_TRUE(playedCleanly(r));
+  for (size_t i = 0; i < probes.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_TRUE(colourNear(r, i, cases[i].colour, cases[i].tolerance));
+  }
+}
+
+// A clip inside a clip: the inner one (red, then green) runs its own
+// timeline inside the outer one's single frame.
+TEST_F(PlayerShapes, ClipInsideAClip) {
+  SWFMovieClip inner = clip();
+  SWFDisplayItem red = SWFMovieClip_add(inner, SWFBLOCK(square(40, kRed)));
+  SWFMovieClip_nextFrame(inner);
+  SWFMovieClip_remove(inner, red);
+  SWFMovieClip_add(inner, SWFBLOCK(square(40, kGreen)));
+  SWFMovieClip_nextFrame(inner);
+  SWFMovieClip outer = clip();
+  SWFDisplayItem_moveTo(SWFMovieClip_add(outer, SWFBLOCK(inner)), 50, 30);
+  SWFMovieClip_add(outer, SWFBLOCK(square(20, kBlue)));    // the outer clip's own square
+  SWFMovieClip_nextFrame(outer);
+  SWFDisplayItem_moveTo(SWFMovie_add(movie(), SWFBLOCK(outer)), 100, 100);
+  SWFMovie_nextFrame(movie());
+
+  // inner square at 150..190 x 130..170; the outer's own at 100..120 x 100..120
+  const std::vector<Point> probes = {{170, 150}, {110, 110}, {130, 150}};
+  struct Case { int frames; Rgba inner; };
+  const Case cases[] = {{1, kRed}, {2, kGreen}, {3, kRed}};
+  const tulotest::Bytes swf = file();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.frames);
+    PlayResult r = play(swf, c.frames, probes);
+    ASSERT_TRUE(playedCleanly(r));
+    EXPECT_TRUE(colourNear(r, 0, c.inner, kFlat));
+    EXPECT_TRUE(colourNear(r, 1, kBlue, kFlat));
+    EXPECT_TRUE(colourNear(r, 2, kWhite, kFlat));
+  }
+}
+
 }  // namespace

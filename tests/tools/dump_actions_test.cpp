@@ -131,6 +131,11 @@ const BodyCase kBodyCases[] = {
   {"anonymous function",
    "9B 09 00 00 02 00 61 00 62 00 00 00  00",
    {"0x000f DefineFunction \"\" (a, b) size 0 -> 0x001b", "0x001b End"}},
+  // A branch may go to the end of the function body it is in (0x17 + 6).
+  {"branch to the end of a function body",
+   "9B 05 00 00 00 00 06 00  99 02 00 01 00  06  00",
+   {"0x000f DefineFunction \"\" () size 6 -> 0x001d", "0x0017 Jump +1 -> 0x001d",
+    "0x001c Play", "0x001d End"}},
   // The body of 2 bytes follows the 5-byte With at 0x0f: 0x14..0x16.
   {"with",
    "94 02 00 02 00  06 07  00",
@@ -246,6 +251,17 @@ TEST_F(DumpActions, DecodesOperands) {
   }
 }
 
+// Code after the End action is listed, with a warning: players never run it.
+TEST_F(DumpActions, CodeAfterEnd) {
+  ToolResult r = dump(fromHex("06 00 07 00"));
+  EXPECT_EQ(r.status, kWellFormed) << r.output;
+  EXPECT_TRUE(containsLines(r.output, {"0x000f Play", "0x0010 End", "0x0011 Stop", "0x0012 End"}))
+      << r.output;
+  EXPECT_TRUE(containsLines(
+      r.output, {"tulo-dump: warning at offset 0x0011: 2 bytes of code after the End action"}))
+      << r.output;
+}
+
 // --- malformed code: a clear message, never a crash ------------------------------
 
 struct BadCase {
@@ -301,6 +317,16 @@ const BadCase kBadCases[] = {
   {"with body into an action", "94 02 00 02 00  96 02 00 05 01  00",
    {"0x000f With size 2 -> 0x0016 (error: end of the body not on an action boundary)"},
    "0x000f", "With action: end of the body 0x0016 not on an action boundary"},
+  // The function body is 0x17..0x1c; the jump in it goes to 0x17 + 5 + 1.
+  {"branch out of a function body", "9B 05 00 00 00 00 05 00  99 02 00 01 00  06  00",
+   {"0x0017 Jump +1 -> 0x001d (error: target outside the enclosing body)", "0x001c Play",
+    "0x001d End"},
+   "0x0017", "Jump action: target 0x001d outside the enclosing body 0x0017..0x001c"},
+  // A with body (0x1c..0x1f) reaching past the function body around it
+  // (0x17..0x1d).
+  {"body past the enclosing body", "9B 05 00 00 00 00 06 00  94 02 00 03 00  06  07  00",
+   {"0x0017 With size 3 -> 0x001f (error: end of the body outside the enclosing body)"},
+   "0x0017", "With action: end of the body 0x001f outside the enclosing body 0x0017..0x001d"},
   // The function header is cut after its name.
   {"truncated function header", "9B 02 00 66 00  00",
    {"0x000f DefineFunction \"f\" () (error: operands truncated)", "0x0014 End"},

@@ -2,10 +2,10 @@
 foreach(tool tulo-dump tulo-compile tulo-dbl)
   if(TARGET ${tool})
     add_dependencies(tulo_tests ${tool})
+    # The player tests read compiled scripts back with tulo-dump and play
+    # tulo-compile's movies.
+    if(TARGET tulo_player_tests)
+      add_dependencies(tulo_player_tests ${tool})
+    endif()
   endif()
 endforeach()
-
-# The player tests read every compiled script back with tulo-dump.
-if(TARGET tulo_player_tests AND TARGET tulo-dump)
-  add_dependencies(tulo_player_tests tulo-dump)
-endif()

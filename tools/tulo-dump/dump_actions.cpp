@@ -110,6 +110,9 @@ struct Listing {
   dump::Context &ctx;
   std::set<size_t> boundaries;  // positions where an action starts, and size
   std::vector<std::string> pool;
+  // The function and with bodies around the current action, innermost last.
+  struct Body { size_t start, end; };
+  std::vector<Body> bodies;
   // The action being decoded, and the first fault found.
   size_t actionPos = 0;
   std::string actionLabel;
@@ -150,7 +153,10 @@ struct Listing {
     boundaries.insert(size);
   }
 
-  // " -> 0x0040", with a complaint when no action starts there.
+  // " -> 0x0040", with a complaint when no action starts there, or when the
+  // place lies outside the innermost function or with body around the
+  // action (a player runs such a body as a piece of its own, so code in it
+  // cannot leave it by a branch, nor can a nested body reach past its end).
   std::string target(long pos, const char *what) {
     const std::string offset = hexOffset(size_t(long(base) + pos));
     const std::string s = " -> " + offset;
@@ -160,6 +166,10 @@ struct Listing {
     if (!boundaries.count(size_t(pos)))
       return s + fault(std::string(what) + " not on an action boundary",
                        std::string(what) + " " + offset + " not on an action boundary");
+    if (!bodies.empty() && (size_t(pos) < bodies.back().start || size_t(pos) > bodies.back().end))
+      return s + fault(std::string(what) + " outside the enclosing body",
+                       std::string(what) + " " + offset + " outside the enclosing body " +
+                           at(bodies.back().start) + ".." + at(bodies.back().end));
     return s;
   }
 
@@ -303,11 +313,11 @@ struct Listing {
   // Second pass: the listing.  Stops after an action that runs past the end
   // of the code.
   void print() {
-    std::vector<size_t> bodies;  // ends of the function and with bodies we are in
     bool sawEnd = false;
+    size_t afterEnd = size;      // where the code after the first End starts
     size_t pos = 0;
     while (pos < size) {
-      while (!bodies.empty() && pos >= bodies.back()) bodies.pop_back();
+      while (!bodies.empty() && pos >= bodies.back().end) bodies.pop_back();
       int nesting = int(bodies.size());
       int op = code[pos];
       const char *name = actionName(op);
@@ -321,17 +331,18 @@ struct Listing {
       }
       actionPos = pos;
       actionLabel = text.substr(text.find(' ') + 1);
-      actionPos = pos;
-      actionLabel = text.substr(text.find(' ') + 1);
       if (op < kFirstLongAction) {
         line(nesting, text);
-        if (op == SWFACTION_END && bodies.empty()) sawEnd = true;
         ++pos;
+        if (op == SWFACTION_END && bodies.empty() && !sawEnd) {
+          sawEnd = true;
+          afterEnd = pos;
+        }
         continue;
       }
       if (size - pos < kLongHeaderSize) {
-        line(nesting, text + fault("action header truncated: " +
-                                   std::to_string(size - pos) + " of 3 bytes left"));
+        line(nesting, text + fault("action header truncated: " + std::to_string(size - pos) +
+                                   " of " + std::to_string(kLongHeaderSize) + " bytes left"));
         return;
       }
       size_t len = size_t(code[pos + 1] | (code[pos + 2] << 8));
@@ -346,9 +357,12 @@ struct Listing {
       size_t bodyEnd = 0;
       text += operands(op, payload, payloadStart + len, &bodyEnd);
       line(nesting, text);
-      if (bodyEnd) bodies.push_back(bodyEnd);
+      if (bodyEnd) bodies.push_back({payloadStart + len, bodyEnd});
       pos = payloadStart + len;
     }
+    // Players stop at the End action; whatever follows is never run.
+    if (afterEnd < size)
+      dump::warn(base + afterEnd, byteCount(size - afterEnd) + " of code after the End action");
     if (!sawEnd) {
       bool first = !malformed;
       actionPos = size;
@@ -373,8 +387,12 @@ void decodeDoAction(dump::Reader &body, dump::Context &ctx, int) {
   disassemble(body, ctx);
 }
 
-constexpr int kDoAction = 12;
-TULO_DUMP_DECODER(kDoAction, decodeDoAction);
+enum TagCode : int {
+#define TULO_TAG(name, code, isCharacter, alwaysLongHeader) name = code,
+#include "blocks/blocktypes.def"
+#undef TULO_TAG
+};
+TULO_DUMP_DECODER(SWF_DOACTION, decodeDoAction);
 
 const bool kHookSet = (dump::actionDisassembler() = disassemble, true);
 
