@@ -11,6 +11,7 @@
 // header gives; a failure must not crash, hang or leak.
 #include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -66,6 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   SWFInput input = newSWFInput_buffer(copy.data(), int(copy.size()));
   checkBitmap(newSWFBitmap_fromInput(input));
   destroySWFInput(input);
+
+  // The same bytes through a stream input, which keeps what it read so that
+  // the readers can seek back.
+  if (FILE *f = fmemopen(copy.data(), size ? size : 1, "rb")) {
+    SWFInput stream = newSWFInput_stream(f);
+    checkBitmap(newSWFBitmap_fromInput(stream));
+    destroySWFInput(stream);
+    fclose(f);
+  }
 
   // The same bytes as a JPEG with its second half as the alpha data.
   const size_t half = size / 2;
