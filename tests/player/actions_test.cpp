@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../tools/toolrun.hpp"
@@ -454,11 +455,15 @@ const ScriptCase kScripts[] = {
 };
 
 // The movie file of one script: a version 6 movie whose first frame runs it.
-tulotest::Bytes compileToMovie(const char *script, std::string *problem) {
+// Strings go through the constant pool, or are pushed inline when pooled is
+// false.
+tulotest::Bytes compileToMovie(const char *script, bool pooled, std::string *problem) {
   tulotest::resetLibrary();
   Tulo_useSWFVersion(6);
   tulotest::MessageCapture messages;
+  Tulo_useConstants(pooled);
   SWFAction action = compileSWFActionCode(script);
+  Tulo_useConstants(1);
   for (const std::string &e : messages.errors()) *problem += "error: " + e + "\n";
   for (const std::string &w : messages.warnings()) *problem += "warning: " + w + "\n";
   if (!action) {
@@ -473,18 +478,25 @@ tulotest::Bytes compileToMovie(const char *script, std::string *problem) {
   return file;
 }
 
-class ScriptInPlayer : public ::testing::TestWithParam<ScriptCase> {};
+// Each script is run twice: with its strings in the constant pool and with
+// them pushed inline, which changes the sizes of pushes and branches.
+class ScriptInPlayer : public ::testing::TestWithParam<std::tuple<ScriptCase, bool>> {};
+
+std::string testName(const ScriptCase &c, bool pooled) {
+  return std::string(c.name) + (pooled ? "" : "_NoPool");
+}
 
 TEST_P(ScriptInPlayer, TracesWhatItMeans) {
-  const ScriptCase &c = GetParam();
+  const ScriptCase &c = std::get<0>(GetParam());
+  const bool pooled = std::get<1>(GetParam());
   std::string problem;
-  tulotest::Bytes file = compileToMovie(c.script, &problem);
+  tulotest::Bytes file = compileToMovie(c.script, pooled, &problem);
   EXPECT_EQ(problem, "");
   ASSERT_FALSE(file.empty());
 
   // The compiled body, read back by tulo-dump: every action whole, every
   // branch target and body end on an action boundary, an End action.
-  std::string path = tulotest::scratchDir(std::string("actions_in_player_") + c.name) +
+  std::string path = tulotest::scratchDir("actions_in_player_" + testName(c, pooled)) +
                      "/script.swf";
   tulotest::writeFile(path, file);
   tulotest::ToolResult listing = tulotest::runTool("tulo-dump", {path});
@@ -507,10 +519,11 @@ TEST_P(ScriptInPlayer, TracesWhatItMeans) {
   EXPECT_EQ(played.traces, c.traces) << listing.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ScriptInPlayer, ::testing::ValuesIn(kScripts),
-                         [](const ::testing::TestParamInfo<ScriptCase> &info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptInPlayer, ::testing::Combine(::testing::ValuesIn(kScripts), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<ScriptCase, bool>> &info) {
+      return testName(std::get<0>(info.param), std::get<1>(info.param));
+    });
 
 // tulo-compile's movie plays the script, on a stage of the size asked for.
 TEST(TuloCompileInPlayer, MovieRunsTheScript) {
