@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "tulo.h"
 
@@ -511,11 +510,11 @@ void lowerSwitchWithInnerDefault(Buffer out, struct switchcases *cases, int defa
   int testsSize = kBranchSize;  // the jump to default
   for (int i = 0; i < count; ++i)
     if (cases->list[i].cond) testsSize += bufferLength(cases->list[i].cond) + 7;
-  std::vector<int> bodyStart(static_cast<size_t>(count));
+  int *bodyStart = tulo::allocArray<int>(static_cast<size_t>(count));
   int pos = testsSize;
   for (int i = 0; i < count; ++i) {
     const switchcase &c = cases->list[i];
-    bodyStart[static_cast<size_t>(i)] = pos;
+    bodyStart[i] = pos;
     pos += bufferLength(c.action) + (c.isbreak ? kBranchSize : 0);
   }
   int end = 0;  // end of the tests written so far
@@ -528,11 +527,11 @@ void lowerSwitchWithInnerDefault(Buffer out, struct switchcases *cases, int defa
     bufferWriteOp(out, SWFACTION_BRANCHIFTRUE);
     bufferWriteS16(out, 2);
     end += bufferLength(c.cond) + 7;
-    bufferWriteBranchOffset(out, bodyStart[static_cast<size_t>(i)] - end);
+    bufferWriteBranchOffset(out, bodyStart[i] - end);
   }
   bufferWriteOp(out, SWFACTION_BRANCHALWAYS);
   bufferWriteS16(out, 2);
-  bufferWriteBranchOffset(out, bodyStart[static_cast<size_t>(defaultIndex)] - testsSize);
+  bufferWriteBranchOffset(out, bodyStart[defaultIndex] - testsSize);
   for (int i = 0; i < count; ++i) {
     const switchcase &c = cases->list[i];
     if (c.action) bufferWriteDataAndPush(out, c.action);
@@ -542,6 +541,7 @@ void lowerSwitchWithInnerDefault(Buffer out, struct switchcases *cases, int defa
       bufferWriteS16(out, BREAK_MARKER);
     }
   }
+  free(bodyStart);
   releaseCases(cases);
 }
 
