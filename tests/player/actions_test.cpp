@@ -525,6 +525,30 @@ INSTANTIATE_TEST_SUITE_P(
       return testName(std::get<0>(info.param), std::get<1>(info.param));
     });
 
+// More than 256 strings: the later pool entries are pushed with 16-bit
+// indexes.
+TEST(ScriptsInPlayer, ManyStrings) {
+  std::string script = "t = \"\";\n";
+  std::string expected;
+  for (int k = 0; k < 300; ++k) {
+    script += "t += \"w" + std::to_string(k) + ",\";\n";
+    expected += "w" + std::to_string(k) + ",";
+  }
+  script += "trace(t);\n";
+  std::string problem;
+  tulotest::Bytes file = compileToMovie(script.c_str(), true, &problem);
+  EXPECT_EQ(problem, "");
+  ASSERT_FALSE(file.empty());
+  std::string path = tulotest::scratchDir("actions_in_player_ManyStrings") + "/script.swf";
+  tulotest::writeFile(path, file);
+  tulotest::ToolResult listing = tulotest::runTool("tulo-dump", {path});
+  EXPECT_EQ(listing.status, 0) << listing.output;
+  EXPECT_NE(listing.output.find("Push constant 301 \"w299,\""), std::string::npos) << listing.output;
+  tuloplayer::PlayResult played = tuloplayer::play(file, 1, {});
+  EXPECT_TRUE(tuloplayer::playedCleanly(played));
+  EXPECT_EQ(played.traces, std::vector<std::string>{expected});
+}
+
 // tulo-compile's movie plays the script, on a stage of the size asked for.
 TEST(TuloCompileInPlayer, MovieRunsTheScript) {
   std::string dir = tulotest::scratchDir("tulo_compile_in_player");
