@@ -172,13 +172,22 @@ void destroySWFDBLBitmapData(SWFBlock block) {
   destroySWFCharacter(reinterpret_cast<SWFCharacter>(bitmap));
 }
 
+namespace {
+// zlib's worst case: 1.01 times the input plus 12 bytes, or compressBound
+// where that is larger (small inputs).
+uLong compressedBound(unsigned long size) {
+  return std::max<uLong>(static_cast<uLong>(size * 1.01 + 12), compressBound(size));
+}
+constexpr uLong kMaxCompressed = INT_MAX - 16;  // room for the tag fields
+}  // namespace
+
+int dblDataFits(unsigned long size) { return compressedBound(size) <= kMaxCompressed; }
+
 int compressDBLData(dblData result, const unsigned char *raw, unsigned long size) {
   result->data = nullptr;
   result->length = 0;
-  // zlib's worst case: 1.01 times the input plus 12 bytes, or compressBound
-  // where that is larger (small inputs).
-  const uLong bound = std::max<uLong>(static_cast<uLong>(size * 1.01 + 12), compressBound(size));
-  if (bound > static_cast<uLong>(INT_MAX - 16)) return 0;  // room for the tag fields
+  if (!dblDataFits(size)) return 0;
+  const uLong bound = compressedBound(size);
   auto *out = static_cast<unsigned char *>(malloc(bound));
   if (!out) return 0;
   uLongf length = bound;

@@ -37,6 +37,10 @@ void destroySWFDBLBitmapData(SWFBlock block);
  * result->length.  Returns 0, with result->data null, if zlib fails or the
  * result would not fit a tag. */
 int compressDBLData(dblData result, const unsigned char *raw, unsigned long size);
+/* Whether an uncompressed layout of size bytes may become a tag: tag
+ * lengths are ints, and the converters refuse larger images before they
+ * allocate them (a small file can declare a 65535 x 65535 screen). */
+int dblDataFits(unsigned long size);
 
 #ifdef __cplusplus
 }

@@ -60,6 +60,7 @@ int convert(GifFileType *file, dblData result) {
   const int alignedWidth = alignRow(screenWidth);
   const size_t tableSize = static_cast<size_t>(nColors) * entrySize;
   const size_t size = tableSize + static_cast<size_t>(screenHeight) * alignedWidth;
+  if (!dblDataFits(size)) return 0;
   auto *raw = static_cast<unsigned char *>(calloc(size, 1));  // padding bytes stay 0
   if (!raw) return 0;
 

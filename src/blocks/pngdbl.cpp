@@ -83,6 +83,7 @@ int decodeSteps(png_structp png_ptr, Decode *d) {
     return 0;
 
   d->rowBytes = png_get_rowbytes(png_ptr, info);
+  if (!dblDataFits(static_cast<unsigned long>(d->rowBytes) * d->png.height)) return 0;
   d->png.data = static_cast<png_bytep>(malloc(d->rowBytes * d->png.height));
   d->rows = static_cast<png_bytepp>(malloc(sizeof(png_bytep) * d->png.height));
   if (!d->png.data || !d->rows) return 0;

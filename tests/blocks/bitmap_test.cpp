@@ -17,7 +17,7 @@ struct InputDeleter { void operator()(SWFInput i) const { destroySWFInput(i); } 
 using InputPtr = std::unique_ptr<SWFInput_s, InputDeleter>;
 
 Bytes smallPng() {
-  PngSpec s;
+  PngFixture s;
   s.width = 3;
   s.height = 2;
   s.colorType = PNG_COLOR_TYPE_RGB;
@@ -26,7 +26,7 @@ Bytes smallPng() {
 }
 
 Bytes smallGif() {
-  GifSpec s;
+  GifFixture s;
   s.screenWidth = 5;
   s.screenHeight = 4;
   s.globalMap = {0, 0, 0, 255, 255, 255};

@@ -46,8 +46,8 @@ GifImage image(int left, int top, int w, int h, int transparent = -1) {
   return im;
 }
 
-GifSpec screen(int w, int h, int colours, int background = 0) {
-  GifSpec s;
+GifFixture screen(int w, int h, int colours, int background = 0) {
+  GifFixture s;
   s.screenWidth = w;
   s.screenHeight = h;
   s.background = background;
@@ -93,7 +93,7 @@ class GifTest : public ::testing::Test {
 };
 
 TEST_F(GifTest, TransparentIndexGivesAlphaTable) {
-  GifSpec s = screen(4, 2, 16);
+  GifFixture s = screen(4, 2, 16);
   s.images.push_back(image(0, 0, 4, 2, 7));
   for (auto &p : s.images[0].pixels) p = uint8_t(p % 16);
   const LosslessTag tag = convert(makeGif(s));
@@ -107,7 +107,7 @@ TEST_F(GifTest, TransparentIndexGivesAlphaTable) {
 }
 
 TEST_F(GifTest, NoTransparencyGivesRGBTable) {
-  GifSpec s = screen(3, 2, 4);
+  GifFixture s = screen(3, 2, 4);
   GifImage im = image(0, 0, 3, 2);
   for (auto &p : im.pixels) p = uint8_t(p % 4);
   s.images.push_back(im);
@@ -131,7 +131,7 @@ const TransparentCase kTransparentCases[] = {
 TEST_F(GifTest, TransparentIndexIsTheNamedEntry) {
   for (const TransparentCase &c : kTransparentCases) {
     SCOPED_TRACE(c.name);
-    GifSpec s = screen(4, 1, c.colours);
+    GifFixture s = screen(4, 1, c.colours);
     s.images.push_back(image(0, 0, 4, 1, c.index));
     const LosslessTag tag = convert(makeGif(s));
     EXPECT_EQ(tag.code, SWF_DEFINELOSSLESS2);
@@ -156,7 +156,7 @@ const PlacementCase kPlacementCases[] = {
 TEST_F(GifTest, ImageIsDrawnOnTheScreenAndClipped) {
   for (const PlacementCase &c : kPlacementCases) {
     SCOPED_TRACE(c.name);
-    GifSpec s = screen(c.sw, c.sh, 256, c.bg);
+    GifFixture s = screen(c.sw, c.sh, 256, c.bg);
     s.images.push_back(image(c.left, c.top, c.w, c.h));
     const LosslessTag tag = convert(makeGif(s));
     EXPECT_EQ(tag.width, c.sw);
@@ -170,7 +170,7 @@ TEST_F(GifTest, ImageIsDrawnOnTheScreenAndClipped) {
 TEST_F(GifTest, SmallImageRowsByHand) {
   // 10 × 10 screen, background 2, 4 × 4 image at (3, 3): rows 12 bytes
   // apart; rows 0-2 and 7-9 and the borders of rows 3-6 hold index 2.
-  GifSpec s = screen(10, 10, 256, 2);
+  GifFixture s = screen(10, 10, 256, 2);
   s.images.push_back(image(3, 3, 4, 4));
   const LosslessTag tag = convert(makeGif(s));
   const Bytes rows(tag.raw.begin() + 768, tag.raw.end());
@@ -182,7 +182,7 @@ TEST_F(GifTest, SmallImageRowsByHand) {
 }
 
 TEST_F(GifTest, LocalMapWithoutGlobalMapUsesTransparentBackground) {
-  GifSpec s;
+  GifFixture s;
   s.screenWidth = 4;
   s.screenHeight = 2;
   s.background = 9;  // ignored: there is no global map
@@ -198,7 +198,7 @@ TEST_F(GifTest, LocalMapWithoutGlobalMapUsesTransparentBackground) {
 
 TEST_F(GifTest, FromFile) {
   const std::string dir = scratchDir("gif-file");
-  GifSpec s = screen(4, 1, 2);
+  GifFixture s = screen(4, 1, 2);
   s.images.push_back(image(0, 0, 4, 1));
   for (auto &p : s.images[0].pixels) p = uint8_t(p % 2);
   writeFile(dir + "/a.gif", makeGif(s));
@@ -211,13 +211,13 @@ TEST_F(GifTest, FromFile) {
 }
 
 TEST_F(GifTest, BrokenFilesGiveNull) {
-  GifSpec s = screen(40, 30, 256);
+  GifFixture s = screen(40, 30, 256);
   s.images.push_back(image(0, 0, 40, 30));
   const Bytes good = makeGif(s);
-  GifSpec noImage = screen(4, 4, 2);
+  GifFixture noImage = screen(4, 4, 2);
   // A GIF with a 2-entry global map whose map is then cut out: the flags
   // byte (offset 10) loses its map bit and the 6 map bytes go.
-  GifSpec withMap = screen(2, 2, 2);
+  GifFixture withMap = screen(2, 2, 2);
   withMap.images.push_back(image(0, 0, 2, 2));
   for (auto &p : withMap.images[0].pixels) p = uint8_t(p % 2);
   Bytes noMap = makeGif(withMap);
@@ -232,6 +232,12 @@ TEST_F(GifTest, BrokenFilesGiveNull) {
     {"not a GIF", fromHex("47 49 58 58 58 58 00 00 00 00 00 00 00")},
     {"no image", makeGif(noImage)},
     {"no colour map", noMap},
+    {"screen of 65535 x 65535", [] {
+       GifFixture huge = screen(65535, 65535, 2);
+       huge.images.push_back(image(0, 0, 1, 1));
+       huge.images[0].pixels = {1};
+       return makeGif(huge);
+     }()},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);

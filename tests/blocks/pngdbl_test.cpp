@@ -2,6 +2,9 @@
 // become, and files that cannot be read.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
 
 #include "imagefixtures.hpp"
 #include "testutil.hpp"
@@ -38,8 +41,8 @@ LosslessTag convert(const Bytes &png) {
   return tag;
 }
 
-PngSpec spec(int w, int h, int type, int depth, std::vector<unsigned> samples) {
-  PngSpec s;
+PngFixture fixture(int w, int h, int type, int depth, std::vector<unsigned> samples) {
+  PngFixture s;
   s.width = w;
   s.height = h;
   s.colorType = type;
@@ -48,11 +51,32 @@ PngSpec spec(int w, int h, int type, int depth, std::vector<unsigned> samples) {
   return s;
 }
 
+// A PNG chunk: length, type, data, CRC of type and data.
+Bytes chunk(const char *type, const Bytes &data) {
+  Bytes c(8 + data.size());
+  for (int i = 0; i < 4; ++i) c[size_t(i)] = uint8_t(data.size() >> (24 - 8 * i));
+  std::copy(type, type + 4, c.begin() + 4);
+  std::copy(data.begin(), data.end(), c.begin() + 8);
+  const uLong crc = crc32(crc32(0, nullptr, 0), c.data() + 4, uInt(c.size() - 4));
+  for (int shift = 24; shift >= 0; shift -= 8) c.push_back(uint8_t(crc >> shift));
+  return c;
+}
+
+Bytes hugePng() {
+  Bytes png = fromHex("89 50 4E 47 0D 0A 1A 0A");
+  // width, height 0000FFFF; depth 8, colour type 0, compression, filter, interlace 0
+  for (const Bytes &c : {chunk("IHDR", fromHex("00 00 FF FF 00 00 FF FF 08 00 00 00 00")),
+                         chunk("IDAT", fromHex("78 9C 03 00 00 00 00 01")),
+                         chunk("IEND", {})})
+    png.insert(png.end(), c.begin(), c.end());
+  return png;
+}
+
 }  // namespace
 
 struct PngCase {
   const char *name;
-  PngSpec png;
+  PngFixture png;
   int code;         // 20 DefineBitsLossless, 36 DefineBitsLossless2
   int format;
   int tableSize;    // -1 for format 5
@@ -63,88 +87,88 @@ std::vector<PngCase> pngCases() {
   std::vector<PngCase> cases;
   // Direct colour: A R G B per pixel, colours premultiplied as v·A/255, so an
   // opaque colour stays as it is.
-  cases.push_back({"RGB 8", spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {255, 0, 1, 10, 20, 30}),
+  cases.push_back({"RGB 8", fixture(2, 1, PNG_COLOR_TYPE_RGB, 8, {255, 0, 1, 10, 20, 30}),
                    20, 5, -1, "FF FF 00 01 FF 0A 14 1E"});
-  cases.push_back({"RGB 16", spec(1, 1, PNG_COLOR_TYPE_RGB, 16, {0xFFFF, 0x0000, 0x80FF}),
+  cases.push_back({"RGB 16", fixture(1, 1, PNG_COLOR_TYPE_RGB, 16, {0xFFFF, 0x0000, 0x80FF}),
                    20, 5, -1, "FF FF 00 80"});  // 16-bit samples keep their high byte
   {
-    PngSpec s = spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 1, 2, 3});
+    PngFixture s = fixture(2, 1, PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 1, 2, 3});
     s.trnsRGB[0] = 10; s.trnsRGB[1] = 20; s.trnsRGB[2] = 30;
     cases.push_back({"RGB 8 + tRNS", s, 36, 5, -1, "00 00 00 00 FF 01 02 03"});
   }
   {
-    PngSpec s = spec(2, 1, PNG_COLOR_TYPE_RGB, 16, {0x1000, 0x2000, 0x3000, 0xFFFF, 0, 0});
+    PngFixture s = fixture(2, 1, PNG_COLOR_TYPE_RGB, 16, {0x1000, 0x2000, 0x3000, 0xFFFF, 0, 0});
     s.trnsRGB[0] = 0x1000; s.trnsRGB[1] = 0x2000; s.trnsRGB[2] = 0x3000;
     cases.push_back({"RGB 16 + tRNS", s, 36, 5, -1, "00 00 00 00 FF FF 00 00"});
   }
   // (200, 100, 50, 128) -> (128, 100, 50, 25); transparent white -> zeros.
-  cases.push_back({"RGBA 8", spec(3, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8,
+  cases.push_back({"RGBA 8", fixture(3, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8,
                                   {200, 100, 50, 128, 255, 255, 255, 0, 255, 255, 255, 255}),
                    36, 5, -1, "80 64 32 19 00 00 00 00 FF FF FF FF"});
   // (FF, 80, 00, 80) after stripping: 255·128/255 = 128, 128·128/255 = 64.
-  cases.push_back({"RGBA 16", spec(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0xFFFF, 0x8000, 0x0000, 0x8000}),
+  cases.push_back({"RGBA 16", fixture(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0xFFFF, 0x8000, 0x0000, 0x8000}),
                    36, 5, -1, "80 80 40 00"});
   // Grey plus alpha becomes RGBA: (100, 128) -> (128, 50, 50, 50).
-  cases.push_back({"grey+alpha 8", spec(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 128}),
+  cases.push_back({"grey+alpha 8", fixture(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 128}),
                    36, 5, -1, "80 32 32 32"});
-  cases.push_back({"grey+alpha 16", spec(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0xFFFF, 0xFFFF}),
+  cases.push_back({"grey+alpha 16", fixture(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0xFFFF, 0xFFFF}),
                    36, 5, -1, "FF FF FF FF"});
 
   // Grey becomes colour-mapped with a ramp; rows padded to 4 bytes.
-  cases.push_back({"grey 1", spec(3, 2, PNG_COLOR_TYPE_GRAY, 1, {0, 1, 0, 1, 1, 1}),
+  cases.push_back({"grey 1", fixture(3, 2, PNG_COLOR_TYPE_GRAY, 1, {0, 1, 0, 1, 1, 1}),
                    20, 3, 1, "00 00 00 FF FF FF 00 01 00 00 01 01 01 00"});
-  cases.push_back({"grey 2", spec(4, 1, PNG_COLOR_TYPE_GRAY, 2, {0, 1, 2, 3}),
+  cases.push_back({"grey 2", fixture(4, 1, PNG_COLOR_TYPE_GRAY, 2, {0, 1, 2, 3}),
                    20, 3, 3, "00 00 00 55 55 55 AA AA AA FF FF FF 00 01 02 03"});
-  cases.push_back({"grey 4", spec(2, 1, PNG_COLOR_TYPE_GRAY, 4, {0, 15}),
+  cases.push_back({"grey 4", fixture(2, 1, PNG_COLOR_TYPE_GRAY, 4, {0, 15}),
                    20, 3, 15, join(greyRamp(4), "00 0F 00 00")});
-  cases.push_back({"grey 8", spec(5, 1, PNG_COLOR_TYPE_GRAY, 8, {7, 0, 255, 1, 2}),
+  cases.push_back({"grey 8", fixture(5, 1, PNG_COLOR_TYPE_GRAY, 8, {7, 0, 255, 1, 2}),
                    20, 3, 255, join(greyRamp(8), "07 00 FF 01 02 00 00 00")});
-  cases.push_back({"grey 16", spec(1, 1, PNG_COLOR_TYPE_GRAY, 16, {0x12FF}),
+  cases.push_back({"grey 16", fixture(1, 1, PNG_COLOR_TYPE_GRAY, 16, {0x12FF}),
                    20, 3, 255, join(greyRamp(8), "12 00 00 00")});
 
   // Grey with a transparency chunk becomes premultiplied RGBA.
   {
-    PngSpec s = spec(2, 1, PNG_COLOR_TYPE_GRAY, 8, {7, 200});
+    PngFixture s = fixture(2, 1, PNG_COLOR_TYPE_GRAY, 8, {7, 200});
     s.trnsGray = 7;
     cases.push_back({"grey 8 + tRNS", s, 36, 5, -1, "00 00 00 00 FF C8 C8 C8"});
   }
   {
-    PngSpec s = spec(3, 1, PNG_COLOR_TYPE_GRAY, 1, {0, 1, 0});
+    PngFixture s = fixture(3, 1, PNG_COLOR_TYPE_GRAY, 1, {0, 1, 0});
     s.trnsGray = 1;  // 1-bit levels expand to 0 and 255
     cases.push_back({"grey 1 + tRNS", s, 36, 5, -1, "FF 00 00 00 00 00 00 00 FF 00 00 00"});
   }
   {
-    PngSpec s = spec(2, 1, PNG_COLOR_TYPE_GRAY, 4, {3, 15});
+    PngFixture s = fixture(2, 1, PNG_COLOR_TYPE_GRAY, 4, {3, 15});
     s.trnsGray = 3;  // 4-bit level 15 expands to 255
     cases.push_back({"grey 4 + tRNS", s, 36, 5, -1, "00 00 00 00 FF FF FF FF"});
   }
   {
-    PngSpec s = spec(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0x1234, 0xFFFF});
+    PngFixture s = fixture(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0x1234, 0xFFFF});
     s.trnsGray = 0x1234;
     cases.push_back({"grey 16 + tRNS", s, 36, 5, -1, "00 00 00 00 FF FF FF FF"});
   }
 
   // Palette images keep their table; width 5 pads each row to 8 bytes.
   {
-    PngSpec s = spec(5, 2, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2, 1, 0, 2, 2, 2, 2, 2});
+    PngFixture s = fixture(5, 2, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2, 1, 0, 2, 2, 2, 2, 2});
     s.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255};
     cases.push_back({"palette 8", s, 20, 3, 2,
                      "FF 00 00 00 FF 00 00 00 FF 00 01 02 01 00 00 00 00 02 02 02 02 02 00 00 00"});
   }
   {
-    PngSpec s = spec(3, 1, PNG_COLOR_TYPE_PALETTE, 4, {1, 0, 1});
+    PngFixture s = fixture(3, 1, PNG_COLOR_TYPE_PALETTE, 4, {1, 0, 1});
     s.palette = {1, 2, 3, 4, 5, 6};
     cases.push_back({"palette 4", s, 20, 3, 1, "01 02 03 04 05 06 01 00 01 00"});
   }
   {
-    PngSpec s = spec(3, 1, PNG_COLOR_TYPE_PALETTE, 1, {1, 1, 0});
+    PngFixture s = fixture(3, 1, PNG_COLOR_TYPE_PALETTE, 1, {1, 1, 0});
     s.palette = {0, 0, 0, 9, 8, 7};
     cases.push_back({"palette 1", s, 20, 3, 1, "00 00 00 09 08 07 01 01 00 00"});
   }
   {
     // Palette with alphas becomes RGBA: entry 0 red at alpha 128, entry 1
     // opaque green (no alpha given).
-    PngSpec s = spec(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1});
+    PngFixture s = fixture(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1});
     s.palette = {255, 0, 0, 0, 255, 0};
     s.trnsAlpha = {128};
     cases.push_back({"palette + tRNS", s, 36, 5, -1, "80 80 00 00 FF 00 FF 00"});
@@ -174,7 +198,7 @@ TEST_F(PngTest, ColourTypesAndDepths) {
 
 TEST_F(PngTest, FromFile) {
   const std::string dir = scratchDir("png-file");
-  writeFile(dir + "/a.png", makePng(spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6})));
+  writeFile(dir + "/a.png", makePng(fixture(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6})));
   SWFDBLBitmapData bitmap = newSWFDBLBitmapData_fromPngFile((dir + "/a.png").c_str());
   ASSERT_NE(bitmap, nullptr);
   EXPECT_EQ(hex(parseLossless(blockBytes(SWFBLOCK(bitmap))).raw), "FF 01 02 03 FF 04 05 06");
@@ -185,7 +209,7 @@ TEST_F(PngTest, FromFile) {
 }
 
 TEST_F(PngTest, BrokenFilesGiveNull) {
-  const Bytes good = makePng(spec(16, 16, PNG_COLOR_TYPE_RGB_ALPHA, 8, std::vector<unsigned>(16 * 16 * 4, 77)));
+  const Bytes good = makePng(fixture(16, 16, PNG_COLOR_TYPE_RGB_ALPHA, 8, std::vector<unsigned>(16 * 16 * 4, 77)));
   std::vector<std::pair<std::string, Bytes>> cases;
   cases.push_back({"empty", {}});
   cases.push_back({"signature only", Bytes(good.begin(), good.begin() + 8)});
@@ -201,8 +225,11 @@ TEST_F(PngTest, BrokenFilesGiveNull) {
   for (size_t i = 45; i < badData.size() - 20; ++i) badData[i] = 0xA5;
   cases.push_back({"corrupt image data", badData});
   // 70000 × 1 grey: a valid PNG too wide for a bitmap's 16-bit width.
-  cases.push_back({"too wide", makePng(spec(70000, 1, PNG_COLOR_TYPE_GRAY, 1,
+  cases.push_back({"too wide", makePng(fixture(70000, 1, PNG_COLOR_TYPE_GRAY, 1,
                                             std::vector<unsigned>(70000, 0)))});
+  // 65535 × 65535 grey: a header and an empty image stream, refused before
+  // 4 GiB of rows are allocated.
+  cases.push_back({"too large", hugePng()});
   for (const auto &c : cases) {
     SCOPED_TRACE(c.first);
     InputPtr in(newSWFInput_buffer(const_cast<uint8_t *>(c.second.data()), int(c.second.size())));

@@ -53,7 +53,7 @@ struct Colour { uint8_t r, g, b, a; };
 Colour pixel(int x, Colour a, Colour b) { return x < kHalf ? a : b; }
 
 Bytes pngHalves(Colour a, Colour b) {
-  PngSpec s;
+  PngFixture s;
   s.width = s.height = kSide;
   s.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
   for (int y = 0; y < kSide; ++y)
@@ -66,7 +66,7 @@ Bytes pngHalves(Colour a, Colour b) {
 
 // Index 1 = colour A, index 0 = colour B; `transparent` names index 0.
 Bytes gifHalves(Colour a, Colour b, bool transparent) {
-  GifSpec s;
+  GifFixture s;
   s.screenWidth = s.screenHeight = kSide;
   s.globalMap = {b.r, b.g, b.b, a.r, a.g, a.b};
   GifImage im;

@@ -33,7 +33,7 @@ int channelsOf(int colorType) {
 }
 
 // Packs one row of samples the way the PNG format stores them.
-Bytes packRow(const PngSpec &s, int y) {
+Bytes packRow(const PngFixture &s, int y) {
   const int channels = channelsOf(s.colorType);
   const size_t n = size_t(s.width) * channels;
   Bytes row;
@@ -58,7 +58,7 @@ Bytes packRow(const PngSpec &s, int y) {
   return row;
 }
 
-bool encodePng(png_structp png, png_infop info, const PngSpec &s, std::vector<Bytes> &rows,
+bool encodePng(png_structp png, png_infop info, const PngFixture &s, std::vector<Bytes> &rows,
                std::vector<png_bytep> &pointers) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, png_uint_32(s.width), png_uint_32(s.height), s.bitDepth, s.colorType,
@@ -108,34 +108,34 @@ void put16(Bytes &b, size_t at, int v) {
 
 }  // namespace
 
-Bytes makePng(const PngSpec &spec) {
+Bytes makePng(const PngFixture &fixture) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, pngWrite, pngFlush);
   std::vector<Bytes> rows;
   std::vector<png_bytep> pointers;
-  const bool ok = encodePng(png, info, spec, rows, pointers);
+  const bool ok = encodePng(png, info, fixture, rows, pointers);
   png_destroy_write_struct(&png, &info);
   if (!ok) throw std::runtime_error("libpng could not write the fixture");
   return out;
 }
 
-Bytes makeGif(const GifSpec &spec) {
+Bytes makeGif(const GifFixture &fixture) {
   Bytes out;
   int error = 0;
   GifFileType *gif = EGifOpen(&out, gifWrite, &error);
   if (!gif) throw std::runtime_error("EGifOpen failed");
-  ColorMapObject *global = spec.globalMap.empty() ? nullptr : mapOf(spec.globalMap);
+  ColorMapObject *global = fixture.globalMap.empty() ? nullptr : mapOf(fixture.globalMap);
   EGifSetGifVersion(gif, true);
-  if (EGifPutScreenDesc(gif, spec.screenWidth, spec.screenHeight, 8, spec.background, global) ==
+  if (EGifPutScreenDesc(gif, fixture.screenWidth, fixture.screenHeight, 8, fixture.background, global) ==
       GIF_ERROR)
     throw std::runtime_error("EGifPutScreenDesc failed");
   // Descriptors outside the screen are patched in after encoding: where the
   // image starts in the output, and the values it should have.
   struct Patch { size_t at; int left, top; };
   std::vector<Patch> patches;
-  for (const GifImage &im : spec.images) {
+  for (const GifImage &im : fixture.images) {
     if (im.transparent >= 0) {
       GifByteType gce[4] = {0x01, 0, 0, GifByteType(im.transparent)};
       EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, gce);

@@ -11,7 +11,7 @@
 
 namespace tulotest {
 
-struct PngSpec {
+struct PngFixture {
   int width = 1;
   int height = 1;
   int colorType = 0;  // PNG_COLOR_TYPE_*
@@ -25,7 +25,7 @@ struct PngSpec {
   int trnsRGB[3] = {-1, -1, -1};      // transparent colour (colour type 2)
 };
 // Encodes a PNG in memory.
-Bytes makePng(const PngSpec &spec);
+Bytes makePng(const PngFixture &fixture);
 
 struct GifImage {
   int left = 0, top = 0, width = 0, height = 0;
@@ -33,7 +33,7 @@ struct GifImage {
   int transparent = -1;               // index named by a graphic control block
   std::vector<uint8_t> localMap;      // RGB triples; empty: the global map
 };
-struct GifSpec {
+struct GifFixture {
   int screenWidth = 1, screenHeight = 1;
   int background = 0;
   std::vector<uint8_t> globalMap;     // RGB triples (a power of two of them)
@@ -41,7 +41,7 @@ struct GifSpec {
 };
 // Encodes a GIF in memory with giflib.  The descriptor is written as given,
 // even when it reaches outside the screen.
-Bytes makeGif(const GifSpec &spec);
+Bytes makeGif(const GifFixture &fixture);
 
 // One JPEG segment: FF, marker, the length (data + 2), the data.
 Bytes jpegSegment(int marker, const Bytes &data);

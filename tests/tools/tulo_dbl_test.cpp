@@ -58,7 +58,7 @@ Bytes tagOfDbl(const Bytes &dbl) {
 
 TEST(TuloDbl, PngBecomesDbl) {
   const std::string dir = scratch();
-  PngSpec s;
+  PngFixture s;
   s.width = 2;
   s.height = 1;
   s.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
@@ -84,7 +84,7 @@ TEST(TuloDbl, PngBecomesDbl) {
 
 TEST(TuloDbl, GifBecomesDbl) {
   const std::string dir = scratch();
-  GifSpec s;
+  GifFixture s;
   s.screenWidth = 3;
   s.screenHeight = 1;
   s.globalMap = {10, 20, 30, 40, 50, 60};
