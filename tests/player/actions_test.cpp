@@ -313,6 +313,40 @@ const ScriptCase kScripts[] = {
    {"3", "10", "box", "3", "4", "red", "3", "20", "4", "10,20,30,40", "3", "5", "6", "object",
     "", "3", "6", "5", "4", "7", "7", "100"}},
 
+  {"ScopesAndCoercions",
+   R"(function f() { var loc = 5; return loc; }
+      f();
+      trace(typeof(loc));
+      function g() { glob = 7; }
+      g();
+      trace(glob);
+      trace("10" < "9");
+      trace(1 + "2" * 3);
+      trace("5" - 2);
+      o = {};
+      o.f = function () { return this == o; };
+      trace(o.f());
+      trace(typeof(undefined));
+      i = 0;
+      while (i++ < 3) {}
+      trace(i);
+      for (i = 0; i < 3;) { i++; continue; }
+      trace(i);
+      do {} while (false)
+      switch (2) { case 1 + 1: trace("two"); break; default: trace("no"); }
+      fs = [];
+      for (i = 0; i < 3; i++) { fs[i] = function () { return i * 10; }; }
+      trace(fs[0]());
+      x = 5;
+      if ((x = 0)) trace("set"); else trace("zero");
+      trace(x);
+      a = [1, 2, 3];
+      delete a[1];
+      trace(typeof(a[1]));
+      trace(a.length);)",
+   {"undefined", "7", "true", "7", "3", "true", "undefined", "4", "3", "two", "30", "zero", "0",
+    "undefined", "3"}},
+
   {"MethodsNewInstanceof",
    R"(o = {v: 2};
       o.twice = function (x) { return x * this.v; };
