@@ -447,6 +447,31 @@ int ctxSwitchesBeforeLoop(void) {
   return 0;
 }
 
+int bufferWriteForInExit(Buffer out) {
+  // loop: push the end marker's type, Equals2, Not, If back to loop: each
+  // round drops one value, the last round the end marker itself.
+  bufferWriteU8(out, SWFACTION_PUSHDATA);
+  bufferWriteS16(out, 1);
+  bufferWriteU8(out, PUSH_NULLVALUE);
+  bufferWriteOp(out, SWFACTION_NEWEQUALS);
+  bufferWriteOp(out, SWFACTION_LOGICALNOT);
+  bufferWriteOp(out, SWFACTION_BRANCHIFTRUE);
+  bufferWriteS16(out, 2);
+  constexpr int kDrainSize = 4 + 1 + 1 + kBranchSize;
+  bufferWriteS16(out, -kDrainSize);
+  return kDrainSize;
+}
+
+int bufferWriteFunctionExit(Buffer out) {
+  if (chkctx(CTX_FUNCTION) < 0) return -1;
+  int n = 0;
+  for (int i = gState.ctx_count - 1; i >= 0 && gState.ctx_stack[i] != CTX_FUNCTION; --i) {
+    if (gState.ctx_stack[i] == CTX_SWITCH) n += bufferWriteOp(out, SWFACTION_POP);
+    else if (gState.ctx_stack[i] == CTX_FOR_IN) n += bufferWriteForInExit(out);
+  }
+  return n;
+}
+
 // --- jumps ------------------------------------------------------------------
 
 int bufferWriteBranchOffset(Buffer out, int offset) {

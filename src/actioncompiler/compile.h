@@ -101,6 +101,13 @@ int chkctx(enum ctx val);
 /* Number of switch values a continue must pop on its way to the innermost
  * loop (0 outside a loop). */
 int ctxSwitchesBeforeLoop(void);
+/* Drops what a for-in loop keeps on the stack (the names not visited yet
+ * and the end marker) when the code leaves the loop early. */
+int bufferWriteForInExit(Buffer out);
+/* What a return leaves behind, innermost first: a switch value for each
+ * switch, a for-in loop's names for each for-in, up to the function.
+ * Returns -1 (writing nothing) outside a function. */
+int bufferWriteFunctionExit(Buffer out);
 
 /* Resolves every pending break (to the end of out) and continue (to its
  * start) in out, function and with bodies included. */

@@ -849,13 +849,9 @@ Buffer buildWith(Buffer e, Buffer s) {
 }
 
 Buffer buildReturn(Buffer v) {
-  int pops = chkctx(CTX_FUNCTION);
-  if (pops < 0) {
-    swf5error("return outside function");
-    pops = 0;
-  }
   Buffer r = newBuffer();
-  for (int i = 0; i < pops; ++i) bufferWriteOp(r, SWFACTION_POP);
+  // The switch values and for-in names of the constructs being left.
+  if (bufferWriteFunctionExit(r) < 0) swf5error("return outside function");
   if (v) r = join(r, v);
   else bufferWriteNull(r);
   bufferWriteOp(r, SWFACTION_RETURN);
@@ -1019,7 +1015,9 @@ Buffer buildBreak() {
   const int context = chkctx(CTX_BREAK);
   if (context < 0) swf5error("break outside switch / loop");
   Buffer r = newBuffer();
-  if (context != 0) bufferWriteOp(r, SWFACTION_POP);
+  // Leaving a for-in drops all the names it has not visited.
+  if (context > 0) bufferWriteForInExit(r);
+  else if (context < 0) bufferWriteOp(r, SWFACTION_POP);
   bufferWriteOp(r, SWFACTION_BRANCHALWAYS);
   bufferWriteS16(r, 2);
   bufferWriteS16(r, BREAK_MARKER);

@@ -271,6 +271,20 @@ TEST_F(BufferTest, ContextQueries) {
   EXPECT_EQ(compilerContextDepth(), 0);
 }
 
+TEST_F(BufferTest, LeavingConstructsEarly) {
+  EXPECT_EQ(bufferWriteFunctionExit(b), -1);
+  EXPECT_EQ(bufferLength(b), 0);
+  addctx(CTX_FUNCTION);
+  addctx(CTX_FOR_IN);
+  addctx(CTX_LOOP);
+  addctx(CTX_SWITCH);
+  // innermost first: the switch value, then the for-in's names; the loop
+  // keeps nothing on the stack
+  EXPECT_EQ(bufferWriteFunctionExit(b), 12);
+  EXPECT_EQ(bufHex(b), "17 96 01 00 02 49 12 9D 02 00 F5 FF");
+  compilerResetState();
+}
+
 TEST_F(BufferTest, ContextStackGrows) {
   for (int i = 0; i < 25; ++i) addctx(CTX_LOOP);
   EXPECT_EQ(compilerContextDepth(), 25);

@@ -147,11 +147,13 @@ const Case kLoops[] = {
    "96 03 00 00 69 00 1C 96 05 00 07 02 00 00 00 48 12 9D 02 00 12 00 "
    "96 08 00 07 00 00 00 00 00 66 00 3D 17 99 02 00 CE FF 00"},
   // Enumerate "o"; test: SetRegister 0, push of type 2, Equals2, If over the
-  // body part (20); body: push "k" and r0, SetVariable, Pop and the break
-  // (to the end), Jump back -(14 + 20)
+  // body part (30); body: push "k" and r0, SetVariable, the break: drop the
+  // names left (push type 2, Equals2, Not, If back -11 until the end
+  // marker is gone) and jump to the end; Jump back -(14 + 30)
   {"for (k in o) { break; }",
-   "96 03 00 00 6F 00 46 87 01 00 00 96 01 00 02 49 9D 02 00 14 00 "
-   "96 05 00 00 6B 00 04 00 1D 17 99 02 00 05 00 99 02 00 DE FF 00"},
+   "96 03 00 00 6F 00 46 87 01 00 00 96 01 00 02 49 9D 02 00 1E 00 "
+   "96 05 00 00 6B 00 04 00 1D 96 01 00 02 49 12 9D 02 00 F5 FF 99 02 00 05 00 "
+   "99 02 00 D4 FF 00"},
   // the var form defines a local; an empty body
   {"for (var k in o) {}",
    "96 03 00 00 6F 00 46 87 01 00 00 96 01 00 02 49 9D 02 00 0E 00 "
@@ -465,11 +467,12 @@ TEST_F(Swf5Test, ContinueOutsideLoopReports) {
   EXPECT_NE(capture.errors()[0].find("Reason: 'continue outside loop'"), std::string::npos);
 }
 
-TEST_F(Swf5Test, ReturnPopsForInAndSwitchValues) {
+TEST_F(Swf5Test, ReturnDropsSwitchValuesAndForInNames) {
   const std::string h =
       compileInlineHex("function f() { for (k in o) { switch (k) { case 1: return 0; } } }");
-  // Pop, Pop, push 0, Return
-  EXPECT_NE(h.find("17 17 96 05 00 07 00 00 00 00 3E"), std::string::npos) << h;
+  // the switch value (Pop), the for-in's names (the drop loop), push 0, Return
+  EXPECT_NE(h.find("17 96 01 00 02 49 12 9D 02 00 F5 FF 96 05 00 07 00 00 00 00 3E"),
+            std::string::npos) << h;
   EXPECT_TRUE(branchesLandOnActions(h));
 }
 

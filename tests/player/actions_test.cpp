@@ -179,6 +179,19 @@ const ScriptCase kScripts[] = {
       trace(countTo(o, 9));)",
    {"8", "-1", "b", "none", "2", "3"}},
 
+  // Leaving a for-in loop early must not leave the names not yet visited on
+  // the stack, where they would take the place of the caller's values.
+  {"LeavingForInKeepsTheStack",
+   R"(o = {a: 1, b: 2, c: 3};
+      function findKey(obj, want) { for (var q in obj) { if (obj[q] == want) return q; } return "none"; }
+      function firstOne(obj) { var c = 0; for (var q in obj) { c++; break; } return c; }
+      function show(a, b, c) { return a + "|" + b + "|" + c; }
+      trace(show(findKey(o, 2), "y", "z"));
+      trace(show(firstOne(o), "y", "z"));)",
+   {"b|y|z", "1|y|z"},
+   "return and break inside a for-in loop pop one value, while the names not yet visited "
+   "and the end marker are still on the stack"},
+
   {"Switch",
    R"(function sw(v) {
         var r = "";

@@ -1,0 +1,35 @@
+// Compiled scripts whose leftovers on the player's stack would show: a
+// for-in loop left early by break or return must drop the names it has not
+// visited, or the caller's expression and the enclosing loop read them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "player.hpp"
+#include "testutil.hpp"
+
+namespace {
+
+TEST(CompiledScriptInPlayer, LeavingForInEarlyCleansTheStack) {
+  tulotest::resetLibrary();
+  SWFMovie movie = newSWFMovieWithVersion(6);
+  SWFAction action = compileSWFActionCode(R"(
+      function findKey(obj, want) { for (var q in obj) { if (obj[q] == want) return q; } return "none"; }
+      o = {a: 1, b: 2, c: 3};
+      trace("x" + findKey(o, 1) + findKey(o, 2) + "y");
+      s = "";
+      for (k in o) { for (j in o) { break; } s += k; }
+      trace(s.length);
+      function g() { for (var q in o) { switch (q) { case "b": return 7; } } return 0; }
+      trace(1 + g() * 2);)");
+  ASSERT_NE(action, nullptr);
+  SWFMovie_add(movie, SWFBLOCK(action));
+  SWFMovie_nextFrame(movie);
+  tuloplayer::PlayResult played = tuloplayer::play(movie, 1, {});
+  destroySWFMovie(movie);
+  EXPECT_TRUE(tuloplayer::playedCleanly(played));
+  EXPECT_EQ(played.traces, (std::vector<std::string>{"xaby", "3", "15"}));
+}
+
+}  // namespace
