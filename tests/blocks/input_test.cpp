@@ -245,3 +245,19 @@ TEST(Input, StreamReadsPastItsEndSafely) {
   in.reset();
   fclose(f);
 }
+
+TEST(Input, StreamKeepsAtMost32MiB) {
+  constexpr int kLimit = 0x2000000;
+  const std::string path = scratchDir("input-limit") + "/big.bin";
+  writeFile(path, counting(size_t(kLimit) + 100));
+  FILE *f = fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  InputPtr in(newSWFInput_stream(f));  // a stream input over any FILE reads forwards only
+  SWFInput_seek(in.get(), kLimit - 1, 0);
+  EXPECT_EQ(SWFInput_getChar(in.get()), (kLimit - 1) % 256);
+  EXPECT_EQ(SWFInput_getChar(in.get()), -1);
+  SWFInput_rewind(in.get());
+  EXPECT_EQ(SWFInput_getChar(in.get()), 0);
+  in.reset();
+  fclose(f);
+}

@@ -226,7 +226,7 @@ TEST_F(JpegTest, TagKeepsItsLengthWhenTheFileChangesAfterwards) {
 }
 
 TEST_F(JpegTest, RealJpegFromCjpegDecodesAfterFiltering) {
-  // cjpeg writes a JFIF APP0 segment; ImageMagick adds a comment on top.
+  // cjpeg writes a JFIF APP0 segment; a comment segment goes in front of it.
   Bytes file = cjpegImage(33, 17, 200, 40, 10);
   if (file.empty()) GTEST_SKIP() << "cjpeg not available";
   const Bytes com = jpegSegment(0xFE, {'t', 'u', 'l', 'o'});

@@ -179,6 +179,19 @@ const ScriptCase kScripts[] = {
       trace(countTo(o, 9));)",
    {"8", "-1", "b", "none", "2", "3"}},
 
+  // Leaving a for-in loop early must not leave the names not yet visited on
+  // the stack, where they would take the place of the caller's values.
+  {"LeavingForInKeepsTheStack",
+   R"(o = {a: 1, b: 2, c: 3};
+      function findKey(obj, want) { for (var q in obj) { if (obj[q] == want) return q; } return "none"; }
+      function firstOne(obj) { var c = 0; for (var q in obj) { c++; break; } return c; }
+      function show(a, b, c) { return a + "|" + b + "|" + c; }
+      trace(show(findKey(o, 2), "y", "z"));
+      trace(show(firstOne(o), "y", "z"));)",
+   {"b|y|z", "1|y|z"},
+   "return and break inside a for-in loop pop one value, while the names not yet visited "
+   "and the end marker are still on the stack"},
+
   {"Switch",
    R"(function sw(v) {
         var r = "";
@@ -299,6 +312,40 @@ const ScriptCase kScripts[] = {
       trace(inside(o));)",
    {"3", "10", "box", "3", "4", "red", "3", "20", "4", "10,20,30,40", "3", "5", "6", "object",
     "", "3", "6", "5", "4", "7", "7", "100"}},
+
+  {"ScopesAndCoercions",
+   R"(function f() { var loc = 5; return loc; }
+      f();
+      trace(typeof(loc));
+      function g() { glob = 7; }
+      g();
+      trace(glob);
+      trace("10" < "9");
+      trace(1 + "2" * 3);
+      trace("5" - 2);
+      o = {};
+      o.f = function () { return this == o; };
+      trace(o.f());
+      trace(typeof(undefined));
+      i = 0;
+      while (i++ < 3) {}
+      trace(i);
+      for (i = 0; i < 3;) { i++; continue; }
+      trace(i);
+      do {} while (false)
+      switch (2) { case 1 + 1: trace("two"); break; default: trace("no"); }
+      fs = [];
+      for (i = 0; i < 3; i++) { fs[i] = function () { return i * 10; }; }
+      trace(fs[0]());
+      x = 5;
+      if ((x = 0)) trace("set"); else trace("zero");
+      trace(x);
+      a = [1, 2, 3];
+      delete a[1];
+      trace(typeof(a[1]));
+      trace(a.length);)",
+   {"undefined", "7", "true", "7", "3", "true", "undefined", "4", "3", "two", "30", "zero", "0",
+    "undefined", "3"}},
 
   {"MethodsNewInstanceof",
    R"(o = {v: 2};

@@ -27,6 +27,7 @@
 #include "player.hpp"
 
 extern "C" {
+#include "blocks/dbl.h"
 #include "blocks/input.h"
 }
 
@@ -109,6 +110,26 @@ Bytes alphaPlane(uint8_t right) {
   return out;
 }
 
+// A DBL file ("DB", 'l', type, big-endian payload length, the tag body
+// without the id) holding the PNG's conversion, as tulo-dbl writes it.
+Bytes dblOf(const Bytes &png) {
+  SWFInput in = newSWFInput_buffer(const_cast<uint8_t *>(png.data()), int(png.size()));
+  SWFDBLBitmapData bitmap = newSWFDBLBitmap_fromPngInput(in);
+  destroySWFInput(in);
+  if (!bitmap) return {};
+  Bytes payload = {bitmap->format, uint8_t(bitmap->width), uint8_t(bitmap->width >> 8),
+                   uint8_t(bitmap->height), uint8_t(bitmap->height >> 8)};
+  if (bitmap->format == 3) payload.push_back(bitmap->format2);
+  payload.insert(payload.end(), bitmap->data, bitmap->data + bitmap->length);
+  const bool alpha = SWFBlock_getType(SWFBLOCK(bitmap)) == SWF_DEFINELOSSLESS2;
+  destroySWFBitmap(reinterpret_cast<SWFBitmap>(bitmap));
+  const size_t n = payload.size();
+  Bytes file = {'D', 'B', 'l', uint8_t(alpha ? 2 : 1), uint8_t(n >> 24), uint8_t(n >> 16),
+                uint8_t(n >> 8), uint8_t(n)};
+  file.insert(file.end(), payload.begin(), payload.end());
+  return file;
+}
+
 // What the stage shows where a colour lies over the blue background.
 Rgba over(Colour c) {
   const double a = c.a / 255.0;
@@ -141,6 +162,9 @@ std::vector<BitmapCase> bitmapCases() {
     {"GIF without transparency",
      [=](auto &in, auto &f) { return fromBytes(gifHalves(yellow, green, false), in, f); },
      over(yellow), over(green), 4},
+    {"DBL with alpha",
+     [=](auto &in, auto &f) { return fromBytes(dblOf(pngHalves(red, halfGreen)), in, f); },
+     over(red), over(halfGreen), 6},
     {"JPEG",
      [=](auto &in, auto &f) { return fromBytes(jpegHalves(red, green), in, f); },
      over(red), over(green), 12},
