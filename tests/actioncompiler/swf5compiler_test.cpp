@@ -511,3 +511,16 @@ TEST_F(Swf5Test, ContinueFromASwitchInsideAWithDropsTheSwitchValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Swf5Test, UnknownURLMethodWarnsAndSendsNothing) {
+  MessageCapture capture;
+  EXPECT_EQ(compileInlineHex("getURL('u', 'w', 'PUT');"), "96 06 00 00 75 00 00 77 00 9A 01 00 00 00");
+  ASSERT_FALSE(capture.warnings().empty());
+  EXPECT_EQ(capture.warnings().back(),
+            "\nLine 0001:  Reason: 'unknown URL method, the variables are not sent' \n");
+  EXPECT_TRUE(capture.errors().empty());
+}
+
+}  // namespace
