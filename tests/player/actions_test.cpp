@@ -23,6 +23,7 @@ struct ScriptCase {
   // traces differ, the test is skipped with this note (and the traces seen);
   // once they match it passes like the others.
   const char *knownFault = nullptr;
+  int minVersion = 5;  // the first movie version whose players give these traces
 };
 
 void PrintTo(const ScriptCase &c, std::ostream *os) { *os << c.name; }
@@ -188,9 +189,7 @@ const ScriptCase kScripts[] = {
       function show(a, b, c) { return a + "|" + b + "|" + c; }
       trace(show(findKey(o, 2), "y", "z"));
       trace(show(firstOne(o), "y", "z"));)",
-   {"b|y|z", "1|y|z"},
-   "return and break inside a for-in loop pop one value, while the names not yet visited "
-   "and the end marker are still on the stack"},
+   {"b|y|z", "1|y|z"}},
 
   {"Switch",
    R"(function sw(v) {
@@ -258,7 +257,6 @@ const ScriptCase kScripts[] = {
       function noret() { side = 1; }
       function early(v) { if (v) { return "early"; } return "late"; }
       function bare() { return; }
-      function outer(a) { var inner = function (b) { return a + b; }; return inner(10); }
       trace(add(2, 3));
       trace(fact(5));
       trace(typeof(noret()));
@@ -270,12 +268,24 @@ const ScriptCase kScripts[] = {
       trace(sq(7));
       fib = function (n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); };
       trace(fib(10));
-      trace(outer(5));
       trace(add(add(1, 2), add(3, 4)));
       add(1, 2);
       trace("statement call");)",
-   {"5", "120", "undefined", "1", "early", "late", "undefined", "49", "55", "15", "10",
+   {"5", "120", "undefined", "1", "early", "late", "undefined", "49", "55", "10",
     "statement call"}},
+
+  // A function made inside another one keeps the other's locals (version 6
+  // players; version 5 has no closures).
+  {"Closures",
+   R"(function outer(a) { var inner = function (b) { return a + b; }; return inner(10); }
+      function counter() { var n = 0; return function () { n++; return n; }; }
+      trace(outer(5));
+      c1 = counter();
+      c2 = counter();
+      c1();
+      trace(c1());
+      trace(c2());)",
+   {"15", "2", "1"}, nullptr, 6},
 
   {"WithObjectsArrays",
    R"(o = {a: 1, b: 2};
@@ -501,12 +511,14 @@ const ScriptCase kScripts[] = {
     "concat", "done"}},
 };
 
-// The movie file of one script: a version 6 movie whose first frame runs it.
+// The movie file of one script: a movie of the version whose first frame
+// runs it.
 // Strings go through the constant pool, or are pushed inline when pooled is
 // false.
-tulotest::Bytes compileToMovie(const char *script, bool pooled, std::string *problem) {
+tulotest::Bytes compileToMovie(const char *script, int version, bool pooled,
+                              std::string *problem) {
   tulotest::resetLibrary();
-  Tulo_useSWFVersion(6);
+  Tulo_useSWFVersion(version);
   tulotest::MessageCapture messages;
   Tulo_useConstants(pooled);
   SWFAction action = compileSWFActionCode(script);
@@ -525,25 +537,30 @@ tulotest::Bytes compileToMovie(const char *script, bool pooled, std::string *pro
   return file;
 }
 
-// Each script is run twice: with its strings in the constant pool and with
-// them pushed inline, which changes the sizes of pushes and branches.
-class ScriptInPlayer : public ::testing::TestWithParam<std::tuple<ScriptCase, bool>> {};
+// Each script is run in a version 6 movie with its strings in the constant
+// pool, again with them pushed inline (which changes the sizes of pushes and
+// branches), and in a version 5 movie, the library's default.
+struct Variant { int version; bool pooled; };
+const Variant kVariants[] = {{6, true}, {6, false}, {5, true}};
 
-std::string testName(const ScriptCase &c, bool pooled) {
-  return std::string(c.name) + (pooled ? "" : "_NoPool");
+class ScriptInPlayer : public ::testing::TestWithParam<std::tuple<ScriptCase, Variant>> {};
+
+std::string testName(const ScriptCase &c, Variant v) {
+  return std::string(c.name) + (v.pooled ? "" : "_NoPool") + (v.version == 6 ? "" : "_Version5");
 }
 
 TEST_P(ScriptInPlayer, TracesWhatItMeans) {
   const ScriptCase &c = std::get<0>(GetParam());
-  const bool pooled = std::get<1>(GetParam());
+  const Variant v = std::get<1>(GetParam());
+  if (v.version < c.minVersion) GTEST_SKIP() << "needs a version " << c.minVersion << " movie";
   std::string problem;
-  tulotest::Bytes file = compileToMovie(c.script, pooled, &problem);
+  tulotest::Bytes file = compileToMovie(c.script, v.version, v.pooled, &problem);
   EXPECT_EQ(problem, "");
   ASSERT_FALSE(file.empty());
 
   // The compiled body, read back by tulo-dump: every action whole, every
   // branch target and body end on an action boundary, an End action.
-  std::string path = tulotest::scratchDir("actions_in_player_" + testName(c, pooled)) +
+  std::string path = tulotest::scratchDir("actions_in_player_" + testName(c, v)) +
                      "/script.swf";
   tulotest::writeFile(path, file);
   tulotest::ToolResult listing = tulotest::runTool("tulo-dump", {path});
@@ -566,9 +583,14 @@ TEST_P(ScriptInPlayer, TracesWhatItMeans) {
   EXPECT_EQ(played.traces, c.traces) << listing.output;
 }
 
+void PrintTo(const Variant &v, std::ostream *os) {
+  *os << "version " << v.version << (v.pooled ? ", pooled" : ", inline strings");
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Scripts, ScriptInPlayer, ::testing::Combine(::testing::ValuesIn(kScripts), ::testing::Bool()),
-    [](const ::testing::TestParamInfo<std::tuple<ScriptCase, bool>> &info) {
+    Scripts, ScriptInPlayer,
+    ::testing::Combine(::testing::ValuesIn(kScripts), ::testing::ValuesIn(kVariants)),
+    [](const ::testing::TestParamInfo<std::tuple<ScriptCase, Variant>> &info) {
       return testName(std::get<0>(info.param), std::get<1>(info.param));
     });
 
@@ -583,7 +605,7 @@ TEST(ScriptsInPlayer, ManyStrings) {
   }
   script += "trace(t);\n";
   std::string problem;
-  tulotest::Bytes file = compileToMovie(script.c_str(), true, &problem);
+  tulotest::Bytes file = compileToMovie(script.c_str(), 6, true, &problem);
   EXPECT_EQ(problem, "");
   ASSERT_FALSE(file.empty());
   std::string path = tulotest::scratchDir("actions_in_player_ManyStrings") + "/script.swf";
