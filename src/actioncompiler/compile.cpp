@@ -482,7 +482,13 @@ int bufferWriteBranchOffset(Buffer out, int offset) {
   return bufferWriteS16(out, offset);
 }
 
-void bufferResolveJumpsTo(Buffer out, int continueTarget, int breakTarget) {
+namespace {
+
+// Resolves the pending branches of out whose offset field holds one of the
+// markers, each to its target (an offset from the start of out; negative:
+// left pending).  Returns for WITH_EXIT_MARKER the kinds of exit seen.
+int resolveMarkers(Buffer out, int continueTarget, int breakTarget, int withExitTarget) {
+  int exits = 0;
   byte *const start = out->buffer;
   byte *const end = out->pos;
   byte *p = start;
@@ -495,8 +501,15 @@ void bufferResolveJumpsTo(Buffer out, int continueTarget, int breakTarget) {
       const int offset = readU16(p + 3);
       const int after = static_cast<int>(p + kBranchSize - start);
       int target = -1;
-      if (offset == CONTINUE_MARKER) target = continueTarget;
-      else if (offset == BREAK_MARKER) target = breakTarget;
+      if (offset == CONTINUE_MARKER) {
+        target = continueTarget;
+      } else if (offset == BREAK_MARKER) {
+        target = breakTarget;
+      } else if (offset == WITH_EXIT_MARKER && withExitTarget >= 0 && p - start >= 8) {
+        // the exit's kind is the integer pushed just before the branch
+        exits |= p[-4];
+        target = withExitTarget;
+      }
       if (target >= 0) {
         int distance = target - after;
         if (distance < -0x8000 || distance > 0x7FFF) {
@@ -510,6 +523,33 @@ void bufferResolveJumpsTo(Buffer out, int continueTarget, int breakTarget) {
     // header alone walks into them.
     p += kPushHeaderSize + length;
   }
+  return exits;
+}
+
+}  // namespace
+
+void bufferResolveJumpsTo(Buffer out, int continueTarget, int breakTarget) {
+  resolveMarkers(out, continueTarget, breakTarget, -1);
+}
+
+int bufferResolveWithExits(Buffer out) {
+  return resolveMarkers(out, -1, -1, bufferLength(out));
+}
+
+int ctxWithBeforeTarget(enum ctx kind) {
+  for (int i = gState.ctx_count - 1; i >= 0; --i) {
+    switch (gState.ctx_stack[i]) {
+      case CTX_WITH: return 1;
+      case CTX_SWITCH:
+        if (kind == CTX_BREAK) return 0;
+        break;
+      case CTX_LOOP:
+      case CTX_FOR_IN:
+      case CTX_FUNCTION: return 0;
+      default: break;
+    }
+  }
+  return 0;
 }
 
 void bufferResolveJumps(Buffer out) { bufferResolveJumpsTo(out, 0, bufferLength(out)); }

@@ -64,7 +64,10 @@ typedef enum {
 enum { SWF_BIG_ENDIAN = 0, SWF_LITTLE_ENDIAN = 1 };
 
 /* Offsets of branch actions whose targets are not known yet. */
-enum { BREAK_MARKER = 0x7FFF, CONTINUE_MARKER = 0x7FFE };
+enum { BREAK_MARKER = 0x7FFF, CONTINUE_MARKER = 0x7FFE, WITH_EXIT_MARKER = 0x7FFD };
+
+/* How a with body was left, pushed before its exit branch. */
+enum { WITH_EXIT_BREAK = 1, WITH_EXIT_CONTINUE = 2 };
 
 /* Control contexts.  The first four are pushed while the grammar is inside
  * the construct; the last two are only query kinds for chkctx. */
@@ -74,7 +77,10 @@ enum ctx {
   CTX_FOR_IN = 3,
   CTX_SWITCH = 4,
   CTX_BREAK = 5,
-  CTX_CONTINUE = 6
+  CTX_CONTINUE = 6,
+  /* Inside the body of a with statement, which players run as a piece of
+   * code of its own: a branch out of it is lost. */
+  CTX_WITH = 7
 };
 
 struct switchcase {
@@ -115,6 +121,13 @@ void bufferResolveJumps(Buffer out);
 /* The same with explicit targets, as offsets from the start of out; a
  * negative target leaves those markers pending. */
 void bufferResolveJumpsTo(Buffer out, int continueTarget, int breakTarget);
+/* Resolves the exits of a with body (pending branches holding
+ * WITH_EXIT_MARKER) to its end; returns the WITH_EXIT_ kinds seen. */
+int bufferResolveWithExits(Buffer out);
+/* Whether a break (CTX_BREAK) or continue (CTX_CONTINUE) here leaves a
+ * with body on the way to its target. */
+int ctxWithBeforeTarget(enum ctx kind);
+
 /* Appends the lowered cases of a switch to out (which holds the switch
  * value's code) and releases the cases' buffers and list.  The switch value
  * stays on the stack.  When default is not the last case, all tests come

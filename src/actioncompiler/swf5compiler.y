@@ -33,6 +33,7 @@ Buffer buildProgram();
 
 Buffer join(Buffer a, Buffer b);
 Buffer buildWith(Buffer e, Buffer s);
+Buffer buildWithExit(int kind);
 Buffer buildReturn(Buffer v);
 Buffer buildIf(Buffer c, Buffer s);
 Buffer buildIfElse(Buffer c, Buffer s1, Buffer s2);
@@ -247,7 +248,12 @@ stmt
   ;
 
 with_stmt
-  : WITH '(' expr ')' '{' stmts '}'     { $$ = buildWith($3, $6); }
+  : with_head '(' expr ')' '{' stmts '}'
+                                        { $$ = buildWith($3, $6); }
+  ;
+
+with_head
+  : WITH                                { addctx(CTX_WITH); }
   ;
 
 return_stmt
@@ -838,12 +844,53 @@ Buffer buildProgram() {
 
 // --- statements --------------------------------------------------------------
 
+// A break or continue inside a with body: the player runs the body as a
+// piece of its own, so the exit leaves the body with its kind on the stack
+// and the code after the with statement branches on.
+Buffer buildWithExit(int kind) {
+  Buffer r = pushInt(kind);
+  bufferWriteOp(r, SWFACTION_BRANCHALWAYS);
+  bufferWriteS16(r, 2);
+  bufferWriteS16(r, WITH_EXIT_MARKER);
+  return r;
+}
+
+// After a with body left by exits: Dup, push kind, Equals2, Not, If over
+// the exit's code; Pop and the break or continue itself.
+void appendWithDispatch(Buffer r, int kind, Buffer exitCode) {
+  bufferWriteOp(r, SWFACTION_DUP);
+  bufferWriteInt(r, kind);
+  bufferWriteOp(r, SWFACTION_NEWEQUALS);
+  bufferWriteOp(r, SWFACTION_LOGICALNOT);
+  writeBranch(r, SWFACTION_BRANCHIFTRUE, bufferLength(exitCode) + 1);
+  bufferWriteOp(r, SWFACTION_POP);
+  bufferConcat(r, exitCode);
+}
+
 Buffer buildWith(Buffer e, Buffer s) {
+  delctx(CTX_WITH);
+  int exits = 0;
+  if (s) {
+    bufferMarkBranchTarget(s);
+    bufferWriteInt(s, 0);  // the end of a body left normally
+    exits = bufferResolveWithExits(s);
+    if (!exits) {
+      // No exits: the body as written.
+      s->pos -= 8;
+      s->free += 8;
+      s->pushloc = nullptr;
+    }
+  }
   s = checkedBody(s, "with block");
   bufferWriteOp(e, SWFACTION_WITH);
   bufferWriteS16(e, 2);
   bufferWriteS16(e, bufferLength(s));
   e = join(e, s);
+  if (exits && s) {
+    if (exits & WITH_EXIT_BREAK) appendWithDispatch(e, WITH_EXIT_BREAK, buildBreak());
+    if (exits & WITH_EXIT_CONTINUE) appendWithDispatch(e, WITH_EXIT_CONTINUE, buildContinue());
+    bufferWriteOp(e, SWFACTION_POP);
+  }
   bufferMarkBranchTarget(e);
   return e;
 }
@@ -1002,6 +1049,7 @@ Buffer buildSwitch(Buffer e, struct switchcases cases) {
 
 Buffer buildContinue() {
   if (chkctx(CTX_CONTINUE) < 0) swf5error("continue outside loop");
+  else if (ctxWithBeforeTarget(CTX_CONTINUE)) return buildWithExit(WITH_EXIT_CONTINUE);
   Buffer r = newBuffer();
   // The values of the switches being left stay on the stack otherwise.
   for (int i = ctxSwitchesBeforeLoop(); i > 0; --i) bufferWriteOp(r, SWFACTION_POP);
@@ -1014,6 +1062,7 @@ Buffer buildContinue() {
 Buffer buildBreak() {
   const int context = chkctx(CTX_BREAK);
   if (context < 0) swf5error("break outside switch / loop");
+  else if (ctxWithBeforeTarget(CTX_BREAK)) return buildWithExit(WITH_EXIT_BREAK);
   Buffer r = newBuffer();
   // Leaving a for-in drops all the names it has not visited.
   if (context > 0) bufferWriteForInExit(r);

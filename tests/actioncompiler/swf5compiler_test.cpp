@@ -183,6 +183,29 @@ const Case kContinueTargets[] = {
    "99 02 00 CB FF 00"},
 };
 
+// Players run a with body as a piece of code of its own, so a break or
+// continue leaves the body first: it pushes its kind (1 break, 2 continue)
+// and jumps to the body's end; a body that ends normally pushes 0; after
+// the with action the kind selects the jump.
+const Case kWithExits[] = {
+  // body: push 1, Jump +8 to the end, push 0 (21 bytes); after: Dup, push 1,
+  // Equals2, Not, If over Pop and the break (+6), Pop, the break (to the
+  // loop's end), Pop
+  {"while (a) { with (o) { break; } }",
+   "96 03 00 00 61 00 1C 12 9D 02 00 3D 00 96 03 00 00 6F 00 1C 94 02 00 15 00 "
+   "96 05 00 07 01 00 00 00 99 02 00 08 00 96 05 00 07 00 00 00 00 "
+   "4C 96 05 00 07 01 00 00 00 49 12 9D 02 00 06 00 17 99 02 00 06 00 17 "
+   "99 02 00 B6 FF 00"},
+  // the continue jumps from 68 back to the loop's test at 0
+  {"while (a) { with (o) { continue; } }",
+   "96 03 00 00 61 00 1C 12 9D 02 00 3D 00 96 03 00 00 6F 00 1C 94 02 00 15 00 "
+   "96 05 00 07 02 00 00 00 99 02 00 08 00 96 05 00 07 00 00 00 00 "
+   "4C 96 05 00 07 02 00 00 00 49 12 9D 02 00 06 00 17 99 02 00 BC FF 17 "
+   "99 02 00 B6 FF 00"},
+};
+
+TEST_F(Swf5Test, ExitsFromWithBodies) { expectCases(kWithExits, std::size(kWithExits), false); }
+
 TEST_F(Swf5Test, ContinueTargets) {
   expectCases(kContinueTargets, std::size(kContinueTargets), false);
 }

@@ -33,3 +33,31 @@ TEST(CompiledScriptInPlayer, LeavingForInEarlyCleansTheStack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CompiledScriptInPlayer, LeavingNestedWithBodies) {
+  tulotest::resetLibrary();
+  SWFMovie movie = newSWFMovieWithVersion(6);
+  SWFAction action = compileSWFActionCode(R"(
+      o = {a: 1, b: 2, c: 3};
+      p = {v: 5};
+      q = {w: 7};
+      n = 0;
+      for (k in o) { n++; with (p) { with (q) { if (n == 2) break; } } }
+      trace(n);
+      s = "";
+      for (i = 0; i < 4; i++) { with (p) { switch (i) { case 1: continue; default: s += v + i; } } }
+      trace(s);
+      function f() { for (k in o) { with (p) { return v; } } return 0; }
+      trace("r" + f());)");
+  ASSERT_NE(action, nullptr);
+  SWFMovie_add(movie, SWFBLOCK(action));
+  SWFMovie_nextFrame(movie);
+  tuloplayer::PlayResult played = tuloplayer::play(movie, 1, {});
+  destroySWFMovie(movie);
+  EXPECT_TRUE(tuloplayer::playedCleanly(played));
+  EXPECT_EQ(played.traces, (std::vector<std::string>{"2", "578", "r5"}));
+}
+
+}  // namespace
