@@ -19,10 +19,6 @@ struct ScriptCase {
   const char *name;  // also the test's name: letters and digits
   const char *script;
   std::vector<std::string> traces;
-  // A fault of the compiler that is known and not mended yet: while the
-  // traces differ, the test is skipped with this note (and the traces seen);
-  // once they match it passes like the others.
-  const char *knownFault = nullptr;
   int minVersion = 5;  // the first movie version whose players give these traces
 };
 
@@ -247,9 +243,7 @@ const ScriptCase kScripts[] = {
       for (i = 0; i < 4; i++) { with (o) { if (i == 1) continue; s += i; } }
       trace(s);
       trace("end");)",
-   {"3/3", "023", "end"},
-   "break and continue inside a with body branch out of the body, and the player runs a "
-   "with body as a piece of its own: the branch is lost and the loop never ends"},
+   {"3/3", "023", "end"}},
 
   {"Functions",
    R"(function add(a, b) { return a + b; }
@@ -285,7 +279,7 @@ const ScriptCase kScripts[] = {
       c1();
       trace(c1());
       trace(c2());)",
-   {"15", "2", "1"}, nullptr, 6},
+   {"15", "2", "1"}, 6},
 
   {"WithObjectsArrays",
    R"(o = {a: 1, b: 2};
@@ -552,7 +546,6 @@ std::string testName(const ScriptCase &c, Variant v) {
 TEST_P(ScriptInPlayer, TracesWhatItMeans) {
   const ScriptCase &c = std::get<0>(GetParam());
   const Variant v = std::get<1>(GetParam());
-  if (v.version < c.minVersion) GTEST_SKIP() << "needs a version " << c.minVersion << " movie";
   std::string problem;
   tulotest::Bytes file = compileToMovie(c.script, v.version, v.pooled, &problem);
   EXPECT_EQ(problem, "");
@@ -564,21 +557,12 @@ TEST_P(ScriptInPlayer, TracesWhatItMeans) {
                      "/script.swf";
   tulotest::writeFile(path, file);
   tulotest::ToolResult listing = tulotest::runTool("tulo-dump", {path});
-  const bool wellFormed = listing.status == 0 &&
-                          listing.output.find("(error:") == std::string::npos &&
-                          listing.output.find("tulo-dump: error") == std::string::npos &&
-                          listing.output.find(" End\n") != std::string::npos;
+  EXPECT_EQ(listing.status, 0) << listing.output;
+  EXPECT_EQ(listing.output.find("(error:"), std::string::npos) << listing.output;
+  EXPECT_EQ(listing.output.find("tulo-dump: error"), std::string::npos) << listing.output;
+  EXPECT_NE(listing.output.find(" End\n"), std::string::npos) << listing.output;
 
   tuloplayer::PlayResult played = tuloplayer::play(file, 1, {});
-  if (c.knownFault && !(wellFormed && played.ok && played.errors.empty() &&
-                        played.traces == c.traces)) {
-    std::string seen;
-    for (const std::string &t : played.traces) seen += " [" + t + "]";
-    for (const std::string &e : played.errors) seen += " (player error: " + e + ")";
-    if (!wellFormed) seen += " (tulo-dump finds the code malformed)";
-    GTEST_SKIP() << "known compiler fault: " << c.knownFault << "; traces:" << seen;
-  }
-  EXPECT_TRUE(wellFormed) << listing.output;
   EXPECT_TRUE(tuloplayer::playedCleanly(played));
   EXPECT_EQ(played.traces, c.traces) << listing.output;
 }
@@ -587,9 +571,17 @@ void PrintTo(const Variant &v, std::ostream *os) {
   *os << "version " << v.version << (v.pooled ? ", pooled" : ", inline strings");
 }
 
+// Every script with every variant its players support.
+std::vector<std::tuple<ScriptCase, Variant>> runs() {
+  std::vector<std::tuple<ScriptCase, Variant>> all;
+  for (const ScriptCase &c : kScripts)
+    for (const Variant &v : kVariants)
+      if (v.version >= c.minVersion) all.emplace_back(c, v);
+  return all;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Scripts, ScriptInPlayer,
-    ::testing::Combine(::testing::ValuesIn(kScripts), ::testing::ValuesIn(kVariants)),
+    Scripts, ScriptInPlayer, ::testing::ValuesIn(runs()),
     [](const ::testing::TestParamInfo<std::tuple<ScriptCase, Variant>> &info) {
       return testName(std::get<0>(info.param), std::get<1>(info.param));
     });
