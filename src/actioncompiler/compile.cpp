@@ -536,6 +536,13 @@ int bufferResolveWithExits(Buffer out) {
   return resolveMarkers(out, -1, -1, bufferLength(out));
 }
 
+int ctxSwitchesBeforeWith(void) {
+  int switches = 0;
+  for (int i = gState.ctx_count - 1; i >= 0 && gState.ctx_stack[i] != CTX_WITH; --i)
+    if (gState.ctx_stack[i] == CTX_SWITCH) ++switches;
+  return switches;
+}
+
 int ctxWithBeforeTarget(enum ctx kind) {
   for (int i = gState.ctx_count - 1; i >= 0; --i) {
     switch (gState.ctx_stack[i]) {

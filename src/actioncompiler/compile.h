@@ -127,6 +127,8 @@ int bufferResolveWithExits(Buffer out);
 /* Whether a break (CTX_BREAK) or continue (CTX_CONTINUE) here leaves a
  * with body on the way to its target. */
 int ctxWithBeforeTarget(enum ctx kind);
+/* Switch values between here and the innermost with body. */
+int ctxSwitchesBeforeWith(void);
 
 /* Appends the lowered cases of a switch to out (which holds the switch
  * value's code) and releases the cases' buffers and list.  The switch value

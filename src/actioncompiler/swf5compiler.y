@@ -848,7 +848,10 @@ Buffer buildProgram() {
 // piece of its own, so the exit leaves the body with its kind on the stack
 // and the code after the with statement branches on.
 Buffer buildWithExit(int kind) {
-  Buffer r = pushInt(kind);
+  Buffer r = newBuffer();
+  // A continue passes over switches inside the body: their values go first.
+  for (int i = ctxSwitchesBeforeWith(); i > 0; --i) bufferWriteOp(r, SWFACTION_POP);
+  bufferWriteInt(r, kind);
   bufferWriteOp(r, SWFACTION_BRANCHALWAYS);
   bufferWriteS16(r, 2);
   bufferWriteS16(r, WITH_EXIT_MARKER);

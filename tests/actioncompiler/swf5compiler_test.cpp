@@ -500,3 +500,14 @@ TEST_F(Swf5Test, ReturnDropsSwitchValuesAndForInNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Swf5Test, ContinueFromASwitchInsideAWithDropsTheSwitchValue) {
+  const std::string h = compileInlineHex("while (a) { with (o) { switch (x) { case 1: continue; } } }");
+  // Pop (the switch value), push 2, the jump to the with body's end
+  EXPECT_NE(h.find("17 96 05 00 07 02 00 00 00 99 02 00"), std::string::npos) << h;
+  EXPECT_TRUE(branchesLandOnActions(h));
+}
+
+}  // namespace
