@@ -187,6 +187,29 @@ const ScriptCase kScripts[] = {
       trace(show(firstOne(o), "y", "z"));)",
    {"b|y|z", "1|y|z"}},
 
+  // Leaving loops, switches and with bodies nested in each other; the
+  // function results go into argument lists, where a stack left unbalanced
+  // would show.
+  {"NestedExits",
+   R"(o = {a: 1, b: 2};
+      p = {x: 1, y: 2, z: 3};
+      function show(a, b, c) { return a + "|" + b + "|" + c; }
+      function nested(u, v) { var n = 0; for (var k in u) { for (var j in v) { n++; break; } } return n; }
+      trace(show(nested(o, p), "y", "z"));
+      function sw(u) { var s = 0; for (var k in u) { switch (u[k]) { case 1: continue; default: s += u[k]; } } return s; }
+      trace(show(sw(p), "y", "z"));
+      function ret(u) { for (var k in u) { switch (k) { case "y": return k; } } return "none"; }
+      trace(show(ret(p), "y", "z"));
+      function wr(u) { while (true) { with (u) { return x + y; } } }
+      trace(show(wr(p), "y", "z"));
+      function wb(u) { var n = 0; for (var k in u) { with (u) { n += x; if (n > 1) break; } } return n; }
+      trace(show(wb(p), "y", "z"));
+      i = 0;
+      s = "";
+      do { i++; switch (i) { case 2: continue; default: s += i; } } while (i < 4)
+      trace(s);)",
+   {"2|y|z", "5|y|z", "y|y|z", "3|y|z", "2|y|z", "134"}},
+
   {"Switch",
    R"(function sw(v) {
         var r = "";
