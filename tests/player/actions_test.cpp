@@ -19,10 +19,7 @@ struct ScriptCase {
   const char *name;  // also the test's name: letters and digits
   const char *script;
   std::vector<std::string> traces;
-  // A fault of the compiler that is known and not mended yet: while the
-  // traces differ, the test is skipped with this note (and the traces seen);
-  // once they match it passes like the others.
-  const char *knownFault = nullptr;
+  int minVersion = 5;  // the first movie version whose players give these traces
 };
 
 void PrintTo(const ScriptCase &c, std::ostream *os) { *os << c.name; }
@@ -188,9 +185,30 @@ const ScriptCase kScripts[] = {
       function show(a, b, c) { return a + "|" + b + "|" + c; }
       trace(show(findKey(o, 2), "y", "z"));
       trace(show(firstOne(o), "y", "z"));)",
-   {"b|y|z", "1|y|z"},
-   "return and break inside a for-in loop pop one value, while the names not yet visited "
-   "and the end marker are still on the stack"},
+   {"b|y|z", "1|y|z"}},
+
+  // Leaving loops, switches and with bodies nested in each other; the
+  // function results go into argument lists, where a stack left unbalanced
+  // would show.
+  {"NestedExits",
+   R"(o = {a: 1, b: 2};
+      p = {x: 1, y: 2, z: 3};
+      function show(a, b, c) { return a + "|" + b + "|" + c; }
+      function nested(u, v) { var n = 0; for (var k in u) { for (var j in v) { n++; break; } } return n; }
+      trace(show(nested(o, p), "y", "z"));
+      function sw(u) { var s = 0; for (var k in u) { switch (u[k]) { case 1: continue; default: s += u[k]; } } return s; }
+      trace(show(sw(p), "y", "z"));
+      function ret(u) { for (var k in u) { switch (k) { case "y": return k; } } return "none"; }
+      trace(show(ret(p), "y", "z"));
+      function wr(u) { while (true) { with (u) { return x + y; } } }
+      trace(show(wr(p), "y", "z"));
+      function wb(u) { var n = 0; for (var k in u) { with (u) { n += x; if (n > 1) break; } } return n; }
+      trace(show(wb(p), "y", "z"));
+      i = 0;
+      s = "";
+      do { i++; switch (i) { case 2: continue; default: s += i; } } while (i < 4)
+      trace(s);)",
+   {"2|y|z", "5|y|z", "y|y|z", "3|y|z", "2|y|z", "134"}},
 
   {"Switch",
    R"(function sw(v) {
@@ -248,9 +266,7 @@ const ScriptCase kScripts[] = {
       for (i = 0; i < 4; i++) { with (o) { if (i == 1) continue; s += i; } }
       trace(s);
       trace("end");)",
-   {"3/3", "023", "end"},
-   "break and continue inside a with body branch out of the body, and the player runs a "
-   "with body as a piece of its own: the branch is lost and the loop never ends"},
+   {"3/3", "023", "end"}},
 
   {"Functions",
    R"(function add(a, b) { return a + b; }
@@ -258,7 +274,6 @@ const ScriptCase kScripts[] = {
       function noret() { side = 1; }
       function early(v) { if (v) { return "early"; } return "late"; }
       function bare() { return; }
-      function outer(a) { var inner = function (b) { return a + b; }; return inner(10); }
       trace(add(2, 3));
       trace(fact(5));
       trace(typeof(noret()));
@@ -270,12 +285,24 @@ const ScriptCase kScripts[] = {
       trace(sq(7));
       fib = function (n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); };
       trace(fib(10));
-      trace(outer(5));
       trace(add(add(1, 2), add(3, 4)));
       add(1, 2);
       trace("statement call");)",
-   {"5", "120", "undefined", "1", "early", "late", "undefined", "49", "55", "15", "10",
+   {"5", "120", "undefined", "1", "early", "late", "undefined", "49", "55", "10",
     "statement call"}},
+
+  // A function made inside another one keeps the other's locals (version 6
+  // players; version 5 has no closures).
+  {"Closures",
+   R"(function outer(a) { var inner = function (b) { return a + b; }; return inner(10); }
+      function counter() { var n = 0; return function () { n++; return n; }; }
+      trace(outer(5));
+      c1 = counter();
+      c2 = counter();
+      c1();
+      trace(c1());
+      trace(c2());)",
+   {"15", "2", "1"}, 6},
 
   {"WithObjectsArrays",
    R"(o = {a: 1, b: 2};
@@ -501,12 +528,14 @@ const ScriptCase kScripts[] = {
     "concat", "done"}},
 };
 
-// The movie file of one script: a version 6 movie whose first frame runs it.
+// The movie file of one script: a movie of the version whose first frame
+// runs it.
 // Strings go through the constant pool, or are pushed inline when pooled is
 // false.
-tulotest::Bytes compileToMovie(const char *script, bool pooled, std::string *problem) {
+tulotest::Bytes compileToMovie(const char *script, int version, bool pooled,
+                              std::string *problem) {
   tulotest::resetLibrary();
-  Tulo_useSWFVersion(6);
+  Tulo_useSWFVersion(version);
   tulotest::MessageCapture messages;
   Tulo_useConstants(pooled);
   SWFAction action = compileSWFActionCode(script);
@@ -525,50 +554,58 @@ tulotest::Bytes compileToMovie(const char *script, bool pooled, std::string *pro
   return file;
 }
 
-// Each script is run twice: with its strings in the constant pool and with
-// them pushed inline, which changes the sizes of pushes and branches.
-class ScriptInPlayer : public ::testing::TestWithParam<std::tuple<ScriptCase, bool>> {};
+// Each script is run in a version 6 movie with its strings in the constant
+// pool, again with them pushed inline (which changes the sizes of pushes and
+// branches), and in a version 5 movie, the library's default.
+struct Variant { int version; bool pooled; };
+const Variant kVariants[] = {{6, true}, {6, false}, {5, true}};
 
-std::string testName(const ScriptCase &c, bool pooled) {
-  return std::string(c.name) + (pooled ? "" : "_NoPool");
+class ScriptInPlayer : public ::testing::TestWithParam<std::tuple<ScriptCase, Variant>> {};
+
+std::string testName(const ScriptCase &c, Variant v) {
+  return std::string(c.name) + (v.pooled ? "" : "_NoPool") + (v.version == 6 ? "" : "_Version5");
 }
 
 TEST_P(ScriptInPlayer, TracesWhatItMeans) {
   const ScriptCase &c = std::get<0>(GetParam());
-  const bool pooled = std::get<1>(GetParam());
+  const Variant v = std::get<1>(GetParam());
   std::string problem;
-  tulotest::Bytes file = compileToMovie(c.script, pooled, &problem);
+  tulotest::Bytes file = compileToMovie(c.script, v.version, v.pooled, &problem);
   EXPECT_EQ(problem, "");
   ASSERT_FALSE(file.empty());
 
   // The compiled body, read back by tulo-dump: every action whole, every
   // branch target and body end on an action boundary, an End action.
-  std::string path = tulotest::scratchDir("actions_in_player_" + testName(c, pooled)) +
+  std::string path = tulotest::scratchDir("actions_in_player_" + testName(c, v)) +
                      "/script.swf";
   tulotest::writeFile(path, file);
   tulotest::ToolResult listing = tulotest::runTool("tulo-dump", {path});
-  const bool wellFormed = listing.status == 0 &&
-                          listing.output.find("(error:") == std::string::npos &&
-                          listing.output.find("tulo-dump: error") == std::string::npos &&
-                          listing.output.find(" End\n") != std::string::npos;
+  EXPECT_EQ(listing.status, 0) << listing.output;
+  EXPECT_EQ(listing.output.find("(error:"), std::string::npos) << listing.output;
+  EXPECT_EQ(listing.output.find("tulo-dump: error"), std::string::npos) << listing.output;
+  EXPECT_NE(listing.output.find(" End\n"), std::string::npos) << listing.output;
 
   tuloplayer::PlayResult played = tuloplayer::play(file, 1, {});
-  if (c.knownFault && !(wellFormed && played.ok && played.errors.empty() &&
-                        played.traces == c.traces)) {
-    std::string seen;
-    for (const std::string &t : played.traces) seen += " [" + t + "]";
-    for (const std::string &e : played.errors) seen += " (player error: " + e + ")";
-    if (!wellFormed) seen += " (tulo-dump finds the code malformed)";
-    GTEST_SKIP() << "known compiler fault: " << c.knownFault << "; traces:" << seen;
-  }
-  EXPECT_TRUE(wellFormed) << listing.output;
   EXPECT_TRUE(tuloplayer::playedCleanly(played));
   EXPECT_EQ(played.traces, c.traces) << listing.output;
 }
 
+void PrintTo(const Variant &v, std::ostream *os) {
+  *os << "version " << v.version << (v.pooled ? ", pooled" : ", inline strings");
+}
+
+// Every script with every variant its players support.
+std::vector<std::tuple<ScriptCase, Variant>> runs() {
+  std::vector<std::tuple<ScriptCase, Variant>> all;
+  for (const ScriptCase &c : kScripts)
+    for (const Variant &v : kVariants)
+      if (v.version >= c.minVersion) all.emplace_back(c, v);
+  return all;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Scripts, ScriptInPlayer, ::testing::Combine(::testing::ValuesIn(kScripts), ::testing::Bool()),
-    [](const ::testing::TestParamInfo<std::tuple<ScriptCase, bool>> &info) {
+    Scripts, ScriptInPlayer, ::testing::ValuesIn(runs()),
+    [](const ::testing::TestParamInfo<std::tuple<ScriptCase, Variant>> &info) {
       return testName(std::get<0>(info.param), std::get<1>(info.param));
     });
 
@@ -583,7 +620,7 @@ TEST(ScriptsInPlayer, ManyStrings) {
   }
   script += "trace(t);\n";
   std::string problem;
-  tulotest::Bytes file = compileToMovie(script.c_str(), true, &problem);
+  tulotest::Bytes file = compileToMovie(script.c_str(), 6, true, &problem);
   EXPECT_EQ(problem, "");
   ASSERT_FALSE(file.empty());
   std::string path = tulotest::scratchDir("actions_in_player_ManyStrings") + "/script.swf";
