@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +34,26 @@ constexpr Rgba kRed = {255, 0, 0, 255};
 constexpr Rgba kBlue = {0, 0, 255, 255};
 constexpr Rgba kGreen = {0, 160, 0, 255};
 constexpr Rgba kBlack = {0, 0, 0, 255};
+
+// What one probe of a played movie must show.
+struct Probe {
+  std::string name;
+  Point at;
+  Rgba colour;
+  int tolerance = kFlat;
+};
+
+// What every probe shows after a number of frames, in the probes' order.
+struct Frame {
+  int frames;
+  std::vector<Rgba> at;
+};
+
+std::string number(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
 
 // Owns what a test builds and releases it in the order the library needs:
 // the movie first, then the host's characters and handles.
@@ -87,6 +107,31 @@ class PlayerShapes : public ::testing::Test {
     SWFShape_drawLine(s, 0, -side);
   }
 
+  // Plays the file for one frame and checks every probe.
+  static void expectProbes(const tulotest::Bytes &swf, const std::vector<Probe> &probes) {
+    std::vector<Point> at;
+    for (const Probe &p : probes) at.push_back(p.at);
+    PlayResult r = play(swf, 1, at);
+    ASSERT_TRUE(playedCleanly(r));
+    for (size_t i = 0; i < probes.size(); ++i) {
+      SCOPED_TRACE(probes[i].name);
+      EXPECT_TRUE(colourNear(r, i, probes[i].colour, probes[i].tolerance));
+    }
+  }
+  void expectProbes(const std::vector<Probe> &probes) { expectProbes(file(), probes); }
+
+  // Plays the movie for each row's number of frames and checks every probe
+  // against the row's colours.
+  void expectFrames(const std::vector<Point> &probes, const std::vector<Frame> &rows) {
+    const tulotest::Bytes swf = file();
+    for (const Frame &f : rows) {
+      SCOPED_TRACE(f.frames);
+      PlayResult r = play(swf, f.frames, probes);
+      ASSERT_TRUE(playedCleanly(r));
+      for (size_t i = 0; i < probes.size(); ++i) EXPECT_TRUE(colourNear(r, i, f.at[i], kFlat));
+    }
+  }
+
  private:
   template <typename T>
   static T keep(std::vector<T> &list, T item) {
@@ -119,19 +164,11 @@ TEST_F(PlayerShapes, SquareMovesBetweenFrames) {
     {230, 180},   // 3: bottom edge of the second place: the line
     {300, 20},    // 4: nowhere near
   };
-  struct Case { int frames; Rgba at[5]; };
-  const Case cases[] = {
+  expectFrames(probes, {
     // frames  first centre  second centre  first edge  second edge  far
     {1,        {kRed,        kWhite,        kBlack,     kWhite,      kWhite}},
     {2,        {kWhite,      kRed,          kWhite,     kBlack,      kWhite}},
-  };
-  const tulotest::Bytes swf = file();
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.frames);
-    PlayResult r = play(swf, c.frames, probes);
-    ASSERT_TRUE(playedCleanly(r));
-    for (size_t i = 0; i < probes.size(); ++i) EXPECT_TRUE(colourNear(r, i, c.at[i], kFlat));
-  }
+  });
 }
 
 // A radial gradient from red at the centre to blue at the rim, on a circle
@@ -160,26 +197,16 @@ TEST_F(PlayerShapes, RadialGradientCircle) {
     const int blue = int(std::lround(255 * std::min(d, 50.0) / 50));
     return Rgba{255 - blue, 0, blue, 255};
   };
-  struct Case { const char *name; Point at; };
-  const Case inside[] = {
-    {"centre", {160, 120}},
-    {"halfway up", {160, 95}},
-    {"45 to the right", {205, 120}},
-    {"42 down", {160, 162}},
-    {"30 along the diagonal", {181, 141}},
-  };
-  std::vector<Point> probes;
-  for (const auto &c : inside) probes.push_back(c.at);
-  probes.push_back({215, 120});   // outside the circle, to the right
-  probes.push_back({160, 64});    // outside, above
-  PlayResult r = play(movie(), 1, probes);
-  ASSERT_TRUE(playedCleanly(r));
-  for (size_t i = 0; i < std::size(inside); ++i) {
-    SCOPED_TRACE(inside[i].name);
-    EXPECT_TRUE(colourNear(r, i, expected(inside[i].at), kGradient));
-  }
-  EXPECT_TRUE(colourNear(r, std::size(inside), kWhite, kFlat));
-  EXPECT_TRUE(colourNear(r, std::size(inside) + 1, kWhite, kFlat));
+  auto inside = [&](const char *name, Point at) { return Probe{name, at, expected(at), kGradient}; };
+  expectProbes({
+    inside("centre", {160, 120}),
+    inside("halfway up", {160, 95}),
+    inside("45 to the right", {205, 120}),
+    inside("42 down", {160, 162}),
+    inside("30 along the diagonal", {181, 141}),
+    {"outside the circle, to the right", {215, 120}, kWhite},
+    {"outside, above", {160, 64}, kWhite},
+  });
 }
 
 // Strokes 6 pixels wide: a probe on the curve is covered three pixels each
@@ -225,24 +252,16 @@ TEST_F(PlayerShapes, CubicCurveStroke) {
   SWFMovie_add(movie(), SWFBLOCK(s));
   SWFMovie_nextFrame(movie());
 
-  const double ts[] = {0.1, 0.25, 0.4, 0.5, 0.6, 0.75, 0.9};
-  std::vector<Point> probes;
-  for (double t : ts) {
+  std::vector<Probe> probes;
+  for (double t : {0.1, 0.25, 0.4, 0.5, 0.6, 0.75, 0.9}) {
     const Point on = cubicAt(p, t), n = cubicNormal(p, t);
-    probes.push_back(on);
-    probes.push_back({on.x + 12 * n.x, on.y + 12 * n.y});
-    probes.push_back({on.x - 12 * n.x, on.y - 12 * n.y});
+    const std::string at = " at t " + number(t);
+    probes.push_back({"on the curve" + at, on, kBlue});
+    probes.push_back({"12 along the normal" + at, {on.x + 12 * n.x, on.y + 12 * n.y}, kWhite});
+    probes.push_back({"12 against the normal" + at, {on.x - 12 * n.x, on.y - 12 * n.y}, kWhite});
   }
-  probes.push_back({160, 150});   // under the arch
-  PlayResult r = play(movie(), 1, probes);
-  ASSERT_TRUE(playedCleanly(r));
-  for (size_t i = 0; i + 2 < probes.size(); i += 3) {
-    SCOPED_TRACE(ts[i / 3]);
-    EXPECT_TRUE(colourNear(r, i, kBlue, kFlat));
-    EXPECT_TRUE(colourNear(r, i + 1, kWhite, kFlat));
-    EXPECT_TRUE(colourNear(r, i + 2, kWhite, kFlat));
-  }
-  EXPECT_TRUE(colourNear(r, probes.size() - 1, kWhite, kFlat));
+  probes.push_back({"under the arch", {160, 150}, kWhite});
+  expectProbes(probes);
 }
 
 // A quarter arc of radius 80 around (160, 120), from the top (0 degrees)
@@ -259,8 +278,7 @@ TEST_F(PlayerShapes, ArcStroke) {
     const double a = degrees * kPi / 180;
     return Point{160 + radius * std::sin(a), 120 - radius * std::cos(a)};
   };
-  struct Case { const char *name; Point at; Rgba colour; };
-  const Case cases[] = {
+  expectProbes({
     {"on the arc at 10",      polar(80, 10),  kBlue},
     {"on the arc at 22.5",    polar(80, 22.5), kBlue},
     {"on the arc at 45",      polar(80, 45),  kBlue},
@@ -271,15 +289,7 @@ TEST_F(PlayerShapes, ArcStroke) {
     {"the centre",            {160, 120},     kWhite},
     {"past the end, at 135",  polar(80, 135), kWhite},
     {"before the start, -45", polar(80, -45), kWhite},
-  };
-  std::vector<Point> probes;
-  for (const auto &c : cases) probes.push_back(c.at);
-  PlayResult r = play(movie(), 1, probes);
-  ASSERT_TRUE(playedCleanly(r));
-  for (size_t i = 0; i < probes.size(); ++i) {
-    SCOPED_TRACE(cases[i].name);
-    EXPECT_TRUE(colourNear(r, i, cases[i].colour, kFlat));
-  }
+  });
 }
 
 // A morph from a red 40 x 40 square at x 0..40 to a blue one at x 100..140,
@@ -308,8 +318,7 @@ TEST_F(PlayerShapes, MorphFollowsItsRatio) {
 
   // Ratio 0.5 is written as 32768 of 65535: the colour is 127.5 either way.
   const Rgba kHalfway = {128, 0, 128, 255};
-  struct Case { const char *name; Point at; Rgba colour; int tolerance; };
-  const Case cases[] = {
+  expectProbes({
     // row 0, y 20..60: the start form
     {"ratio 0 at the start place",   {40, 40},   kRed,     kFlat},
     {"ratio 0 halfway",              {90, 40},   kWhite,   kFlat},
@@ -322,15 +331,7 @@ TEST_F(PlayerShapes, MorphFollowsItsRatio) {
     {"ratio 1 at the start place",   {40, 180},  kWhite,   kFlat},
     {"ratio 1 halfway",              {90, 180},  kWhite,   kFlat},
     {"ratio 1 at the end place",     {140, 180}, kBlue,    kFlat},
-  };
-  std::vector<Point> probes;
-  for (const auto &c : cases) probes.push_back(c.at);
-  PlayResult r = play(movie(), 1, probes);
-  ASSERT_TRUE(playedCleanly(r));
-  for (size_t i = 0; i < probes.size(); ++i) {
-    SCOPED_TRACE(cases[i].name);
-    EXPECT_TRUE(colourNear(r, i, cases[i].colour, cases[i].tolerance));
-  }
+  });
 }
 
 // One morph placed once, its ratio changed from frame to frame.
@@ -353,20 +354,11 @@ TEST_F(PlayerShapes, MorphRatioChangesBetweenFrames) {
   SWFDisplayItem_setRatio(item, 1.0f);          // end form at 120..160
   SWFMovie_nextFrame(movie());
 
-  const std::vector<Point> probes = {{40, 120}, {140, 120}};
-  struct Case { int frames; Rgba start, end; };
-  const Case cases[] = {
-    {1, kRed, kWhite},
-    {2, kWhite, kBlue},
-  };
-  const tulotest::Bytes swf = file();
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.frames);
-    PlayResult r = play(swf, c.frames, probes);
-    ASSERT_TRUE(playedCleanly(r));
-    EXPECT_TRUE(colourNear(r, 0, c.start, kFlat));
-    EXPECT_TRUE(colourNear(r, 1, c.end, kFlat));
-  }
+  // frames  start place  end place
+  expectFrames({{40, 120}, {140, 120}}, {
+    {1,        {kRed,        kWhite}},
+    {2,        {kWhite,      kBlue}},
+  });
 }
 
 // A clip of two frames of its own (a red square, then a green one in its
@@ -386,22 +378,12 @@ TEST_F(PlayerShapes, MovieClipFramesShowInBothInstances) {
   SWFDisplayItem_moveTo(SWFMovie_add(movie(), SWFBLOCK(mc)), 200, 140);  // 200..240 x 140..180
   SWFMovie_nextFrame(movie());
 
-  const std::vector<Point> probes = {{60, 80}, {220, 160}, {140, 120}};
-  struct Case { int frames; Rgba shown; };
-  const Case cases[] = {
-    {1, kRed},
-    {2, kGreen},
-    {3, kRed},     // the clip starts over
-  };
-  const tulotest::Bytes swf = file();
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.frames);
-    PlayResult r = play(swf, c.frames, probes);
-    ASSERT_TRUE(playedCleanly(r));
-    EXPECT_TRUE(colourNear(r, 0, c.shown, kFlat));
-    EXPECT_TRUE(colourNear(r, 1, c.shown, kFlat));
-    EXPECT_TRUE(colourNear(r, 2, kWhite, kFlat));
-  }
+  // frames  first instance  second instance  between them
+  expectFrames({{60, 80}, {220, 160}, {140, 120}}, {
+    {1,        {kRed,          kRed,            kWhite}},
+    {2,        {kGreen,        kGreen,          kWhite}},
+    {3,        {kRed,          kRed,            kWhite}},   // the clip starts over
+  });
 }
 
 // One edge with a fill on each side: the middle of a 100 x 50 rectangle,
@@ -426,13 +408,14 @@ TEST_F(PlayerShapes, EdgeBetweenTwoFills) {
   SWFDisplayItem_moveTo(SWFMovie_add(movie(), SWFBLOCK(s)), 100, 100);
   SWFMovie_nextFrame(movie());
 
-  PlayResult r = play(movie(), 1, {{125, 125}, {145, 110}, {175, 125}, {155, 140}, {125, 160}});
-  ASSERT_TRUE(playedCleanly(r));
-  EXPECT_TRUE(colourNear(r, 0, kRed, kFlat));
-  EXPECT_TRUE(colourNear(r, 1, kRed, kFlat));
-  EXPECT_TRUE(colourNear(r, 2, kBlue, kFlat));
-  EXPECT_TRUE(colourNear(r, 3, kBlue, kFlat));
-  EXPECT_TRUE(colourNear(r, 4, kWhite, kFlat));
+  // the rectangle covers 100..200 x 100..150, the shared edge at x 150
+  expectProbes({
+    {"left half",                 {125, 125}, kRed},
+    {"left of the shared edge",   {145, 110}, kRed},
+    {"right half",                {175, 125}, kBlue},
+    {"right of the shared edge",  {155, 140}, kBlue},
+    {"below the rectangle",       {125, 160}, kWhite},
+  });
 }
 
 // Twenty squares in one shape, each with a fill style and a line style of
@@ -442,7 +425,7 @@ TEST_F(PlayerShapes, TwentyFillAndLineStyles) {
   auto fillColour = [](int i) { return Rgba{10 + 12 * i, 250 - 12 * i, (i * 53) % 200, 255}; };
   auto lineColour = [](int i) { return Rgba{(i * 37) % 200, 12 * i, 240 - 10 * i, 255}; };
   SWFShape s = shape();
-  std::vector<Point> probes;
+  std::vector<Probe> probes;
   for (int i = 0; i < kCount; ++i) {
     const float x = 20 + kPitch * (i % 5), y = 20 + kPitch * (i / 5);
     const Rgba f = fillColour(i), l = lineColour(i);
@@ -453,19 +436,14 @@ TEST_F(PlayerShapes, TwentyFillAndLineStyles) {
     SWFShape_drawLine(s, 0, kSide);
     SWFShape_drawLine(s, -kSide, 0);
     SWFShape_drawLine(s, 0, -kSide);
-    probes.push_back({x + kSide / 2.0, y + kSide / 2.0});   // the fill
-    probes.push_back({x, y + kSide / 2.0});                 // the left edge: the line
+    const std::string square = "square " + std::to_string(i);
+    probes.push_back({square + ", the fill", {x + kSide / 2.0, y + kSide / 2.0}, f});
+    probes.push_back({square + ", the line on its left edge", {x, y + kSide / 2.0}, l});
   }
   SWFMovie_add(movie(), SWFBLOCK(s));
   SWFMovie_nextFrame(movie());
 
-  PlayResult r = play(movie(), 1, probes);
-  ASSERT_TRUE(playedCleanly(r));
-  for (int i = 0; i < kCount; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_TRUE(colourNear(r, 2 * i, fillColour(i), kFlat));
-    EXPECT_TRUE(colourNear(r, 2 * i + 1, lineColour(i), kFlat));
-  }
+  expectProbes(probes);
 }
 
 // Edges longer than a record holds (65535 twips) are reported and drawn in
@@ -495,17 +473,22 @@ TEST_F(PlayerShapes, OverlongEdgesAreReportedAndDrawnInPieces) {
   EXPECT_TRUE(sawLine);
   EXPECT_TRUE(sawCurve);
 
-  const std::vector<Point> probes = {
-    {110, 120}, {15, 25}, {205, 215}, {205, 25}, {15, 215},   // inside the square
-    {110, 226}, {214, 120},                                   // outside it
-    {260, 120}, {260, 85}, {295, 120}, {225, 120},            // inside the circle
-    {260, 75}, {305, 120}, {290, 150},                        // outside it
-  };
-  PlayResult r = play(swf, 1, probes);
-  ASSERT_TRUE(playedCleanly(r));
-  const Rgba expected[] = {kRed,  kRed,   kRed,   kRed,   kRed,  kWhite, kWhite,
-                           kBlue, kBlue,  kBlue,  kBlue,  kWhite, kWhite, kWhite};
-  for (size_t i = 0; i < probes.size(); ++i) EXPECT_TRUE(colourNear(r, i, expected[i], kFlat));
+  expectProbes(swf, {
+    {"square, centre",             {110, 120}, kRed},
+    {"square, top left",           {15, 25},   kRed},
+    {"square, bottom right",       {205, 215}, kRed},
+    {"square, top right",          {205, 25},  kRed},
+    {"square, bottom left",        {15, 215},  kRed},
+    {"below the square",           {110, 226}, kWhite},
+    {"right of the square",        {214, 120}, kWhite},
+    {"circle, centre",             {260, 120}, kBlue},
+    {"circle, near the top",       {260, 85},  kBlue},
+    {"circle, near the right",     {295, 120}, kBlue},
+    {"circle, near the left",      {225, 120}, kBlue},
+    {"above the circle",           {260, 75},  kWhite},
+    {"right of the circle",        {305, 120}, kWhite},
+    {"below right of the circle",  {290, 150}, kWhite},
+  });
 }
 
 // A linear gradient, red to blue, scaled to 100 units and turned by 90
@@ -535,17 +518,14 @@ TEST_F(PlayerShapes, LinearGradientTurnedThroughItsHandle) {
     const int blue = int(std::lround(255 * (100 - y) / 100));
     return Rgba{255 - blue, 0, blue, 255};
   };
-  std::vector<Point> probes;
+  std::vector<Probe> probes;
   for (double y : {80.0, 100.0, 120.0, 140.0, 160.0}) {
-    probes.push_back({130, y});
-    probes.push_back({190, y});
+    for (double x : {130.0, 190.0}) {
+      const Point at{x, y};
+      probes.push_back({"row " + number(y) + ", x " + number(x), at, expected(at), kGradient});
+    }
   }
-  PlayResult r = play(movie(), 1, probes);
-  ASSERT_TRUE(playedCleanly(r));
-  for (size_t i = 0; i < probes.size(); ++i) {
-    SCOPED_TRACE(probes[i].y);
-    EXPECT_TRUE(colourNear(r, i, expected(probes[i]), kGradient));
-  }
+  expectProbes(probes);
 }
 
 // Items turned and sheared through the display list. A 100 x 20 bar turned
@@ -568,8 +548,7 @@ TEST_F(PlayerShapes, TurnedAndShearedItems) {
   SWFDisplayItem_skewXTo(sheared, 1);
   SWFMovie_nextFrame(movie());
 
-  struct Case { const char *name; Point at; Rgba colour; };
-  const Case cases[] = {
+  expectProbes({
     {"turned bar, middle",           {170, 70},  kRed},
     {"turned bar, near its far end", {170, 25},  kRed},
     {"where the bar lay unturned",   {210, 130}, kWhite},
@@ -579,15 +558,7 @@ TEST_F(PlayerShapes, TurnedAndShearedItems) {
     {"sheared square, row 5",        {35, 155},  kBlue},
     {"left of row 35",               {45, 185},  kWhite},
     {"right of row 5",               {70, 155},  kWhite},
-  };
-  std::vector<Point> probes;
-  for (const auto &c : cases) probes.push_back(c.at);
-  PlayResult r = play(movie(), 1, probes);
-  ASSERT_TRUE(playedCleanly(r));
-  for (size_t i = 0; i < probes.size(); ++i) {
-    SCOPED_TRACE(cases[i].name);
-    EXPECT_TRUE(colourNear(r, i, cases[i].colour, kFlat));
-  }
+  });
 }
 
 // A morph that keeps its outline and changes its styles: a gradient fill
@@ -618,8 +589,7 @@ TEST_F(PlayerShapes, MorphOfGradientAndLineWidth) {
   }
   SWFMovie_nextFrame(movie());
 
-  struct Case { const char *name; Point at; Rgba colour; int tolerance; };
-  const Case cases[] = {
+  expectProbes({
     {"ratio 0, centre",              {50, 110},  kRed,                 kFlat},
     {"ratio 0, 5 inside the edge",   {25, 110},  kRed,                 kFlat},
     {"ratio 0, on the edge",         {20, 110},  kBlack,               kFlat},
@@ -629,15 +599,7 @@ TEST_F(PlayerShapes, MorphOfGradientAndLineWidth) {
     {"ratio 1, centre",              {250, 110}, kBlue,                kFlat},
     {"ratio 1, 5 inside the edge",   {225, 110}, kBlack,               kFlat},
     {"ratio 1, 10 inside the edge",  {230, 110}, kBlue,                kFlat},
-  };
-  std::vector<Point> probes;
-  for (const auto &c : cases) probes.push_back(c.at);
-  PlayResult r = play(movie(), 1, probes);
-  ASSERT_TRUE(playedCleanly(r));
-  for (size_t i = 0; i < probes.size(); ++i) {
-    SCOPED_TRACE(cases[i].name);
-    EXPECT_TRUE(colourNear(r, i, cases[i].colour, cases[i].tolerance));
-  }
+  });
 }
 
 // A clip inside a clip: the inner one (red, then green) runs its own
@@ -657,18 +619,12 @@ TEST_F(PlayerShapes, ClipInsideAClip) {
   SWFMovie_nextFrame(movie());
 
   // inner square at 150..190 x 130..170; the outer's own at 100..120 x 100..120
-  const std::vector<Point> probes = {{170, 150}, {110, 110}, {130, 150}};
-  struct Case { int frames; Rgba inner; };
-  const Case cases[] = {{1, kRed}, {2, kGreen}, {3, kRed}};
-  const tulotest::Bytes swf = file();
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.frames);
-    PlayResult r = play(swf, c.frames, probes);
-    ASSERT_TRUE(playedCleanly(r));
-    EXPECT_TRUE(colourNear(r, 0, c.inner, kFlat));
-    EXPECT_TRUE(colourNear(r, 1, kBlue, kFlat));
-    EXPECT_TRUE(colourNear(r, 2, kWhite, kFlat));
-  }
+  // frames  inner square  outer's own  neither
+  expectFrames({{170, 150}, {110, 110}, {130, 150}}, {
+    {1,        {kRed,         kBlue,       kWhite}},
+    {2,        {kGreen,       kBlue,       kWhite}},
+    {3,        {kRed,         kBlue,       kWhite}},
+  });
 }
 
 }  // namespace
