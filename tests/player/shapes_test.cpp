@@ -87,6 +87,17 @@ class PlayerShapes : public ::testing::Test {
   SWFFill fill(SWFFill f) { return keep(fills_, f); }
   SWFGradient gradient() { return keep(gradients_, newSWFGradient()); }
   SWFMorph morph() { return keep(morphs_, newSWFMorphShape()); }
+  // A morph from a red 40 x 40 square at x 0..40 to a blue one at x 100..140.
+  SWFMorph redToBlueMorph() {
+    SWFMorph mo = morph();
+    SWFShape start = SWFMorph_getShape1(mo);
+    SWFShape end = SWFMorph_getShape2(mo);
+    SWFShape_setRightFill(start, fill(SWFShape_addSolidFill(start, 255, 0, 0, 255)));
+    drawSquare(start, 40);
+    SWFShape_setRightFill(end, fill(SWFShape_addSolidFill(end, 0, 0, 255, 255)));
+    drawSquare(end, 40, 100, 0);
+    return mo;
+  }
   SWFMovieClip clip() { return keep(clips_, newSWFMovieClip()); }
 
   // A side x side square with its top left corner at the shape's origin,
@@ -99,8 +110,9 @@ class PlayerShapes : public ::testing::Test {
     drawSquare(s, side);
     return s;
   }
-  static void drawSquare(SWFShape s, float side) {
-    SWFShape_movePenTo(s, 0, 0);
+  // A side x side square with its top left corner at (x, y).
+  static void drawSquare(SWFShape s, float side, float x = 0, float y = 0) {
+    SWFShape_movePenTo(s, x, y);
     SWFShape_drawLine(s, side, 0);
     SWFShape_drawLine(s, 0, side);
     SWFShape_drawLine(s, -side, 0);
@@ -296,17 +308,7 @@ TEST_F(PlayerShapes, ArcStroke) {
 // placed three times, one row each, at ratios 0, 0.5 and 1. At 0.5 the square
 // stands halfway, at x 50..90, in the colour halfway between.
 TEST_F(PlayerShapes, MorphFollowsItsRatio) {
-  SWFMorph mo = morph();
-  SWFShape start = SWFMorph_getShape1(mo);
-  SWFShape end = SWFMorph_getShape2(mo);
-  SWFShape_setRightFill(start, fill(SWFShape_addSolidFill(start, 255, 0, 0, 255)));
-  drawSquare(start, 40);
-  SWFShape_setRightFill(end, fill(SWFShape_addSolidFill(end, 0, 0, 255, 255)));
-  SWFShape_movePenTo(end, 100, 0);
-  SWFShape_drawLine(end, 40, 0);
-  SWFShape_drawLine(end, 0, 40);
-  SWFShape_drawLine(end, -40, 0);
-  SWFShape_drawLine(end, 0, -40);
+  SWFMorph mo = redToBlueMorph();
 
   const float ratios[] = {0.0f, 0.5f, 1.0f};
   for (int row = 0; row < 3; ++row) {
@@ -336,17 +338,7 @@ TEST_F(PlayerShapes, MorphFollowsItsRatio) {
 
 // One morph placed once, its ratio changed from frame to frame.
 TEST_F(PlayerShapes, MorphRatioChangesBetweenFrames) {
-  SWFMorph mo = morph();
-  SWFShape start = SWFMorph_getShape1(mo);
-  SWFShape end = SWFMorph_getShape2(mo);
-  SWFShape_setRightFill(start, fill(SWFShape_addSolidFill(start, 255, 0, 0, 255)));
-  drawSquare(start, 40);
-  SWFShape_setRightFill(end, fill(SWFShape_addSolidFill(end, 0, 0, 255, 255)));
-  SWFShape_movePenTo(end, 100, 0);
-  SWFShape_drawLine(end, 40, 0);
-  SWFShape_drawLine(end, 0, 40);
-  SWFShape_drawLine(end, -40, 0);
-  SWFShape_drawLine(end, 0, -40);
+  SWFMorph mo = redToBlueMorph();
 
   SWFDisplayItem item = SWFMovie_add(movie(), SWFBLOCK(mo));
   SWFDisplayItem_moveTo(item, 20, 100);        // start form at 20..60 x 100..140
@@ -431,11 +423,7 @@ TEST_F(PlayerShapes, TwentyFillAndLineStyles) {
     const Rgba f = fillColour(i), l = lineColour(i);
     SWFShape_setLine(s, kLine, l.r, l.g, l.b, l.a);
     SWFShape_setRightFill(s, fill(SWFShape_addSolidFill(s, f.r, f.g, f.b, f.a)));
-    SWFShape_movePenTo(s, x, y);
-    SWFShape_drawLine(s, kSide, 0);
-    SWFShape_drawLine(s, 0, kSide);
-    SWFShape_drawLine(s, -kSide, 0);
-    SWFShape_drawLine(s, 0, -kSide);
+    drawSquare(s, kSide, x, y);
     const std::string square = "square " + std::to_string(i);
     probes.push_back({square + ", the fill", {x + kSide / 2.0, y + kSide / 2.0}, f});
     probes.push_back({square + ", the line on its left edge", {x, y + kSide / 2.0}, l});
