@@ -18,17 +18,18 @@ constexpr int kDefineMorphShape = 46;
 
 // What the shape tags differ in.  DefineShape2 brought the extended style
 // counts and new styles in style-change records, DefineShape3 alpha.  A morph
-// has its own style records (always with alpha); its edge records carry no
-// new styles.
+// has its own style records (always with alpha), each field twice, for the
+// start and the end form; its edge records carry no new styles.
 struct ShapeKind {
   bool extendedCounts;
   bool newStyles;
   bool alpha;
+  bool morph;
 };
-constexpr ShapeKind kShape1 = {false, false, false};
-constexpr ShapeKind kShape2 = {true, true, false};
-constexpr ShapeKind kShape3 = {true, true, true};
-constexpr ShapeKind kMorphEdges = {true, false, true};
+constexpr ShapeKind kShape1 = {false, false, false, false};
+constexpr ShapeKind kShape2 = {true, true, false, false};
+constexpr ShapeKind kShape3 = {true, true, true, false};
+constexpr ShapeKind kMorph = {true, false, true, true};
 
 ShapeKind kindOf(int code) {
   return code == kDefineShape ? kShape1 : code == kDefineShape2 ? kShape2 : kShape3;
@@ -63,7 +64,6 @@ const char *fillKindName(unsigned type) {
   return nullptr;
 }
 bool isGradient(unsigned type) { return type == kLinearGradient || type == kRadialGradient; }
-bool isBitmap(unsigned type) { return type >= kTiledBitmap && type <= kClippedBitmapHard; }
 
 // Shape record fields.
 constexpr int kIndexWidthBits = 4;    // each half of the index-width byte
@@ -90,7 +90,16 @@ unsigned styleCount(Reader &r, bool extended) {
   return n;
 }
 
-// FILLSTYLEARRAY; returns the number of styles.
+// One field of a style read by `read`; a morph's style holds it twice,
+// printed "start -> end".
+template <typename Read>
+std::string field(const ShapeKind &kind, Read read) {
+  std::string value = read();
+  if (kind.morph) value += " -> " + read();
+  return value;
+}
+
+// FILLSTYLEARRAY, or MORPHFILLSTYLEARRAY; returns the number of styles.
 unsigned fillStyles(Reader &r, Context &ctx, const ShapeKind &kind) {
   const unsigned n = styleCount(r, kind.extendedCounts);
   if (!r.ok()) return 0;
@@ -106,24 +115,27 @@ unsigned fillStyles(Reader &r, Context &ctx, const ShapeKind &kind) {
       return 0;
     }
     std::string line = in + "fill " + std::to_string(i) + " " + name;
+    const auto matrix = [&] { return dump::readMatrix(r); };
     if (type == kSolid) {
-      line += " " + color(r, kind.alpha);
+      line += " " + field(kind, [&] { return color(r, kind.alpha); });
       if (!r.ok()) return 0;
       ctx.out << line << '\n';
     } else if (isGradient(type)) {
-      line += " matrix " + dump::readMatrix(r);
+      line += " matrix " + field(kind, matrix);
       const unsigned stops = r.u8();
       if (!r.ok()) return 0;
       ctx.out << line << " stops " << stops << '\n';
       for (unsigned s = 0; s < stops; ++s) {
-        const unsigned ratio = r.u8();
-        const std::string c = color(r, kind.alpha);
+        const std::string stop = field(kind, [&] {
+          const unsigned ratio = r.u8();
+          return std::to_string(ratio) + " " + color(r, kind.alpha);
+        });
         if (!r.ok()) return 0;
-        ctx.out << in << "  stop " << ratio << " " << c << '\n';
+        ctx.out << in << "  stop " << stop << '\n';
       }
     } else {
       const unsigned id = r.u16();
-      line += " id " + std::to_string(id) + " matrix " + dump::readMatrix(r);
+      line += " id " + std::to_string(id) + " matrix " + field(kind, matrix);
       if (!r.ok()) return 0;
       ctx.out << line << '\n';
     }
@@ -131,14 +143,15 @@ unsigned fillStyles(Reader &r, Context &ctx, const ShapeKind &kind) {
   return n;
 }
 
-// LINESTYLEARRAY; returns the number of styles.
+// LINESTYLEARRAY, or MORPHLINESTYLEARRAY (both widths, then both colours);
+// returns the number of styles.
 unsigned lineStyles(Reader &r, Context &ctx, const ShapeKind &kind) {
   const unsigned n = styleCount(r, kind.extendedCounts);
   if (!r.ok()) return 0;
   ctx.out << ctx.indent() << "linestyles " << n << '\n';
   for (unsigned i = 1; i <= n; ++i) {
-    const unsigned width = r.u16();
-    const std::string c = color(r, kind.alpha);
+    const std::string width = field(kind, [&] { return std::to_string(r.u16()); });
+    const std::string c = field(kind, [&] { return color(r, kind.alpha); });
     if (!r.ok()) return 0;
     ctx.out << ctx.indent() << "  line " << i << " width " << width << " " << c << '\n';
   }
@@ -254,65 +267,6 @@ void decodeDefineShape(Reader &body, Context &ctx, int code) {
   shapeRecords(body, ctx, kind, nFills, nLines);
 }
 
-// MORPHFILLSTYLEARRAY: each style holds its start and end form.
-unsigned morphFillStyles(Reader &r, Context &ctx) {
-  const unsigned n = styleCount(r, true);
-  if (!r.ok()) return 0;
-  ctx.out << ctx.indent() << "fillstyles " << n << '\n';
-  const std::string in = ctx.indent() + "  ";
-  for (unsigned i = 1; i <= n; ++i) {
-    const size_t typeOffset = r.fileOffset();
-    const unsigned type = r.u8();
-    if (!r.ok()) return 0;
-    const char *name = fillKindName(type);
-    if (!name) {
-      r.failAt(typeOffset, "unknown fill style type " + hexByte(type));
-      return 0;
-    }
-    std::string line = in + "fill " + std::to_string(i) + " " + name;
-    if (type == kSolid) {
-      const std::string start = dump::readRGBA(r), end = dump::readRGBA(r);
-      if (!r.ok()) return 0;
-      ctx.out << line << " " << start << " -> " << end << '\n';
-    } else if (isGradient(type)) {
-      const std::string start = dump::readMatrix(r), end = dump::readMatrix(r);
-      const unsigned stops = r.u8();
-      if (!r.ok()) return 0;
-      ctx.out << line << " matrix " << start << " -> " << end << " stops " << stops << '\n';
-      for (unsigned s = 0; s < stops; ++s) {
-        const unsigned ratio1 = r.u8();
-        const std::string color1 = dump::readRGBA(r);
-        const unsigned ratio2 = r.u8();
-        const std::string color2 = dump::readRGBA(r);
-        if (!r.ok()) return 0;
-        ctx.out << in << "  stop " << ratio1 << " " << color1 << " -> " << ratio2 << " "
-                << color2 << '\n';
-      }
-    } else if (isBitmap(type)) {
-      const unsigned id = r.u16();
-      const std::string start = dump::readMatrix(r), end = dump::readMatrix(r);
-      if (!r.ok()) return 0;
-      ctx.out << line << " id " << id << " matrix " << start << " -> " << end << '\n';
-    }
-  }
-  return n;
-}
-
-// MORPHLINESTYLEARRAY: start and end width, start and end colour.
-unsigned morphLineStyles(Reader &r, Context &ctx) {
-  const unsigned n = styleCount(r, true);
-  if (!r.ok()) return 0;
-  ctx.out << ctx.indent() << "linestyles " << n << '\n';
-  for (unsigned i = 1; i <= n; ++i) {
-    const unsigned width1 = r.u16(), width2 = r.u16();
-    const std::string color1 = dump::readRGBA(r), color2 = dump::readRGBA(r);
-    if (!r.ok()) return 0;
-    ctx.out << ctx.indent() << "  line " << i << " width " << width1 << " -> " << width2 << " "
-            << color1 << " -> " << color2 << '\n';
-  }
-  return n;
-}
-
 // The offset field counts from its own end to the first byte of the end
 // edges; it has to agree with where the start edges end.
 void decodeDefineMorphShape(Reader &body, Context &ctx, int) {
@@ -333,13 +287,13 @@ void decodeDefineMorphShape(Reader &body, Context &ctx, int) {
                                  dump::byteCount(body.remaining()) + " follow it)");
     return;
   }
-  const unsigned nFills = morphFillStyles(body, ctx);
+  const unsigned nFills = fillStyles(body, ctx, kMorph);
   if (!body.ok()) return;
-  const unsigned nLines = morphLineStyles(body, ctx);
+  const unsigned nLines = lineStyles(body, ctx, kMorph);
   if (!body.ok()) return;
   ctx.out << ctx.indent() << "startedges\n";
   ++ctx.depth;
-  shapeRecords(body, ctx, kMorphEdges, nFills, nLines);
+  shapeRecords(body, ctx, kMorph, nFills, nLines);
   --ctx.depth;
   if (!body.ok()) return;
   if (body.fileOffset() != endEdges) {
@@ -351,7 +305,7 @@ void decodeDefineMorphShape(Reader &body, Context &ctx, int) {
   }
   ctx.out << ctx.indent() << "endedges\n";
   ++ctx.depth;
-  shapeRecords(body, ctx, kMorphEdges, nFills, nLines);
+  shapeRecords(body, ctx, kMorph, nFills, nLines);
   --ctx.depth;
 }
 
