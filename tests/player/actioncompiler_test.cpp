@@ -11,10 +11,21 @@
 
 namespace {
 
-TEST(CompiledScriptInPlayer, LeavingForInEarlyCleansTheStack) {
+// Compiles the script into a version 6 movie of one frame and plays it.
+void playScript(const char *script, tuloplayer::PlayResult &played) {
   tulotest::resetLibrary();
   SWFMovie movie = newSWFMovieWithVersion(6);
-  SWFAction action = compileSWFActionCode(R"(
+  SWFAction action = compileSWFActionCode(script);
+  ASSERT_NE(action, nullptr);
+  SWFMovie_add(movie, SWFBLOCK(action));
+  SWFMovie_nextFrame(movie);
+  played = tuloplayer::play(movie, 1, {});
+  destroySWFMovie(movie);
+}
+
+TEST(CompiledScriptInPlayer, LeavingForInEarlyCleansTheStack) {
+  tuloplayer::PlayResult played;
+  ASSERT_NO_FATAL_FAILURE(playScript(R"(
       function findKey(obj, want) { for (var q in obj) { if (obj[q] == want) return q; } return "none"; }
       o = {a: 1, b: 2, c: 3};
       trace("x" + findKey(o, 1) + findKey(o, 2) + "y");
@@ -22,24 +33,14 @@ TEST(CompiledScriptInPlayer, LeavingForInEarlyCleansTheStack) {
       for (k in o) { for (j in o) { break; } s += k; }
       trace(s.length);
       function g() { for (var q in o) { switch (q) { case "b": return 7; } } return 0; }
-      trace(1 + g() * 2);)");
-  ASSERT_NE(action, nullptr);
-  SWFMovie_add(movie, SWFBLOCK(action));
-  SWFMovie_nextFrame(movie);
-  tuloplayer::PlayResult played = tuloplayer::play(movie, 1, {});
-  destroySWFMovie(movie);
+      trace(1 + g() * 2);)", played));
   EXPECT_TRUE(tuloplayer::playedCleanly(played));
   EXPECT_EQ(played.traces, (std::vector<std::string>{"xaby", "3", "15"}));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(CompiledScriptInPlayer, LeavingNestedWithBodies) {
-  tulotest::resetLibrary();
-  SWFMovie movie = newSWFMovieWithVersion(6);
-  SWFAction action = compileSWFActionCode(R"(
+  tuloplayer::PlayResult played;
+  ASSERT_NO_FATAL_FAILURE(playScript(R"(
       o = {a: 1, b: 2, c: 3};
       p = {v: 5};
       q = {w: 7};
@@ -50,12 +51,7 @@ TEST(CompiledScriptInPlayer, LeavingNestedWithBodies) {
       for (i = 0; i < 4; i++) { with (p) { switch (i) { case 1: continue; default: s += v + i; } } }
       trace(s);
       function f() { for (k in o) { with (p) { return v; } } return 0; }
-      trace("r" + f());)");
-  ASSERT_NE(action, nullptr);
-  SWFMovie_add(movie, SWFBLOCK(action));
-  SWFMovie_nextFrame(movie);
-  tuloplayer::PlayResult played = tuloplayer::play(movie, 1, {});
-  destroySWFMovie(movie);
+      trace("r" + f());)", played));
   EXPECT_TRUE(tuloplayer::playedCleanly(played));
   EXPECT_EQ(played.traces, (std::vector<std::string>{"2", "578", "r5"}));
 }
