@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "blocklist.h"
+#include "blocks/bitmap.h"
 #include "blocks/character.h"
 #include "blocks/output.h"
 #include "blocks/outputblock.h"
@@ -132,17 +133,6 @@ void SWFMovie_addCharacterDependencies(SWFMovie movie, SWFCharacter character) {
 
 namespace {
 
-constexpr SWFBlocktype kBitmapTags[] = {
-    SWF_DEFINEBITS, SWF_DEFINEBITSJPEG2, SWF_DEFINEBITSJPEG3, SWF_DEFINELOSSLESS,
-    SWF_DEFINELOSSLESS2,
-};
-
-bool isBitmapBlock(SWFBlock block) {
-  for (SWFBlocktype t : kBitmapTags)
-    if (SWFBlock_getType(block) == t) return true;
-  return false;
-}
-
 // The host has no handle to the shape, so the movie's block list owns it:
 // the shape is defined as soon as its bitmap is, within the frame it is
 // added in and before its placement, and destroyed with the list.
@@ -161,7 +151,7 @@ SWFDisplayItem SWFMovie_add(SWFMovie movie, SWFBlock block) {
   if (!block) return nullptr;
   // A bitmap is shown through a rectangle shape that the movie makes and
   // owns (see showBitmap).
-  if (isBitmapBlock(block)) return showBitmap(movie, block);
+  if (SWFBlock_isBitmap(block)) return showBitmap(movie, block);
   //
   // TODO(text): a text gets its fonts resolved and a text field its font
   // (SWFMovie_resolveTextFonts, SWFMovie_resolveTextfieldFont).

@@ -7,22 +7,11 @@
 // it shows stay the host's.
 #include "movieclip.h"
 
+#include "blocks/bitmap.h"
 #include "blocks/shape.h"
 #include "tulo.h"
 
 namespace {
-
-// Tags that a bitmap is added as: it is shown through a rectangle shape.
-constexpr SWFBlocktype kBitmapTags[] = {
-    SWF_DEFINEBITS, SWF_DEFINEBITSJPEG2, SWF_DEFINEBITSJPEG3, SWF_DEFINELOSSLESS,
-    SWF_DEFINELOSSLESS2,
-};
-
-bool isBitmap(SWFBlock block) {
-  for (SWFBlocktype t : kBitmapTags)
-    if (SWFBlock_getType(block) == t) return true;
-  return false;
-}
 
 SWFMovieClip_s *asClip(SWFMovieClip clip) { return reinterpret_cast<SWFMovieClip_s *>(clip); }
 
@@ -67,7 +56,7 @@ void SWFMovieClip_setNumberOfFrames(SWFMovieClip clip, int totalFrames) {
 SWFDisplayItem SWFMovieClip_add(SWFMovieClip clip, SWFBlock block) {
   if (!block) return nullptr;
   SWFMovieClip_s *c = asClip(clip);
-  if (isBitmap(block)) block = reinterpret_cast<SWFBlock>(shapeForBitmap(c, block));
+  if (SWFBlock_isBitmap(block)) block = reinterpret_cast<SWFBlock>(shapeForBitmap(c, block));
   if (!SWFBlock_isCharacter(block)) {
     SWFBlockList_addBlock(c->blockList, block);
     return nullptr;

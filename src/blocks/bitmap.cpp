@@ -20,7 +20,18 @@ FileKind sniff(int b0, int b1, int b2) {
   return FileKind::Unknown;
 }
 
+constexpr SWFBlocktype kBitmapTags[] = {
+    SWF_DEFINEBITS, SWF_DEFINEBITSJPEG2, SWF_DEFINEBITSJPEG3, SWF_DEFINELOSSLESS,
+    SWF_DEFINELOSSLESS2,
+};
+
 }  // namespace
+
+BOOL SWFBlock_isBitmap(SWFBlock block) {
+  for (SWFBlocktype t : kBitmapTags)
+    if (SWFBlock_getType(block) == t) return TRUE;
+  return FALSE;
+}
 
 SWFBitmap newSWFBitmap_fromInput(SWFInput input) {
   const int b0 = SWFInput_getChar(input);

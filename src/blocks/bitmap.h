@@ -15,6 +15,10 @@ struct SWFBitmap_s {
   struct SWFCharacter_s character;
 };
 
+/* Whether the block is a bitmap of any kind: a timeline shows one through
+ * a rectangle shape (newSWFShapeFromBitmap). */
+BOOL SWFBlock_isBitmap(SWFBlock block);
+
 #ifdef __cplusplus
 }
 #endif
