@@ -107,9 +107,8 @@ constexpr int kShowFrameTag = 1;
 constexpr int kMaxNesting = 16;
 
 void reportError(Context &ctx, size_t offset, const std::string &message) {
-  std::cout.flush();
   ctx.out.flush();
-  std::cerr << "tulo-dump: error at offset " << hexOffset(offset) << ": " << message << '\n';
+  error(offset, message);
   ctx.failed = true;
 }
 
@@ -316,6 +315,11 @@ std::string quoted(const std::string &s) {
 void warn(size_t offset, const std::string &message) {
   std::cout.flush();
   std::cerr << "tulo-dump: warning at offset " << hexOffset(offset) << ": " << message << '\n';
+}
+
+void error(size_t offset, const std::string &message) {
+  std::cout.flush();
+  std::cerr << "tulo-dump: error at offset " << hexOffset(offset) << ": " << message << '\n';
 }
 
 }  // namespace dump

@@ -193,6 +193,9 @@ std::string quoted(const std::string &s);
 // A note on standard error that does not make the file malformed:
 // "tulo-dump: warning at offset 0x0014: message".
 void warn(size_t offset, const std::string &message);
+// What makes the file malformed, on standard error after what was listed:
+// "tulo-dump: error at offset 0x0014: message".
+void error(size_t offset, const std::string &message);
 
 }  // namespace dump
 

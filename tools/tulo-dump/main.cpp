@@ -95,8 +95,7 @@ constexpr int kRateFractionBits = 8;     // frame rate: 8.8 fixed point
 constexpr size_t kInflateChunk = 64 * 1024;
 
 int fail(size_t offset, const std::string &message) {
-  std::cout.flush();
-  std::cerr << "tulo-dump: error at offset " << dump::hexOffset(offset) << ": " << message << '\n';
+  dump::error(offset, message);
   return 1;
 }
 
