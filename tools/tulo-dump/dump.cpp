@@ -207,14 +207,24 @@ bool dumpTags(Reader &body, Context &ctx, int *showFrames) {
   return true;
 }
 
-std::string readRect(Reader &r) {
+Rect readRectFields(Reader &r) {
   r.align();
   const int n = int(r.ubits(kRectWidthBits));
-  const int32_t xmin = r.sbits(n), xmax = r.sbits(n), ymin = r.sbits(n), ymax = r.sbits(n);
+  Rect rect;
+  rect.xmin = r.sbits(n);
+  rect.xmax = r.sbits(n);
+  rect.ymin = r.sbits(n);
+  rect.ymax = r.sbits(n);
   r.align();
-  return "(" + std::to_string(xmin) + "," + std::to_string(xmax) + "," + std::to_string(ymin) +
-         "," + std::to_string(ymax) + ")";
+  return rect;
 }
+
+std::string rectText(const Rect &rect) {
+  return "(" + std::to_string(rect.xmin) + "," + std::to_string(rect.xmax) + "," +
+         std::to_string(rect.ymin) + "," + std::to_string(rect.ymax) + ")";
+}
+
+std::string readRect(Reader &r) { return rectText(readRectFields(r)); }
 
 std::string readMatrix(Reader &r) {
   r.align();

@@ -173,6 +173,10 @@ ActionDisassembler &actionDisassembler();
 // Common records, printed the way every decoder prints them.  Each starts
 // on a byte boundary.
 std::string readRect(Reader &r);     // "(xmin,xmax,ymin,ymax)" twips
+// The same record's fields, and their text as readRect prints it.
+struct Rect { int32_t xmin, xmax, ymin, ymax; };
+Rect readRectFields(Reader &r);
+std::string rectText(const Rect &rect);
 // "[sx sy r0 r1 tx ty]": scale and rotate terms as exact decimals of their
 // 16.16 values (a record without scale gives 1 1, without rotate 0 0),
 // translation in twips.

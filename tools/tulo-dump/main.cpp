@@ -90,7 +90,6 @@ namespace {
 
 constexpr size_t kPrefixSize = 8;        // signature, version, length
 constexpr int kTwipsPerPixel = 20;
-constexpr int kRectWidthBits = 5;
 constexpr int kRateFractionBits = 8;     // frame rate: 8.8 fixed point
 constexpr size_t kInflateChunk = 64 * 1024;
 
@@ -212,17 +211,7 @@ int dumpFile(const char *path) {
   }
 
   dump::Reader body(file.data() + kPrefixSize, file.size() - kPrefixSize, kPrefixSize);
-  int32_t xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-  {
-    // RECT: 5-bit width, four signed fields.
-    body.align();
-    const int n = int(body.ubits(kRectWidthBits));
-    xmin = body.sbits(n);
-    xmax = body.sbits(n);
-    ymin = body.sbits(n);
-    ymax = body.sbits(n);
-    body.align();
-  }
+  const dump::Rect frame = dump::readRectFields(body);
   const unsigned rate = body.u16();
   const size_t framesOffset = body.fileOffset();
   const unsigned frames = body.u16();
@@ -230,8 +219,9 @@ int dumpFile(const char *path) {
     return fail(file.size(), "truncated header: the frame size, rate and frame count need more "
                              "than the " + dump::byteCount(file.size() - kPrefixSize) +
                              " after the prefix");
-  std::cout << "frame (" << xmin << "," << xmax << "," << ymin << "," << ymax << ") twips "
-            << pixels(int64_t(xmax) - xmin) << "x" << pixels(int64_t(ymax) - ymin) << " pixels\n"
+  std::cout << "frame " << dump::rectText(frame) << " twips "
+            << pixels(int64_t(frame.xmax) - frame.xmin) << "x"
+            << pixels(int64_t(frame.ymax) - frame.ymin) << " pixels\n"
             << "rate " << dump::fixedDecimal(rate, kRateFractionBits) << '\n'
             << "frames " << frames << '\n';
 
