@@ -164,10 +164,7 @@ int readStream(SWFInput input, unsigned char *buffer, int count) {
   if (count <= 0) return 0;
   if (input->offset < 0) input->offset = 0;
   const long end = static_cast<long>(input->offset) + count;
-  if (end > input->length) {
-    reserveStream(input, end / kStreamStep * kStreamStep + kStreamStep);
-    fillStream(input, end - input->length);
-  }
+  if (end > input->length) fillStream(input, end - input->length);
   // After the end of the file was met the position can stand beyond the
   // buffered bytes: nothing is left to copy then.
   const int n = std::min(count, bytesLeft(input));
