@@ -92,6 +92,19 @@ int readMarker(SWFInput input) {
   return marker;
 }
 
+// Reads the marker of the next segment and its class; -1 after a report,
+// also for an end of image met before any scan.
+int readSegment(SWFInput input, Segment *segment) {
+  const int marker = readMarker(input);
+  if (marker < 0) return -1;
+  *segment = classify(marker);
+  if (*segment == Segment::EndOfImage) {
+    SWF_error("Unexpected end of Jpeg file (EOI found)!");
+    return -1;
+  }
+  return marker;
+}
+
 // A byte sink that passes on exactly `remaining` bytes: the tag length is
 // fixed at creation, and a file that changed since must not shift the tags
 // that follow.  pad() fills up what the source no longer delivered.
@@ -116,14 +129,10 @@ void writeJpegStream(SWFInput input, SWFByteOutputMethod method, void *data) {
   method(kMarkerPrefix, data);
   method(kSOI, data);
   for (;;) {
-    const int marker = readMarker(input);
+    Segment segment = Segment::Dropped;
+    const int marker = readSegment(input, &segment);
     if (marker < 0) return;
-    const Segment segment = classify(marker);
     if (segment == Segment::StartOfScan) break;
-    if (segment == Segment::EndOfImage) {
-      SWF_error("Unexpected end of Jpeg file (EOI found)!");
-      return;
-    }
     if (segment == Segment::Dropped) {
       if (skipJpegBlock(input) < kLengthSize) return;
     } else {
@@ -177,14 +186,9 @@ struct jpegInfo *scanJpegFile(SWFInput input) {
   int width = 0, height = 0;
   long count = 0;
   for (;;) {
-    const int marker = readMarker(input);
-    if (marker < 0) return nullptr;
-    Segment segment = classify(marker);
+    Segment segment = Segment::Dropped;
+    if (readSegment(input, &segment) < 0) return nullptr;
     if (segment == Segment::StartOfScan) break;
-    if (segment == Segment::EndOfImage) {
-      SWF_error("Unexpected end of Jpeg file (EOI found)!");
-      return nullptr;
-    }
     const int length = readLength(input);
     if (length < 0) { reportEOF(); return nullptr; }
     if (segment == Segment::Progressive) {
