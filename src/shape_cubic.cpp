@@ -155,19 +155,18 @@ int SWFShape_drawScaledCubicTo(SWFShape shape, int bx, int by, int cx, int cy, i
                {static_cast<float>(cx), static_cast<float>(cy)},
                {static_cast<float>(dx), static_cast<float>(dy)}};
   int count = 0;
+  // Draws the part of New before t and keeps the rest in New.
+  auto cutAt = [&](float t) {
+    cubic piece;
+    subdivideCubicLeft(&piece, &New, t);
+    count += SWFShape_approxCubic(shape, &piece);
+    subdivideCubicRight(&New, &New, t);
+  };
   if (t1 > 0 && t1 < 1) {
-    cubic piece;
-    subdivideCubicLeft(&piece, &New, t1);
-    count += SWFShape_approxCubic(shape, &piece);
-    subdivideCubicRight(&New, &New, t1);
-    t2 = (t2 - t1) / (1 - t1);
+    cutAt(t1);
+    t2 = (t2 - t1) / (1 - t1);  // the same point on what is left
   }
-  if (t2 > 0 && t2 < 1) {
-    cubic piece;
-    subdivideCubicLeft(&piece, &New, t2);
-    count += SWFShape_approxCubic(shape, &piece);
-    subdivideCubicRight(&New, &New, t2);
-  }
+  if (t2 > 0 && t2 < 1) cutAt(t2);
   count += SWFShape_approxCubic(shape, &New);
   return count;
 }
