@@ -49,6 +49,14 @@ SWFOutput buildHeader(SWFMovie movie) {
   return header;
 }
 
+// The export list holds copies of the names.
+void releaseExports(SWFMovie movie) {
+  for (int i = 0; i < movie->nExports; ++i) free(movie->exports[i].name);
+  free(movie->exports);
+  movie->exports = nullptr;
+  movie->nExports = 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -81,8 +89,7 @@ void destroySWFMovie(SWFMovie movie) {
   destroySWFBlockList(movie->blockList);
   destroySWFDisplayList(movie->displayList);
   destroySWFRect(movie->bounds);
-  for (int i = 0; i < movie->nExports; ++i) free(movie->exports[i].name);
-  free(movie->exports);
+  releaseExports(movie);
   free(movie->fonts);
   free(movie->imports);
   free(movie);
@@ -199,14 +206,11 @@ void SWFMovie_writeExports(SWFMovie movie) {
     }
   }
   addBlock(movie, reinterpret_cast<SWFBlock>(newSWFExportBlock(movie->exports, movie->nExports)));
-  for (int i = 0; i < movie->nExports; ++i) free(movie->exports[i].name);
-  free(movie->exports);
-  movie->exports = nullptr;
-  movie->nExports = 0;
+  releaseExports(movie);
 }
 
 SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
-  if (movie->nExports > 0) SWFMovie_writeExports(movie);
+  SWFMovie_writeExports(movie);  // when there are any
   while (movie->nFrames < movie->totalFrames) SWFMovie_nextFrame(movie);
   addBlock(movie, newSWFEndBlock());
 
