@@ -28,15 +28,15 @@ SWFDisplayList newList(byte isSprite) {
   return list;
 }
 
+bool isNew(SWFDisplayItem item) { return (item->flags & ITEM_NEW) != 0; }
+
 // Every setter first makes sure the frame has a pending placement.  A new
 // item's block places its character; any later one modifies the depth.
 void ensureBlock(SWFDisplayItem item) {
   if (item->block) return;
   item->block = newSWFPlaceObject2Block(item->depth);
-  if (!(item->flags & ITEM_NEW)) SWFPlaceObject2Block_setMove(item->block);
+  if (!isNew(item)) SWFPlaceObject2Block_setMove(item->block);
 }
-
-bool isNew(SWFDisplayItem item) { return (item->flags & ITEM_NEW) != 0; }
 
 // Runs a position change and hands the rebuilt matrix to the placement.
 template <class Change> void transform(SWFDisplayItem item, Change change) {
