@@ -286,6 +286,8 @@ std::string hexOffset(size_t offset) {
   return buf;
 }
 
+std::string hexByte(unsigned v) { return "0x" + hex2(v); }
+
 std::string byteCount(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 
 std::string fixedDecimal(int64_t value, int fractionBits) {

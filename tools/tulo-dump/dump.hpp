@@ -189,6 +189,7 @@ std::string readRGBA(Reader &r);     // "#rrggbbaa"
 
 // Formatting helpers.
 std::string hexOffset(size_t offset);                 // "0x0014"
+std::string hexByte(unsigned v);                      // "0x1f", the low 8 bits
 std::string byteCount(size_t n);                      // "1 byte", "2 bytes"
 std::string fixedDecimal(int64_t value, int fractionBits);  // exact: "-0.5"
 // In double quotes; \" \\ and \xNN for quotes, backslashes and bytes

@@ -59,11 +59,6 @@ bool isFrame(unsigned m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0x
 // Markers that stand alone, without a length field.
 bool standsAlone(unsigned m) { return m == kSOI || m == kEOI || (m >= 0xD0 && m <= 0xD7) || m == 0x01; }
 
-std::string hex2(unsigned v) {
-  static const char digits[] = "0123456789abcdef";
-  return std::string("0x") + digits[(v >> 4) & 15] + digits[v & 15];
-}
-
 // Lists the segments of a JPEG stream (or several: DefineBits data may hold
 // an erroneous EOI+SOI pair, JPEGTables tables only).  After a start of scan
 // the entropy-coded data runs to the next marker other than a restart or a
@@ -78,7 +73,7 @@ void jpegSegments(Reader &r, Context &ctx) {
   while (i < n) {
     const size_t at = i;
     if (d[i] != kMarkerPrefix) {
-      r.failAt(base + at, "JPEG marker expected, found " + hex2(d[i]));
+      r.failAt(base + at, "JPEG marker expected, found " + dump::hexByte(d[i]));
       return;
     }
     if (i + 1 >= n) {
@@ -88,7 +83,7 @@ void jpegSegments(Reader &r, Context &ctx) {
     const unsigned marker = d[i + 1];
     i += 2;
     std::string line = in + "segment " + dump::hexOffset(base + at) + " " + markerName(marker) +
-                       " (" + hex2(marker) + ")";
+                       " (" + dump::hexByte(marker) + ")";
     if (standsAlone(marker)) {
       ctx.out << line << '\n';
       continue;

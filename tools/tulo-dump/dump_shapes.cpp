@@ -3,7 +3,6 @@
 // line styles) and the shape records with absolute coordinates.
 #include "dump.hpp"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -75,12 +74,6 @@ enum : unsigned {
   kMoveTo = 0x01, kFill0 = 0x02, kFill1 = 0x04, kLineStyle = 0x08, kNewStyles = 0x10,
 };
 
-std::string hexByte(unsigned v) {
-  char buf[8];
-  snprintf(buf, sizeof buf, "0x%02x", v & 0xFFu);
-  return buf;
-}
-
 std::string color(Reader &r, bool alpha) { return alpha ? dump::readRGBA(r) : dump::readRGB(r); }
 
 // A style count: UI8, escaped by 0xFF to a UI16 where the tag allows it.
@@ -111,7 +104,7 @@ unsigned fillStyles(Reader &r, Context &ctx, const ShapeKind &kind) {
     if (!r.ok()) return 0;
     const char *name = fillKindName(type);
     if (!name) {
-      r.failAt(typeOffset, "unknown fill style type " + hexByte(type));
+      r.failAt(typeOffset, "unknown fill style type " + dump::hexByte(type));
       return 0;
     }
     std::string line = in + "fill " + std::to_string(i) + " " + name;
