@@ -138,6 +138,7 @@ class PlayerShapes : public ::testing::Test {
     const tulotest::Bytes swf = file();
     for (const Frame &f : rows) {
       SCOPED_TRACE(f.frames);
+      ASSERT_EQ(f.at.size(), probes.size()) << "a colour for every probe";
       PlayResult r = play(swf, f.frames, probes);
       ASSERT_TRUE(playedCleanly(r));
       for (size_t i = 0; i < probes.size(); ++i) EXPECT_TRUE(colourNear(r, i, f.at[i], kFlat));
