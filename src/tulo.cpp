@@ -53,6 +53,27 @@ int Tulo_fclose(FILE *fp) { return std::fclose(fp); }
 
 namespace tulo {
 
+namespace {
+// 0: no movie is being written.
+int gLayoutVersion = 0;
+}  // namespace
+
+int layoutVersion() { return gLayoutVersion ? gLayoutVersion : SWF_versionNum; }
+
+LayoutVersionScope::LayoutVersionScope(int version) : saved_(gLayoutVersion) { gLayoutVersion = version; }
+
+LayoutVersionScope::~LayoutVersionScope() { gLayoutVersion = saved_; }
+
+bool allFinite(const char *operation, std::initializer_list<double> values) {
+  for (double v : values) {
+    if (!std::isfinite(v)) {
+      SWF_error("%s: a value is not a finite number; the call is ignored", operation);
+      return false;
+    }
+  }
+  return true;
+}
+
 void outOfMemory() {
   SWF_error("Out of memory");
   // The handler may return, but there is no state to go on with.

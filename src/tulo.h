@@ -8,6 +8,7 @@
 #ifdef __cplusplus
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace tulo {
 
@@ -51,6 +52,35 @@ inline char *dupString(const char *s) {
 
 // floor(v * Tulo_scale + 0.5): user units to twips, halves rounded up.
 int toTwips(float v);
+
+// Completion fixes a block's bytes and length for good.  Every operation
+// that changes a block asks this first: for a completed block it warns,
+// naming the operation, and returns true, and the caller changes nothing.
+bool isFrozen(SWFBlock block, const char *operation);
+
+// NaN and the infinities have no twip value and no fixed-point value.  An
+// operation that takes floats from the host asks this first: when any value
+// is not finite it reports through SWF_error, naming the operation, and
+// returns false, and the caller leaves the drawing or transform unchanged.
+bool allFinite(const char *operation, std::initializer_list<double> values);
+
+// The SWF version whose layout completed blocks follow: the version of the
+// movie being written while SWFMovie_toOutput runs, SWF_versionNum
+// otherwise.  A layout that depends on the version reads it here, at
+// completion, never SWF_versionNum directly.
+int layoutVersion();
+
+// Sets layoutVersion() for the lifetime of the scope (scopes nest).
+class LayoutVersionScope {
+ public:
+  explicit LayoutVersionScope(int version);
+  ~LayoutVersionScope();
+  LayoutVersionScope(const LayoutVersionScope &) = delete;
+  LayoutVersionScope &operator=(const LayoutVersionScope &) = delete;
+
+ private:
+  int saved_;
+};
 
 }  // namespace tulo
 #endif

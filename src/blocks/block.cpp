@@ -31,6 +31,16 @@ bool usesLongHeader(SWFBlock block) {
 
 }  // namespace
 
+namespace tulo {
+
+bool isFrozen(SWFBlock block, const char *operation) {
+  if (!block || !block->completed) return false;
+  SWF_warn("%s: the block was already written; the change is ignored", operation);
+  return true;
+}
+
+}  // namespace tulo
+
 extern "C" {
 
 void SWFBlockInit(SWFBlock block) {
