@@ -1,10 +1,27 @@
 // blocklist.cpp -- SWFBlockList, the ordered list of tags of a movie or a
-// movie clip's frame.  A block enters at most one list, once: the list marks
-// it defined, and a defined block is never appended again.
+// movie clip's frame.  "Defined" belongs to a list: a block enters a list
+// once, and a character shown in two movies is defined once in each.  A
+// block's own isDefined flag only records that it has been in some list.
+//
+// Ownership: the list destroys the blocks it holds except the host's
+// characters.  A non-character block (an action, a label) that another list
+// owns already is not shared: this list appends a copy of it, so that each
+// list destroys its own and neither dangles when the other goes first.
 #include "blocklist.h"
 
+#include <new>
+#include <unordered_set>
+#include <vector>
+
+#include "blocks/block.h"
+#include "blocks/character.h"
+#include "blocks/outputblock.h"
 #include "blocks/sprite.h"
 #include "tulo.h"
+
+struct SWFBlockListIndex {
+  std::unordered_set<SWFBlock> taken;
+};
 
 namespace {
 
@@ -17,6 +34,49 @@ bool callerOwns(SWFBlock block) {
   return SWFBlock_isCharacter(block) && type != SWF_DEFINEFONT && type != SWF_DEFINEFONT2;
 }
 
+bool isBareBlock(SWFBlock block) { return !block->writeBlock && !block->complete && !block->dtor; }
+
+// This list's own copy of a block that another list owns, or null when the
+// block's kind cannot be copied.
+SWFBlock copyOfForeignBlock(SWFBlock block) {
+  if (isBareBlock(block)) return newEmptySWFBlock(block->type);
+  return reinterpret_cast<SWFBlock>(SWFOutputBlock_copy(block));
+}
+
+void append(SWFBlockList list, SWFBlock block, bool owned) {
+  if (list->nBlocks % kGrowStep == 0)
+    list->blocks = tulo::growArray(list->blocks, static_cast<size_t>(list->nBlocks) + kGrowStep);
+  SWFBlockListEntry &entry = list->blocks[list->nBlocks++];
+  entry.block = block;
+  entry.isCharacter = owned ? FALSE : TRUE;
+  try {
+    list->index->taken.insert(block);
+  } catch (const std::bad_alloc &) {
+    tulo::outOfMemory();
+  }
+  SWFBlock_setDefined(block);
+}
+
+// Depth-first: a dependency's own dependencies before it.  `path` holds the
+// characters being expanded, so that a cycle stops where it closes.
+void addDependenciesOf(SWFBlockList list, SWFCharacter character, std::vector<SWFCharacter> &path) {
+  path.push_back(character);
+  SWFCharacter *deps = nullptr;
+  int nDeps = 0;
+  SWFCharacter_getDependencyArray(character, &deps, &nDeps);
+  for (int i = 0; i < nDeps; ++i) {
+    SWFCharacter dependency = deps[i];
+    SWFBlock block = &dependency->block;
+    if (list->index->taken.count(block)) continue;
+    bool onPath = false;
+    for (SWFCharacter c : path) onPath = onPath || c == dependency;
+    if (onPath) continue;
+    addDependenciesOf(list, dependency, path);
+    SWFBlockList_addBlock(list, block);
+  }
+  path.pop_back();
+}
+
 }  // namespace
 
 extern "C" {
@@ -25,17 +85,42 @@ SWFBlockList newSWFBlockList(void) {
   SWFBlockList list = tulo::newRecord<SWFBlockList_s>();
   list->blocks = nullptr;
   list->nBlocks = 0;
+  list->index = new (std::nothrow) SWFBlockListIndex;
+  if (!list->index) tulo::outOfMemory();
   return list;
 }
 
 void SWFBlockList_addBlock(SWFBlockList list, SWFBlock block) {
-  if (SWFBlock_isDefined(block)) return;
-  if (list->nBlocks % kGrowStep == 0)
-    list->blocks = tulo::growArray(list->blocks, static_cast<size_t>(list->nBlocks) + kGrowStep);
-  SWFBlockListEntry &entry = list->blocks[list->nBlocks++];
-  entry.block = block;
-  entry.isCharacter = callerOwns(block) ? TRUE : FALSE;
-  SWFBlock_setDefined(block);
+  if (list->index->taken.count(block)) return;
+  if (callerOwns(block)) {
+    append(list, block, false);
+    return;
+  }
+  if (!SWFBlock_isDefined(block)) {
+    append(list, block, true);
+    return;
+  }
+  SWFBlock copy = copyOfForeignBlock(block);
+  if (!copy) {
+    SWF_warn("SWFBlockList_addBlock: a tag of type %d belongs to another movie or clip and "
+             "cannot be copied; it is left out",
+             static_cast<int>(block->type));
+    return;
+  }
+  append(list, copy, true);
+}
+
+BOOL SWFBlockList_holds(SWFBlockList list, SWFBlock block) {
+  return list->index->taken.count(block) ? TRUE : FALSE;
+}
+
+void SWFBlockList_addDependencies(SWFBlockList list, SWFCharacter character) {
+  try {
+    std::vector<SWFCharacter> path;
+    addDependenciesOf(list, character, path);
+  } catch (const std::bad_alloc &) {
+    tulo::outOfMemory();
+  }
 }
 
 int SWFBlockList_completeBlocks(SWFBlockList list) {
@@ -57,6 +142,8 @@ void SWFBlockList_addToSprite(SWFBlockList list, SWFSprite sprite) {
   // DefineButtonSound, a protect tag) that the list owns stay in the list,
   // unwritten, so that destroying the list releases them: the sprite does
   // not keep them, and a button still hands out its sound block later.
+  // The index keeps every block: one added again in a later frame is still
+  // ignored, as the sprite holds it already.
   int kept = 0;
   for (int i = 0; i < list->nBlocks; ++i) {
     const SWFBlockListEntry entry = list->blocks[i];
@@ -72,9 +159,8 @@ void SWFBlockList_addToSprite(SWFBlockList list, SWFSprite sprite) {
 }
 
 void SWFBlockList_addOwnedBlock(SWFBlockList list, SWFBlock block) {
-  if (SWFBlock_isDefined(block)) return;
-  SWFBlockList_addBlock(list, block);
-  list->blocks[list->nBlocks - 1].isCharacter = FALSE;
+  if (list->index->taken.count(block)) return;
+  append(list, block, true);
 }
 
 void destroySWFBlockList(SWFBlockList list) {
@@ -82,6 +168,7 @@ void destroySWFBlockList(SWFBlockList list) {
   for (int i = 0; i < list->nBlocks; ++i)
     if (!list->blocks[i].isCharacter) destroySWFBlock(list->blocks[i].block);
   free(list->blocks);
+  delete list->index;
   free(list);
 }
 

@@ -13,15 +13,29 @@ struct SWFBlockListEntry {
   BOOL isCharacter;  /* the caller owns the block: leave it alone */
 };
 
+/* Every block the list has taken, for the membership test; opaque. */
+struct SWFBlockListIndex;
+
 struct SWFBlockList_s {
   struct SWFBlockListEntry *blocks;
   int nBlocks;
+  struct SWFBlockListIndex *index;  /* owned; kept when the entries are handed on */
 };
 
 /* Appends a block that the list destroys with itself, character or not: the
  * shape a movie makes to show a bitmap added to it directly, which no host
- * holds.  Ignored for a block already defined. */
+ * holds.  Ignored for a block the list holds already. */
 void SWFBlockList_addOwnedBlock(SWFBlockList list, SWFBlock block);
+
+/* Whether block was appended to this list (also when a clip's list has
+ * handed it on to the sprite since). */
+BOOL SWFBlockList_holds(SWFBlockList list, SWFBlock block);
+
+/* Appends what character depends on and the list does not hold yet, in
+ * dependency order: the dependencies of each dependency come before it.
+ * The character itself is not appended.  A dependency cycle is cut where
+ * it closes. */
+void SWFBlockList_addDependencies(SWFBlockList list, SWFCharacter character);
 
 #ifdef __cplusplus
 }

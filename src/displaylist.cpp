@@ -121,10 +121,15 @@ void SWFDisplayList_writeBlocks(SWFDisplayList list, SWFBlockList blocklist) {
       item = next;
       continue;
     }
-    // A character's definition comes just before its first placement;
-    // clips never define characters themselves (they depend on them).
-    SWFBlock character = reinterpret_cast<SWFBlock>(item->character);
-    if (!list->isSprite && character && !SWFBlock_isDefined(character)) SWFBlockList_addBlock(blocklist, character);
+    // A character's definition comes just before its first placement in
+    // this movie; clips never define characters themselves (they depend on
+    // them).  What it came to depend on since it was added (a clip that was
+    // given more to show) is defined first.
+    SWFCharacter character = item->character;
+    if (!list->isSprite && character && !SWFBlockList_holds(blocklist, &character->block)) {
+      SWFBlockList_addDependencies(blocklist, character);
+      SWFBlockList_addBlock(blocklist, &character->block);
+    }
     if (item->block) SWFBlockList_addBlock(blocklist, &item->block->block);
     // TODO(buttons): a DefineButton2 character's button-sound block
     // (getButtonSound) is appended here once buttons are part of the library.

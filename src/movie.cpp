@@ -17,6 +17,7 @@
 #include "blocks/output.h"
 #include "blocks/outputblock.h"
 #include "blocks/rect.h"
+#include "blocks/sprite.h"
 #include "displaylist.h"
 #include "tulo.h"
 
@@ -47,6 +48,21 @@ SWFOutput buildHeader(SWFMovie movie) {
   destroySWFBlock(background);
   SWFOutput_byteAlign(header);
   return header;
+}
+
+// A clip completed for a movie of another version (written there first)
+// keeps the bytes it was given then: completion froze them.
+void warnAboutClipsOfOtherVersions(SWFMovie movie) {
+  SWFBlockList list = movie->blockList;
+  for (int i = 0; i < list->nBlocks; ++i) {
+    SWFBlock block = list->blocks[i].block;
+    if (!SWFBlock_isSprite(block)) continue;
+    const int version = SWFSprite_getCompletedVersion(reinterpret_cast<SWFSprite>(block));
+    if (version != 0 && version != movie->version)
+      SWF_warn("SWFMovie_output: the movie clip with id %d was written for version %d and keeps "
+               "that layout in this version-%d movie",
+               SWFCharacter_getID(reinterpret_cast<SWFCharacter>(block)), version, movie->version);
+  }
 }
 
 // The export list holds copies of the names.
@@ -120,20 +136,14 @@ void SWFMovie_addBlock(SWFMovie movie, SWFBlock block) {
 }
 
 void SWFMovie_addCharacterDependencies(SWFMovie movie, SWFCharacter character) {
-  SWFCharacter *deps = nullptr;
-  int nDeps = 0;
-  if (!SWFCharacter_getDependencies(character, &deps, &nDeps)) return;
-  for (int i = 0; i < nDeps; ++i) {
-    SWFCharacter dependency = deps[i];
-    // TODO(text): a text dependency gets its fonts resolved and a text
-    // field its font here, once texts and text fields are part of the
-    // library (browser fonts share the text field's code and are skipped).
-    //
-    // Placeholders of imported fonts bring their import tag along.
-    if (SWFBlock_getType(&dependency->block) == SWF_DEFINEFONT) SWFMovie_addCharacterDependencies(movie, dependency);
-    addBlock(movie, &dependency->block);
-  }
-  free(deps);
+  // TODO(text): a text dependency gets its fonts resolved and a text field
+  // its font before it is appended, once texts and text fields are part of
+  // the library (browser fonts share the text field's code and are skipped).
+  //
+  // Whatever this movie does not hold yet is defined here, a dependency's
+  // own dependencies first: a placeholder font brings its import tag, a
+  // clip inside a clip the characters it shows.
+  SWFBlockList_addDependencies(movie->blockList, character);
 }
 
 // ---- bitmaps added directly ----------------------------------------------
@@ -197,9 +207,12 @@ void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name) {
 
 void SWFMovie_writeExports(SWFMovie movie) {
   if (movie->nExports == 0) return;
+  // The clips completed here take the layout of this movie's version.
+  tulo::LayoutVersionScope layout(movie->version);
   for (int i = 0; i < movie->nExports; ++i) {
     SWFBlock block = movie->exports[i].block;
-    if (SWFBlock_isCharacter(block) && !SWFBlock_isDefined(block)) {
+    tulo::checkUtf8Name("SWFMovie_addExport", "export name", movie->exports[i].name);
+    if (SWFBlock_isCharacter(block) && !SWFBlockList_holds(movie->blockList, block)) {
       SWFMovie_addCharacterDependencies(movie, reinterpret_cast<SWFCharacter>(block));
       completeSWFBlock(block);
       addBlock(movie, block);
@@ -210,10 +223,15 @@ void SWFMovie_writeExports(SWFMovie movie) {
 }
 
 SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
+  // Everything completed from here on (clip actions, names, labels, the
+  // clips' frames) takes the layout of this movie's version, whatever the
+  // process-wide setting says.
+  tulo::LayoutVersionScope layout(movie->version);
   SWFMovie_writeExports(movie);  // when there are any
   while (movie->nFrames < movie->totalFrames) SWFMovie_nextFrame(movie);
   addBlock(movie, newSWFEndBlock());
 
+  warnAboutClipsOfOtherVersions(movie);
   const int length = SWFBlockList_completeBlocks(movie->blockList);
   SWFDisplayList_rewindSoundStream(movie->displayList);
 

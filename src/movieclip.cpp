@@ -7,23 +7,79 @@
 // it shows stay the host's.
 #include "movieclip.h"
 
+#include <new>
+#include <unordered_set>
+#include <vector>
+
+#include "blocklist.h"
 #include "blocks/bitmap.h"
 #include "blocks/shape.h"
+#include "displaylist.h"
 #include "tulo.h"
 
 namespace {
 
-SWFMovieClip_s *asClip(SWFMovieClip clip) { return reinterpret_cast<SWFMovieClip_s *>(clip); }
+void destroyClipHook(SWFBlock b) { destroySWFMovieClip(reinterpret_cast<SWFMovieClip>(b)); }
+
+// SWFMovieClip and SWFSprite are one C type, but only a clip record has the
+// lists behind the sprite: a plain sprite (newSWFSprite) is refused here.
+// A clip is the sprite record whose destroy hook is the clip's.
+SWFMovieClip_s *asClip(SWFMovieClip clip, const char *operation) {
+  SWFBlock block = &clip->character.block;
+  if (SWFBlock_isSprite(block) && block->dtor == destroyClipHook) return reinterpret_cast<SWFMovieClip_s *>(clip);
+  SWF_error("%s: the sprite is not a movie clip (made by newSWFMovieClip)", operation);
+  return nullptr;
+}
+
+// The clip for an operation that changes it: null after reporting a
+// plain sprite, or (a warning) a clip whose tag was written already.
+SWFMovieClip_s *changeableClip(SWFMovieClip clip, const char *operation) {
+  SWFMovieClip_s *c = asClip(clip, operation);
+  if (!c || tulo::isFrozen(&clip->character.block, operation)) return nullptr;
+  return c;
+}
 
 SWFCharacter clipCharacter(SWFMovieClip clip) { return &clip->character; }
 
-void destroyClipHook(SWFBlock b) { destroySWFMovieClip(reinterpret_cast<SWFMovieClip>(b)); }
+// Whether showing `block` in `clip` would make the clip contain itself:
+// block is the clip, or something block shows (at any depth) is.
+bool wouldContainItself(SWFMovieClip clip, SWFCharacter character) {
+  const SWFCharacter self = clipCharacter(clip);
+  std::vector<SWFCharacter> pending{character};
+  std::unordered_set<SWFCharacter> seen{character};
+  while (!pending.empty()) {
+    SWFCharacter c = pending.back();
+    pending.pop_back();
+    if (c == self) return true;
+    SWFCharacter *deps = nullptr;
+    int nDeps = 0;
+    SWFCharacter_getDependencyArray(c, &deps, &nDeps);
+    for (int i = 0; i < nDeps; ++i)
+      if (seen.insert(deps[i]).second) pending.push_back(deps[i]);
+  }
+  return false;
+}
 
 SWFShape shapeForBitmap(SWFMovieClip_s *c, SWFBlock bitmap) {
   SWFShape shape = newSWFShapeFromBitmap(reinterpret_cast<SWFBitmap>(bitmap));
   c->bitmapShapes = tulo::growArray(c->bitmapShapes, static_cast<size_t>(c->nBitmapShapes) + 1);
   c->bitmapShapes[c->nBitmapShapes++] = shape;
   return shape;
+}
+
+// The character's dependencies, defined anywhere or not, then the character:
+// each movie that shows the clip defines what it does not hold yet.
+void addMember(SWFMovieClip clip, SWFCharacter character) {
+  SWFCharacter self = clipCharacter(clip);
+  SWFCharacter *deps = nullptr;
+  int nDeps = 0;
+  SWFCharacter_getDependencyArray(character, &deps, &nDeps);
+  if (nDeps > 0) {
+    const size_t n = static_cast<size_t>(self->nDependencies) + static_cast<size_t>(nDeps);
+    self->dependencies = tulo::growArray(self->dependencies, n);
+    for (int i = 0; i < nDeps; ++i) self->dependencies[self->nDependencies++] = deps[i];
+  }
+  SWFCharacter_addDependency(self, character);
 }
 
 }  // namespace
@@ -41,7 +97,11 @@ SWFMovieClip newSWFMovieClip(void) {
 
 void destroySWFMovieClip(SWFMovieClip clip) {
   if (!clip) return;
-  SWFMovieClip_s *c = asClip(clip);
+  SWFMovieClip_s *c = asClip(clip, __func__);
+  if (!c) {
+    destroySWFBlock(&clip->character.block);  // released as what it is
+    return;
+  }
   destroySWFBlockList(c->blockList);
   destroySWFDisplayList(c->displayList);
   for (int i = 0; i < c->nBitmapShapes; ++i) destroySWFShape(c->bitmapShapes[i]);
@@ -50,50 +110,74 @@ void destroySWFMovieClip(SWFMovieClip clip) {
 }
 
 void SWFMovieClip_setNumberOfFrames(SWFMovieClip clip, int totalFrames) {
+  if (!changeableClip(clip, __func__)) return;
   SWFSprite_setNumberOfFrames(clip, totalFrames);
 }
 
 SWFDisplayItem SWFMovieClip_add(SWFMovieClip clip, SWFBlock block) {
   if (!block) return nullptr;
-  SWFMovieClip_s *c = asClip(clip);
-  if (SWFBlock_isBitmap(block)) block = reinterpret_cast<SWFBlock>(shapeForBitmap(c, block));
+  SWFMovieClip_s *c = changeableClip(clip, __func__);
+  if (!c) return nullptr;
   if (!SWFBlock_isCharacter(block)) {
     SWFBlockList_addBlock(c->blockList, block);
     return nullptr;
   }
+  if (SWFBlock_isBitmap(block)) block = reinterpret_cast<SWFBlock>(shapeForBitmap(c, block));
   SWFCharacter character = reinterpret_cast<SWFCharacter>(block);
-  SWFCharacter self = clipCharacter(clip);
-  SWFCharacter_getDependencies(character, &self->dependencies, &self->nDependencies);
-  SWFCharacter_addDependency(self, character);
+  // The player would expand such a clip without end.
+  bool cycle = false;
+  try {
+    cycle = wouldContainItself(clip, character);
+  } catch (const std::bad_alloc &) {
+    tulo::outOfMemory();
+  }
+  if (cycle) {
+    SWF_error("SWFMovieClip_add: the clip would contain itself; the character is not added");
+    return nullptr;
+  }
+  addMember(clip, character);
   SWFCharacter_setFinished(character);
   return SWFDisplayList_add(c->displayList, character);
 }
 
 void SWFMovieClip_remove(SWFMovieClip clip, SWFDisplayItem item) {
-  (void)clip;
+  if (!changeableClip(clip, __func__)) return;
   SWFDisplayItem_remove(item);
 }
 
 void SWFMovieClip_labelFrame(SWFMovieClip clip, const char *label) {
+  if (!changeableClip(clip, __func__)) return;
   // Straight into the sprite: the label stands before the frame's other tags.
   SWFSprite_addBlock(clip, reinterpret_cast<SWFBlock>(newSWFFrameLabelBlock(label)));
 }
 
 void SWFMovieClip_nextFrame(SWFMovieClip clip) {
-  SWFMovieClip_s *c = asClip(clip);
+  // A written clip keeps the frame's pending blocks in its lists, which
+  // release them with the clip.
+  SWFMovieClip_s *c = changeableClip(clip, __func__);
+  if (!c) return;
   SWFDisplayList_writeBlocks(c->displayList, c->blockList);
   SWFBlockList_addToSprite(c->blockList, clip);
   SWFSprite_addBlock(clip, newSWFShowFrameBlock());
 }
 
 void SWFMovieClip_addSoundInstance(SWFMovieClip clip, SWFSound sound, SWFBlock instance) {
+  SWFMovieClip_s *c = changeableClip(clip, __func__);
+  if (!c) {
+    destroySWFBlock(instance);  // handed over: nobody else releases it
+    return;
+  }
   SWFCharacter_addDependency(clipCharacter(clip), reinterpret_cast<SWFCharacter>(sound));
-  if (instance) SWFBlockList_addBlock(asClip(clip)->blockList, instance);
+  if (instance) SWFBlockList_addBlock(c->blockList, instance);
 }
 
 void SWFMovieClip_attachSoundStream(SWFMovieClip clip, SWFBlock head, SWFSoundStream stream) {
   if (!head) return;
-  SWFMovieClip_s *c = asClip(clip);
+  SWFMovieClip_s *c = changeableClip(clip, __func__);
+  if (!c) {
+    destroySWFBlock(head);
+    return;
+  }
   SWFBlockList_addBlock(c->blockList, head);
   SWFDisplayList_setSoundStream(c->displayList, stream);
 }

@@ -5,6 +5,7 @@
 
 #include "blocklist.h"
 #include "blocks/character.h"
+#include "blocks/placeobject.h"
 #include "testutil.hpp"
 
 using tulotest::Bytes;
@@ -32,18 +33,56 @@ Probe makeProbe(SWFBlocktype type, int *counter) {
 
 void append(int b, void *data) { static_cast<Bytes *>(data)->push_back(static_cast<uint8_t>(b)); }
 
-TEST(BlockList, BlockIsAppendedOnceInAllLists) {
+TEST(BlockList, BlockIsAppendedOncePerList) {
   SWFBlockList first = newSWFBlockList();
   SWFBlockList second = newSWFBlockList();
   SWFBlock frame = newSWFShowFrameBlock();
   SWFBlockList_addBlock(first, frame);
   SWFBlockList_addBlock(first, frame);
-  SWFBlockList_addBlock(second, frame);
   EXPECT_EQ(first->nBlocks, 1);
-  EXPECT_EQ(second->nBlocks, 0);
   EXPECT_TRUE(SWFBlock_isDefined(frame));
-  destroySWFBlockList(second);
+  // The first list owns the block; the second one takes its own copy, so
+  // that each list destroys one block (the sanitizer build sees no double
+  // free).
+  SWFBlockList_addBlock(second, frame);
+  ASSERT_EQ(second->nBlocks, 1);
+  EXPECT_NE(second->blocks[0].block, frame);
+  EXPECT_EQ(SWFBlock_getType(second->blocks[0].block), SWF_SHOWFRAME);
+  EXPECT_TRUE(SWFBlockList_holds(first, frame));
+  EXPECT_FALSE(SWFBlockList_holds(second, frame));
   destroySWFBlockList(first);  // destroys the show-frame block
+  destroySWFBlockList(second); // destroys its copy
+}
+
+TEST(BlockList, CharacterIsDefinedOncePerList) {
+  int destroyed = 0;
+  Probe shape = makeProbe(SWF_DEFINESHAPE, &destroyed);
+  SWFBlockList first = newSWFBlockList();
+  SWFBlockList second = newSWFBlockList();
+  for (SWFBlockList list : {first, second, first, second}) SWFBlockList_addBlock(list, &shape.character.block);
+  ASSERT_EQ(first->nBlocks, 1);
+  ASSERT_EQ(second->nBlocks, 1);
+  EXPECT_EQ(first->blocks[0].block, &shape.character.block);
+  EXPECT_EQ(second->blocks[0].block, &shape.character.block);
+  destroySWFBlockList(first);
+  destroySWFBlockList(second);
+  EXPECT_EQ(destroyed, 0);  // the caller's
+}
+
+TEST(BlockList, BlockOfAnotherListThatCannotBeCopiedIsLeftOut) {
+  tulotest::MessageCapture capture;
+  SWFBlockList first = newSWFBlockList();
+  SWFBlockList second = newSWFBlockList();
+  SWFPlaceObject2Block place = newSWFPlaceObject2Block(1);
+  SWFBlockList_addBlock(first, &place->block);
+  SWFBlockList_addBlock(second, &place->block);
+  EXPECT_EQ(second->nBlocks, 0);
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(capture.warnings()[0],
+            "SWFBlockList_addBlock: a tag of type 26 belongs to another movie or clip and cannot be "
+            "copied; it is left out");
+  destroySWFBlockList(second);
+  destroySWFBlockList(first);
 }
 
 TEST(BlockList, GrowsInStepsOf16) {

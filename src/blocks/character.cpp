@@ -47,18 +47,26 @@ void SWFCharacter_addDependency(SWFCharacter character, SWFCharacter dependency)
   character->dependencies[character->nDependencies++] = dependency;
 }
 
-BOOL SWFCharacter_getDependencies(SWFCharacter character, SWFCharacter **depsPtr, int *nDepsPtr) {
+void SWFCharacter_getDependencyArray(SWFCharacter character, SWFCharacter **deps, int *nDeps) {
   // A morph shape's dependencies are those of its start shape, where its
   // bitmap fills register them.
   const SWFCharacter source =
       (SWFBlock_getType(&character->block) == SWF_DEFINEMORPHSHAPE)
           ? reinterpret_cast<SWFCharacter>(SWFMorph_getShape1(reinterpret_cast<SWFMorph>(character)))
           : character;
+  *deps = source->dependencies;
+  *nDeps = source->nDependencies;
+}
+
+BOOL SWFCharacter_getDependencies(SWFCharacter character, SWFCharacter **depsPtr, int *nDepsPtr) {
+  SWFCharacter *source = nullptr;
+  int nSource = 0;
+  SWFCharacter_getDependencyArray(character, &source, &nSource);
   SWFCharacter *deps = *depsPtr;
   int nDeps = *nDepsPtr;
   bool appended = false;
-  for (int i = 0; i < source->nDependencies; ++i) {
-    SWFCharacter dependency = source->dependencies[i];
+  for (int i = 0; i < nSource; ++i) {
+    SWFCharacter dependency = source[i];
     if (SWFBlock_isDefined(&dependency->block)) continue;
     deps = tulo::growArray(deps, static_cast<size_t>(nDeps) + 1);
     deps[nDeps++] = dependency;

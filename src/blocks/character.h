@@ -20,6 +20,10 @@ struct SWFCharacter_s {
 /* Draws the next id from SWF_gNumCharacters. */
 int SWFCharacter_nextID(void);
 
+/* Every dependency of character, defined anywhere or not: its own list, or
+ * for a morph shape its start shape's.  The array stays the character's. */
+void SWFCharacter_getDependencyArray(SWFCharacter character, SWFCharacter **deps, int *nDeps);
+
 #ifdef __cplusplus
 }
 #endif

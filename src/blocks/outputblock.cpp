@@ -20,7 +20,78 @@ SWFOutputBlock asOutputBlock(SWFBlock block) { return reinterpret_cast<SWFOutput
 
 void destroyOutputBlockHook(SWFBlock block) { destroySWFOutputBlock(asOutputBlock(block)); }
 
+// Passes on exactly `remaining` bytes, then nothing; pad() fills up with
+// zeros.  Bytes written into a completed block's buffer (its owner still
+// has the buffer) must not reach the tag behind the frozen length.
+struct ExactSink {
+  SWFByteOutputMethod method;
+  void *data;
+  int remaining;
+  static void put(int b, void *self) {
+    auto *sink = static_cast<ExactSink *>(self);
+    if (sink->remaining <= 0) return;
+    --sink->remaining;
+    sink->method(b, sink->data);
+  }
+  void pad() {
+    for (; remaining > 0; --remaining) method(0, data);
+  }
+};
+
+// A frame label is checked when it is completed, where the version of the
+// movie being written is known.
+int completeFrameLabelBlock(SWFBlock block) {
+  SWFOutputBlock ob = asOutputBlock(block);
+  const int length = getSWFOutputBlockLength(block);
+  if (ob->output && length > 0)
+    tulo::checkUtf8Name("SWFMovie_labelFrame", "frame label",
+                        reinterpret_cast<const char *>(SWFOutput_getBuffer(ob->output)));
+  return length;
+}
+
+// Lead byte of a UTF-8 sequence -> number of continuation bytes and the
+// least code point the sequence may stand for (anything less is overlong).
+struct Utf8Lead { unsigned char mask, value; int continuation; unsigned long least; };
+constexpr Utf8Lead kUtf8Leads[] = {
+  /* mask  value  continuation  least     */
+  {  0x80, 0x00,  0,            0x0       },
+  {  0xE0, 0xC0,  1,            0x80      },
+  {  0xF0, 0xE0,  2,            0x800     },
+  {  0xF8, 0xF0,  3,            0x10000   },
+};
+constexpr unsigned long kMaxCodePoint = 0x10FFFF;
+constexpr unsigned long kSurrogateFirst = 0xD800, kSurrogateLast = 0xDFFF;
+
 }  // namespace
+
+namespace tulo {
+
+bool isUtf8(const char *s) {
+  const auto *p = reinterpret_cast<const unsigned char *>(s);
+  while (*p) {
+    const Utf8Lead *lead = nullptr;
+    for (const Utf8Lead &l : kUtf8Leads)
+      if ((*p & l.mask) == l.value) lead = &l;
+    if (!lead) return false;
+    unsigned long code = *p++ & static_cast<unsigned char>(~lead->mask);
+    for (int i = 0; i < lead->continuation; ++i, ++p) {
+      if ((*p & 0xC0) != 0x80) return false;  // also stops at the terminator
+      code = (code << 6) | (*p & 0x3F);
+    }
+    if (code < lead->least || code > kMaxCodePoint) return false;
+    if (code >= kSurrogateFirst && code <= kSurrogateLast) return false;
+  }
+  return true;
+}
+
+void checkUtf8Name(const char *operation, const char *what, const char *s) {
+  constexpr int kUtf8Version = 6;
+  if (!s || layoutVersion() < kUtf8Version || isUtf8(s)) return;
+  SWF_warn("%s: the %s \"%s\" is not UTF-8, which version-6 players expect; it is written as given",
+           operation, what, s);
+}
+
+}  // namespace tulo
 
 extern "C" {
 
@@ -37,7 +108,13 @@ SWFOutputBlock newSWFOutputBlock(SWFOutput out, SWFBlocktype type) {
 
 void writeSWFOutputBlockToStream(SWFBlock block, SWFByteOutputMethod method, void *data) {
   SWFOutputBlock ob = asOutputBlock(block);
-  if (ob->output) SWFOutput_writeToMethod(ob->output, method, data);
+  if (!block->completed) {
+    if (ob->output) SWFOutput_writeToMethod(ob->output, method, data);
+    return;
+  }
+  ExactSink sink{method, data, block->length};
+  if (ob->output) SWFOutput_writeToMethod(ob->output, ExactSink::put, &sink);
+  sink.pad();
 }
 
 int getSWFOutputBlockLength(SWFBlock block) {
@@ -55,6 +132,20 @@ void destroySWFOutputBlock(SWFOutputBlock block) {
 
 SWFOutput SWFOutputBlock_getOutput(SWFOutputBlock block) { return block->output; }
 
+SWFOutputBlock SWFOutputBlock_copy(SWFBlock block) {
+  if (block->dtor != destroyOutputBlockHook) return nullptr;
+  SWFOutputBlock ob = asOutputBlock(block);
+  SWFOutput out = nullptr;
+  if (ob->output) {
+    out = newSizedSWFOutput(SWFOutput_getLength(ob->output));
+    SWFOutput_writeToMethod(ob->output, SWFOutputMethod, out);
+  }
+  SWFOutputBlock copy = newSWFOutputBlock(out, block->type);
+  copy->block.writeBlock = block->writeBlock;
+  copy->block.complete = block->complete;
+  return copy;
+}
+
 int SWFOutputBlock_getLength(SWFOutputBlock block) {
   return block->output ? SWFOutput_getLength(block->output) : 0;
 }
@@ -71,7 +162,9 @@ SWFOutputBlock newSWFFrameLabelBlock(const char *string) {
   const int length = string ? static_cast<int>(std::strlen(string)) : 0;
   SWFOutput out = newSizedSWFOutput(length + 1);
   SWFOutput_writeString(out, reinterpret_cast<const unsigned char *>(string));
-  return newSWFOutputBlock(out, SWF_FRAMELABEL);
+  SWFOutputBlock block = newSWFOutputBlock(out, SWF_FRAMELABEL);
+  block->block.complete = completeFrameLabelBlock;
+  return block;
 }
 
 SWFOutputBlock newSWFRemoveObjectBlock(SWFCharacter character, int depth) {

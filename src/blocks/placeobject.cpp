@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "blocks/character.h"
+#include "blocks/action.h"
 #include "blocks/outputblock.h"
 #include "tulo.h"
 
@@ -70,6 +71,31 @@ int clipActionsLength(SWFPlaceObject2Block place, int version) {
 
 void destroyPlaceObject2Hook(SWFBlock block) { destroySWFPlaceObject2Block(block); }
 
+// Below version 6 the event flags are 16 bits: an action for events above
+// bit 15 only (key press is bit 17) would be written as 0, the end marker,
+// and the rest of the tag read as garbage.  Such actions are left out, and
+// with all of them gone the tag has no clip-action part.
+void dropActionsWithoutEvents(SWFPlaceObject2Block place) {
+  const bool wide = wideEvents(place->actionVersion);
+  int kept = 0;
+  place->actionORFlags = 0;
+  for (int i = 0; i < place->nActions; ++i) {
+    const int flags = place->actionFlags[i];
+    if (!wide && (flags & 0xffff) == 0) {
+      SWF_warn("SWFPlaceObject2Block_addAction: a clip action for events 0x%x has no event a "
+               "version-%d movie can hold; it is left out",
+               static_cast<unsigned>(flags), place->actionVersion);
+      destroySWFAction(place->actions[i]);
+      continue;
+    }
+    place->actions[kept] = place->actions[i];
+    place->actionFlags[kept] = flags;
+    place->actionORFlags |= flags;
+    ++kept;
+  }
+  place->nActions = kept;
+}
+
 }  // namespace
 
 extern "C" {
@@ -94,28 +120,39 @@ SWFPlaceObject2Block newSWFPlaceObject2Block(int depth) {
   place->actionORFlags = 0;
   place->actions = nullptr;
   place->actionFlags = nullptr;
-  place->actionVersion = SWF_versionNum;
+  place->actionVersion = tulo::layoutVersion();
   return place;
 }
 
 void SWFPlaceObject2Block_setCharacter(SWFPlaceObject2Block block, SWFCharacter character) {
+  if (tulo::isFrozen(&block->block, __func__)) return;
   block->character = character;
 }
 
-void SWFPlaceObject2Block_setDepth(SWFPlaceObject2Block block, int depth) { block->depth = depth; }
+void SWFPlaceObject2Block_setDepth(SWFPlaceObject2Block block, int depth) {
+  if (tulo::isFrozen(&block->block, __func__)) return;
+  block->depth = depth;
+}
 
 void SWFPlaceObject2Block_setMatrix(SWFPlaceObject2Block block, SWFMatrix matrix) {
+  if (tulo::isFrozen(&block->block, __func__)) return;
   if (block->matrix) destroySWFMatrix(block->matrix);
   block->matrix = matrix ? SWFMatrix_dup(matrix) : nullptr;
 }
 
 void SWFPlaceObject2Block_setCXform(SWFPlaceObject2Block block, SWFCXform cXform) {
+  if (tulo::isFrozen(&block->block, __func__)) {
+    // Handed over all the same: nobody else releases it.
+    if (cXform && cXform != block->cXform) destroySWFCXform(cXform);
+    return;
+  }
   // The block owns what it holds: a replaced transform goes.
   if (block->cXform && block->cXform != cXform) destroySWFCXform(block->cXform);
   block->cXform = cXform;
 }
 
 void SWFPlaceObject2Block_setColorAdd(SWFPlaceObject2Block block, int r, int g, int b, int a) {
+  if (tulo::isFrozen(&block->block, __func__)) return;
   if (block->cXform)
     SWFCXform_setColorAdd(block->cXform, r, g, b, a);
   else
@@ -123,28 +160,57 @@ void SWFPlaceObject2Block_setColorAdd(SWFPlaceObject2Block block, int r, int g, 
 }
 
 void SWFPlaceObject2Block_setColorMult(SWFPlaceObject2Block block, float r, float g, float b, float a) {
+  if (tulo::isFrozen(&block->block, __func__)) return;
   if (block->cXform)
     SWFCXform_setColorMult(block->cXform, r, g, b, a);
   else
     block->cXform = newSWFMultCXform(r, g, b, a);
 }
 
-void SWFPlaceObject2Block_setRatio(SWFPlaceObject2Block block, int ratio) { block->ratio = ratio; }
+void SWFPlaceObject2Block_setRatio(SWFPlaceObject2Block block, int ratio) {
+  if (tulo::isFrozen(&block->block, __func__)) return;
+  block->ratio = ratio;
+}
 
-void SWFPlaceObject2Block_setMaskLevel(SWFPlaceObject2Block block, int masklevel) { block->masklevel = masklevel; }
+void SWFPlaceObject2Block_setMaskLevel(SWFPlaceObject2Block block, int masklevel) {
+  if (tulo::isFrozen(&block->block, __func__)) return;
+  block->masklevel = masklevel;
+}
 
 void SWFPlaceObject2Block_setName(SWFPlaceObject2Block block, const char *name) {
+  if (tulo::isFrozen(&block->block, __func__)) return;
   free(block->name);
   block->name = tulo::dupString(name);
 }
 
-void SWFPlaceObject2Block_setMove(SWFPlaceObject2Block block) { block->move = 1; }
+void SWFPlaceObject2Block_setMove(SWFPlaceObject2Block block) {
+  if (tulo::isFrozen(&block->block, __func__)) return;
+  block->move = 1;
+}
 
 void SWFPlaceObject2Block_addAction(SWFPlaceObject2Block block, SWFAction action, int flags) {
+  if (tulo::isFrozen(&block->block, __func__)) return;
+  if (!action) {
+    SWF_warn("SWFPlaceObject2Block_addAction: no action; nothing is added");
+    return;
+  }
+  // Event flags of 0 read as the end of the clip actions.
+  if (flags == 0) {
+    SWF_warn("SWFPlaceObject2Block_addAction: a clip action without events would end the list; "
+             "it is left out");
+    return;
+  }
+  // The placement keeps its own copy of the code: the host may release the
+  // action at once, and later changes to it do not reach this tag.
+  SWFAction copy = SWFOutputBlock_copy(&action->block);
+  if (!copy) {
+    SWF_warn("SWFPlaceObject2Block_addAction: the block is not an action; nothing is added");
+    return;
+  }
   const size_t n = static_cast<size_t>(block->nActions) + 1;
   block->actions = tulo::growArray(block->actions, n);
   block->actionFlags = tulo::growArray(block->actionFlags, n);
-  block->actions[block->nActions] = action;
+  block->actions[block->nActions] = copy;
   block->actionFlags[block->nActions] = flags;
   block->actionORFlags |= flags;
   ++block->nActions;
@@ -152,6 +218,12 @@ void SWFPlaceObject2Block_addAction(SWFPlaceObject2Block block, SWFAction action
 
 int completeSWFPlaceObject2Block(SWFBlock b) {
   SWFPlaceObject2Block place = asPlace(b);
+  // The layout of the clip actions follows the version being written;
+  // writing uses the same one, so the length always matches.
+  place->actionVersion = tulo::layoutVersion();
+  dropActionsWithoutEvents(place);
+  if (place->name) tulo::checkUtf8Name("SWFPlaceObject2Block_setName", "instance name", place->name);
+
   int flags = 0;
   if (place->nActions > 0) flags |= kFlagClipActions;
   if (place->masklevel != kAbsent) flags |= kFlagClipDepth;
@@ -175,9 +247,6 @@ int completeSWFPlaceObject2Block(SWFBlock b) {
   if (place->out) destroySWFOutput(place->out);
   place->out = out;
 
-  // The layout of the clip actions follows the version setting of this
-  // moment; writing uses the same one, so the length always matches.
-  place->actionVersion = SWF_versionNum;
   int length = SWFOutput_getLength(out);
   if (place->nActions > 0) length += clipActionsLength(place, place->actionVersion);
   return length;
@@ -192,6 +261,7 @@ void writeSWFPlaceObject2BlockToStream(SWFBlock b, SWFByteOutputMethod method, v
 
 void destroySWFPlaceObject2Block(SWFBlock b) {
   SWFPlaceObject2Block place = asPlace(b);
+  for (int i = 0; i < place->nActions; ++i) destroySWFAction(place->actions[i]);
   free(place->actions);
   free(place->actionFlags);
   free(place->name);

@@ -20,9 +20,9 @@ struct SWFPlaceObject2Block_s {
   int move;
   int nActions;
   int actionORFlags;
-  SWFAction *actions;      /* array owned, actions not */
+  SWFAction *actions;      /* owned copies of the clip actions' code */
   int *actionFlags;
-  int actionVersion;       /* SWF_versionNum at completion: the clip-action
+  int actionVersion;       /* layoutVersion() at completion: the clip-action
                               layout the length was computed for */
 };
 

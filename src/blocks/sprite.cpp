@@ -23,6 +23,14 @@ SWFSprite asSprite(SWFBlock b) { return reinterpret_cast<SWFSprite>(b); }
 
 void destroySpriteHook(SWFBlock b) { destroySWFSprite(asSprite(b)); }
 
+// A DefineSprite handle that is not a sprite record (an import placeholder)
+// has none of the fields the sprite operations write.
+bool isSpriteFor(SWFSprite sprite, const char *operation) {
+  if (SWFBlock_isSprite(&sprite->character.block)) return true;
+  SWF_error("%s: the character is not a sprite or movie clip", operation);
+  return false;
+}
+
 void appendBlock(SWFSprite sprite, SWFBlock block) {
   sprite->blocks = tulo::growArray(sprite->blocks, static_cast<size_t>(sprite->nBlocks) + 1);
   sprite->blocks[sprite->nBlocks++] = block;
@@ -34,6 +42,12 @@ BOOL SWFSprite_acceptsBlockType(SWFBlocktype type) {
   return std::find(std::begin(kControlTags), std::end(kControlTags), type) !=
          std::end(kControlTags);
 }
+
+BOOL SWFBlock_isSprite(SWFBlock block) {
+  return block->type == SWF_DEFINESPRITE && block->complete == completeSWFSprite;
+}
+
+int SWFSprite_getCompletedVersion(SWFSprite sprite) { return sprite->completedVersion; }
 
 void SWFSprite_init(SWFSprite sprite) {
   SWFCharacterInit(&sprite->character);
@@ -51,12 +65,14 @@ SWFSprite newSWFSprite(void) {
 }
 
 void SWFSprite_addBlock(SWFSprite sprite, SWFBlock block) {
+  if (!isSpriteFor(sprite, __func__) || tulo::isFrozen(&sprite->character.block, __func__)) return;
   const SWFBlocktype type = SWFBlock_getType(block);
   if (type == SWF_SHOWFRAME) ++sprite->frames;
   if (SWFSprite_acceptsBlockType(type)) appendBlock(sprite, block);
 }
 
 void SWFSprite_setNumberOfFrames(SWFSprite sprite, int totalFrames) {
+  if (!isSpriteFor(sprite, __func__) || tulo::isFrozen(&sprite->character.block, __func__)) return;
   sprite->totalFrames = totalFrames;
 }
 
@@ -78,6 +94,9 @@ int completeSWFSprite(SWFBlock block) {
     SWFSprite_addBlock(sprite, newSWFShowFrameBlock());
   SWFSprite_addBlock(sprite, newSWFEndBlock());
 
+  // The tags inside take the layout of the version being written; a movie
+  // of another version that shows the sprite later gets the same bytes.
+  sprite->completedVersion = tulo::layoutVersion();
   int length = kHeaderSize;
   for (int i = 0; i < sprite->nBlocks; ++i) length += completeSWFBlock(sprite->blocks[i]);
   return length;

@@ -14,6 +14,7 @@ struct SWFSprite_s {
   int totalFrames;  /* requested frame count */
   int nBlocks;
   SWFBlock *blocks; /* control tags in order, owned */
+  int completedVersion;  /* layoutVersion() at completion; 0 before */
 };
 
 /* Sets up an allocated, zeroed sprite record: character, id, hooks. */
@@ -21,6 +22,12 @@ void SWFSprite_init(SWFSprite sprite);
 /* True for the control tags a sprite keeps (SWFSprite_addBlock drops the
  * others). */
 BOOL SWFSprite_acceptsBlockType(SWFBlocktype type);
+/* True for a sprite or movie clip record: a DefineSprite with the sprite's
+ * completion hook (an import placeholder has the type, not the record). */
+BOOL SWFBlock_isSprite(SWFBlock block);
+/* The version whose layout the sprite's tags were completed with, or 0
+ * while it is not completed. */
+int SWFSprite_getCompletedVersion(SWFSprite sprite);
 
 #ifdef __cplusplus
 }
