@@ -99,6 +99,7 @@ SWFDBLBitmap newSWFDBLBitmap_fromInput(SWFInput input) {
   const int width = SWFInput_getUInt16(input);
   const int height = SWFInput_getUInt16(input);
   SWFInput_seek(input, -kBodyHeaderSize, 1);
+  dbl->payload = SWFInput_tell(input);
   setPixelBounds(c, width, height);
   return dbl;
 }
@@ -143,6 +144,9 @@ void writeSWFDBLBitmapToMethod(SWFBlock block, SWFByteOutputMethod method, void 
   methodWriteUInt16(dbl->character.id, method, data);
   // The payload was measured at creation; should the input end early after
   // all, the body is filled up with zeros so that the tag keeps its length.
+  // Each write starts from the payload again: a movie saved twice, or a
+  // second movie showing the bitmap, gets the same bytes.
+  SWFInput_seek(dbl->input, dbl->payload, SEEK_SET);
   const int n = block->length - kIdSize;
   for (int i = 0; i < n; ++i) {
     const int c = SWFInput_getChar(dbl->input);

@@ -11,7 +11,8 @@ extern "C" {
 /* DefineBitsLossless(2) copied from a DBL file when it is written. */
 struct SWFDBLBitmap_s {
   struct SWFCharacter_s character;
-  SWFInput input;  /* positioned at the payload; owned only by the FILE* form */
+  SWFInput input;  /* owned only by the FILE* form */
+  long payload;    /* offset of the payload in input */
 };
 
 /* DefineBitsLossless(2) from a dbl_data record. */

@@ -45,6 +45,19 @@ TEST_F(DBLTest, LongLengthTypeTwoIsLossless2) {
   destroySWFBitmap(bitmap);
 }
 
+// A movie saved twice, or two movies showing the bitmap, write it twice:
+// each write copies the payload from its start.
+TEST_F(DBLTest, EveryWriteCopiesThePayload) {
+  Bytes file = fromHex(std::string("44 42 6C 02 00 00 00 10 ") + kPayload16);
+  InputPtr in(newSWFInput_buffer(file.data(), int(file.size())));
+  SWFDBLBitmap dbl = newSWFDBLBitmap_fromInput(in.get());
+  ASSERT_NE(dbl, nullptr);
+  const std::string expected = std::string("3F 09 12 00 00 00 01 00 ") + kPayload16;
+  EXPECT_EQ(blockHex(SWFBLOCK(dbl)), expected);
+  EXPECT_EQ(blockHex(SWFBLOCK(dbl)), expected);
+  destroySWFBitmap(reinterpret_cast<SWFBitmap>(dbl));
+}
+
 TEST_F(DBLTest, ShortLengthTypeOneIsLossless) {
   // 'D' 'B' 'L', type 1, length 6 in two big-endian bytes: format 3, 2 × 1,
   // table size byte 0, nothing compressed (a header-only payload).
