@@ -8,6 +8,8 @@
 #include "blocks/outputblock.h"
 #include "fakecharacter.hpp"
 #include "movie.h"
+#include "shapes.hpp"
+#include "swfcheck.hpp"
 #include "testutil.hpp"
 
 using tulotest::Bytes;
@@ -292,6 +294,205 @@ TEST_F(MovieSaveTest, FailuresReturnMinusOne) {
     MoviePtr movie(newSWFMovie());
     EXPECT_EQ(SWFMovie_save(movie.get(), c.path.c_str(), -1), -1);
     EXPECT_TRUE(capture.errors().empty());
+  }
+}
+
+
+// ---- characters, actions and clips shared between movies ----------------
+
+class SharedBetweenMoviesTest : public testing::Test {
+ protected:
+  void SetUp() override { tulotest::resetLibrary(); }
+  void TearDown() override { Tulo_init(); }
+};
+
+// One shape (with a bitmap fill, so a dependency) and one action added to
+// two movies: each file defines both characters and holds the action, and
+// the files are the same.  The action belongs to the first movie's list;
+// the second one keeps a copy, so either movie may go first.
+TEST_F(SharedBetweenMoviesTest, OneShapeAndOneActionInTwoMovies) {
+  for (bool destroyFirstEarly : {false, true}) {
+    SCOPED_TRACE(destroyFirstEarly ? "first movie destroyed before the second is written" : "both alive");
+    tulotest::resetLibrary();
+    SWFBitmap bitmap = tulotest::makeSolidBitmap(2, 2, 0xFFFF0000);  // id 1
+    SWFShape shape = newSWFShape();                                   // id 2
+    SWFShape_addBitmapFillStyle(shape, bitmap, 0x40);
+    SWFAction action = newSWFAction();
+    SWFOutput_writeUInt8(SWFOutputBlock_getOutput(action), 0);
+    MoviePtr first(newSWFMovie());
+    MoviePtr second(newSWFMovie());
+    for (SWFMovie m : {first.get(), second.get()}) {
+      SWFMovie_add(m, SWFBLOCK(shape));
+      SWFMovie_add(m, SWFBLOCK(action));
+      SWFMovie_nextFrame(m);
+    }
+    const Bytes firstFile = movieBytes(first.get());
+    if (destroyFirstEarly) first.reset();  // releases the action
+    const Bytes secondFile = movieBytes(second.get());
+    EXPECT_TRUE(tulotest::wellFormedMovie(firstFile));
+    EXPECT_TRUE(tulotest::wellFormedMovie(secondFile));
+    EXPECT_EQ(tulotest::codesOf(tulotest::fileTags(secondFile)),
+              (std::vector<int>{SWF_SETBACKGROUNDCOLOR, SWF_DEFINELOSSLESS, SWF_DOACTION, SWF_DEFINESHAPE3,
+                                SWF_PLACEOBJECT2, SWF_SHOWFRAME, SWF_END}));
+    EXPECT_EQ(hex(secondFile), hex(firstFile));
+    second.reset();
+    first.reset();
+    destroySWFShape(shape);
+    destroySWFBitmap(bitmap);
+  }
+}
+
+// The same action added twice to one movie is there once; added to a
+// second movie, once there too.
+TEST_F(SharedBetweenMoviesTest, ActionAddedTwiceToEachMovie) {
+  SWFAction action = newSWFAction();
+  SWFOutput_writeUInt8(SWFOutputBlock_getOutput(action), 0);
+  MoviePtr first(newSWFMovie());
+  MoviePtr second(newSWFMovie());
+  SWFMovie_add(first.get(), SWFBLOCK(action));
+  SWFMovie_add(first.get(), SWFBLOCK(action));
+  SWFMovie_add(second.get(), SWFBLOCK(action));
+  // 12 << 6 + 1: the DoAction with its one byte
+  for (SWFMovie m : {first.get(), second.get()}) {
+    const Bytes file = movieBytes(m);
+    EXPECT_EQ(hex(Bytes(file.begin() + 25, file.end())), "01 03 00 40 00 00 00");
+  }
+}
+
+// The clip-action layout (16- or 32-bit event flags) follows the version of
+// the movie written, not the process-wide setting.
+TEST_F(SharedBetweenMoviesTest, ClipActionLayoutFollowsTheMovieVersion) {
+  struct Case { int process; int movie; const char *hex; };
+  const Case cases[] = {
+      // DefineSprite 39 << 6 | 8: id 1, one frame, show-frame, end; then
+      // PlaceObject2 (26 << 6 | 25): flags 86, depth 1, id 1, identity, and
+      // the clip actions: reserved, all events, events, size 1, code 00, end
+      {5, 6,
+       "46 57 53 06 42 00 00 00 70 00 0C 80 00 00 96 00 00 0C 01 00 43 02 FF FF FF "
+       "C8 09 01 00 01 00 40 00 00 00 "
+       "99 06 86 01 00 01 00 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00 00 "
+       "40 00 00 00"},
+      // 26 << 6 | 19: the same with 16-bit event flags
+      {6, 5,
+       "46 57 53 05 3C 00 00 00 70 00 0C 80 00 00 96 00 00 0C 01 00 43 02 FF FF FF "
+       "C8 09 01 00 01 00 40 00 00 00 "
+       "93 06 86 01 00 01 00 00 00 00 01 00 01 00 01 00 00 00 00 00 00 "
+       "40 00 00 00"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "process " << c.process << ", movie " << c.movie);
+    tulotest::resetLibrary();
+    Tulo_useSWFVersion(c.process);
+    MoviePtr movie(newSWFMovieWithVersion(c.movie));
+    SWFMovieClip clip = newSWFMovieClip();
+    SWFMovieClip_nextFrame(clip);
+    SWFAction action = newSWFAction();
+    SWFOutput_writeUInt8(SWFOutputBlock_getOutput(action), 0);
+    SWFDisplayItem item = SWFMovie_add(movie.get(), SWFBLOCK(clip));
+    SWFDisplayItem_addAction(item, action, 0x01);
+    destroySWFAction(action);  // the placement has its own copy
+    SWFMovie_nextFrame(movie.get());
+    const Bytes file = movieBytes(movie.get());
+    EXPECT_EQ(hex(file), c.hex);
+    EXPECT_TRUE(tulotest::wellFormedMovie(file));
+    movie.reset();
+    destroySWFMovieClip(clip);
+  }
+}
+
+// A clip is completed by the first movie written that shows it.  A movie of
+// another version gets the same bytes, and a warning.
+TEST_F(SharedBetweenMoviesTest, ClipWrittenForAnotherVersionKeepsItsBytes) {
+  MessageCapture capture;
+  SWFShape shape = newSWFShape();         // id 1
+  SWFMovieClip clip = newSWFMovieClip();  // id 2
+  SWFDisplayItem inner = SWFMovieClip_add(clip, SWFBLOCK(shape));
+  SWFAction action = newSWFAction();
+  SWFOutput_writeUInt8(SWFOutputBlock_getOutput(action), 0);
+  SWFDisplayItem_addAction(inner, action, 0x01);
+  destroySWFAction(action);
+  SWFMovieClip_nextFrame(clip);
+  MoviePtr five(newSWFMovieWithVersion(5));
+  MoviePtr six(newSWFMovieWithVersion(6));
+  SWFMovie_add(five.get(), SWFBLOCK(clip));
+  SWFMovie_add(six.get(), SWFBLOCK(clip));
+  const auto fiveTags = tulotest::fileTags(movieBytes(five.get()));
+  EXPECT_TRUE(capture.warnings().empty());
+  const Bytes sixFile = movieBytes(six.get());
+  const auto sixTags = tulotest::fileTags(sixFile);
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(capture.warnings()[0],
+            "SWFMovie_output: the movie clip with id 2 was written for version 5 and keeps that layout "
+            "in this version-6 movie");
+  ASSERT_EQ(fiveTags.size(), 6u);  // background, shape, sprite, placement, frame, end
+  ASSERT_EQ(sixTags.size(), 6u);
+  EXPECT_EQ(sixTags[2].code, SWF_DEFINESPRITE);
+  EXPECT_EQ(hex(sixTags[2].body), hex(fiveTags[2].body));
+  six.reset();
+  five.reset();
+  destroySWFMovieClip(clip);
+  destroySWFShape(shape);
+}
+
+// Version-6 players read names and labels as UTF-8.  Other bytes are
+// written as given, with a warning.
+TEST_F(SharedBetweenMoviesTest, NamesThatAreNotUtf8) {
+  struct Case {
+    const char *name;
+    int version;
+    void (*build)(SWFMovie, SWFMovieClip);
+    const char *written;  // the string's bytes, as they must stand in the file
+    const char *warning;  // or null
+  };
+  const Case cases[] = {
+      {"frame label, version 6", 6, [](SWFMovie m, SWFMovieClip) { SWFMovie_labelFrame(m, "caf\xE9"); },
+       "63 61 66 E9 00",
+       "SWFMovie_labelFrame: the frame label \"caf\xE9\" is not UTF-8, which version-6 players expect; it "
+       "is written as given"},
+      {"frame label, version 5", 5, [](SWFMovie m, SWFMovieClip) { SWFMovie_labelFrame(m, "caf\xE9"); },
+       "63 61 66 E9 00", nullptr},
+      {"UTF-8 frame label, version 6", 6,
+       [](SWFMovie m, SWFMovieClip) { SWFMovie_labelFrame(m, "caf\xC3\xA9"); }, "63 61 66 C3 A9 00", nullptr},
+      {"overlong form, version 6", 6, [](SWFMovie m, SWFMovieClip) { SWFMovie_labelFrame(m, "\xC0\xAF"); },
+       "C0 AF 00",
+       "SWFMovie_labelFrame: the frame label \"\xC0\xAF\" is not UTF-8, which version-6 players expect; it "
+       "is written as given"},
+      {"label in a clip, version 6", 6, [](SWFMovie, SWFMovieClip c) { SWFMovieClip_labelFrame(c, "\xFF"); },
+       "FF 00",
+       "SWFMovie_labelFrame: the frame label \"\xFF\" is not UTF-8, which version-6 players expect; it is "
+       "written as given"},
+      {"instance name, version 6", 6,
+       [](SWFMovie m, SWFMovieClip c) { SWFDisplayItem_setName(SWFMovie_add(m, SWFBLOCK(c)), "n\x80"); },
+       "6E 80 00",
+       "SWFPlaceObject2Block_setName: the instance name \"n\x80\" is not UTF-8, which version-6 players "
+       "expect; it is written as given"},
+      {"export name, version 6", 6, [](SWFMovie m, SWFMovieClip c) { SWFMovie_addExport(m, SWFBLOCK(c), "x\xF5"); },
+       "78 F5 00",
+       "SWFMovie_addExport: the export name \"x\xF5\" is not UTF-8, which version-6 players expect; it is "
+       "written as given"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    tulotest::resetLibrary();
+    MessageCapture capture;
+    MoviePtr movie(newSWFMovieWithVersion(c.version));
+    SWFMovieClip clip = newSWFMovieClip();
+    c.build(movie.get(), clip);
+    SWFMovieClip_nextFrame(clip);
+    SWFMovie_add(movie.get(), SWFBLOCK(clip));
+    SWFMovie_nextFrame(movie.get());
+    const Bytes file = movieBytes(movie.get());
+    EXPECT_NE(hex(file).find(c.written), std::string::npos);
+    EXPECT_TRUE(tulotest::wellFormedMovie(file));
+    EXPECT_TRUE(capture.errors().empty());
+    if (c.warning) {
+      ASSERT_EQ(capture.warnings().size(), 1u);
+      EXPECT_EQ(capture.warnings()[0], c.warning);
+    } else {
+      EXPECT_TRUE(capture.warnings().empty());
+    }
+    movie.reset();
+    destroySWFMovieClip(clip);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "blocks/dbl.h"
 #include "blocks/shape.h"
 
 namespace tulotest {
@@ -22,6 +23,20 @@ SWFBitmap makeBitmap(int width, int height) {
   data.height = static_cast<unsigned short>(height);
   data.data = static_cast<byte *>(std::malloc(4));
   std::memset(data.data, 0, 4);
+  return reinterpret_cast<SWFBitmap>(newSWFDBLBitmapData_fromData(&data));
+}
+
+SWFBitmap makeSolidBitmap(int width, int height, uint32_t argb) {
+  // Format 5: one 32-bit pixel per entry, A R G B.
+  std::vector<unsigned char> raw;
+  for (int i = 0; i < width * height; ++i)
+    for (int shift : {24, 16, 8, 0}) raw.push_back(static_cast<unsigned char>(argb >> shift));
+  dbl_data data{};
+  data.hasalpha = 0;
+  data.format = 5;
+  data.width = static_cast<unsigned short>(width);
+  data.height = static_cast<unsigned short>(height);
+  compressDBLData(&data, raw.data(), raw.size());
   return reinterpret_cast<SWFBitmap>(newSWFDBLBitmapData_fromData(&data));
 }
 

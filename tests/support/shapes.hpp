@@ -20,6 +20,9 @@ std::string recordStreamHex(SWFShape shape);
 // A lossless bitmap of the given size in pixels (one 32-bit pixel of data,
 // enough for the tag; the size is what the shape code reads).
 SWFBitmap makeBitmap(int width, int height);
+// A lossless bitmap of that size in one colour, its pixels zlib-compressed
+// as the format wants (players and tulo-dump read it).
+SWFBitmap makeSolidBitmap(int width, int height, uint32_t argb);
 
 // One tag of a file or of a sprite body.
 struct Tag {

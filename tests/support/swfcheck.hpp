@@ -1,0 +1,22 @@
+// swfcheck.hpp -- whole-file checks of a written movie, independent of the
+// library's writer: tulo-dump reads every tag (lengths, records, clip
+// actions, nested sprite tags), and the character check below follows the
+// ids.
+#ifndef TULO_SWFCHECK_HPP
+#define TULO_SWFCHECK_HPP
+
+#include <gtest/gtest.h>
+
+#include "testutil.hpp"
+
+namespace tulotest {
+
+// Success when the uncompressed file is well formed for tulo-dump (exit 0,
+// no warning), every character id is defined once, and every placement, in
+// the file or in a sprite, names an id defined before it (before the sprite
+// for the tags inside one).  The message says what is wrong.
+::testing::AssertionResult wellFormedMovie(const Bytes &swf);
+
+}  // namespace tulotest
+
+#endif
