@@ -7,10 +7,12 @@
 #include "fakecharacter.hpp"
 #include "movieclip.h"
 #include "shapes.hpp"
+#include "swfcheck.hpp"
 
 using tulotest::blockHex;
 using tulotest::codesOf;
 using tulotest::MoviePtr;
+using tulotest::MessageCapture;
 using tulotest::ShapePtr;
 
 namespace {
@@ -187,6 +189,223 @@ TEST_F(MovieClipTest, SoundInstanceSeam) {
   EXPECT_EQ(codes[2], SWF_DEFINESPRITE);
   movie.reset();  // the movie's list owns the sound once it holds it
   destroySWFMovieClip(clip);
+}
+
+// ---- after the clip was written --------------------------------------------
+
+// The DefineSprite tag of a file (the first one).
+tulotest::Bytes spriteBody(const tulotest::Bytes &file) {
+  for (const tulotest::Tag &t : tulotest::fileTags(file))
+    if (t.code == SWF_DEFINESPRITE) return t.body;
+  return {};
+}
+
+// Completion froze the clip: every change afterwards is reported and
+// ignored, and the movie saved again carries the same DefineSprite.  The
+// clip's last frame has a pending move, which a refused frame boundary
+// leaves in the clip (released with it).
+TEST_F(MovieClipTest, ChangesAfterTheClipWasWrittenAreIgnored) {
+  struct Case {
+    const char *name;
+    const char *operation;
+    void (*change)(SWFMovieClip clip, SWFShape shape, SWFDisplayItem item);
+  };
+  const Case cases[] = {
+      {"next frame", "SWFMovieClip_nextFrame", [](SWFMovieClip c, SWFShape, SWFDisplayItem) { SWFMovieClip_nextFrame(c); }},
+      {"label", "SWFMovieClip_labelFrame",
+       [](SWFMovieClip c, SWFShape, SWFDisplayItem) { SWFMovieClip_labelFrame(c, "late"); }},
+      {"add a shape", "SWFMovieClip_add",
+       [](SWFMovieClip c, SWFShape s, SWFDisplayItem) { EXPECT_EQ(SWFMovieClip_add(c, asBlock(s)), nullptr); }},
+      {"add an action", "SWFMovieClip_add",
+       [](SWFMovieClip c, SWFShape, SWFDisplayItem) {
+         SWFAction action = newSWFAction();
+         EXPECT_EQ(SWFMovieClip_add(c, SWFBLOCK(action)), nullptr);
+         destroySWFAction(action);  // refused: still the caller's
+       }},
+      {"frame count", "SWFMovieClip_setNumberOfFrames",
+       [](SWFMovieClip c, SWFShape, SWFDisplayItem) { SWFMovieClip_setNumberOfFrames(c, 5); }},
+      {"remove", "SWFMovieClip_remove", [](SWFMovieClip c, SWFShape, SWFDisplayItem i) { SWFMovieClip_remove(c, i); }},
+      {"sprite tag", "SWFSprite_addBlock",
+       [](SWFMovieClip c, SWFShape, SWFDisplayItem) {
+         SWFBlock frame = newSWFShowFrameBlock();
+         SWFSprite_addBlock(c, frame);
+         destroySWFBlock(frame);  // not taken
+       }},
+      {"sprite frame count", "SWFSprite_setNumberOfFrames",
+       [](SWFMovieClip c, SWFShape, SWFDisplayItem) { SWFSprite_setNumberOfFrames(c, 5); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    tulotest::resetLibrary();
+    ShapePtr shape(newSWFShape());
+    SWFMovieClip clip = newSWFMovieClip();
+    SWFDisplayItem item = SWFMovieClip_add(clip, asBlock(shape.get()));
+    SWFMovieClip_nextFrame(clip);
+    SWFDisplayItem_moveTo(item, 1, 1);  // pending in the open frame
+    MoviePtr movie(newSWFMovie());
+    SWFMovie_add(movie.get(), asBlock(clip));
+    SWFMovie_nextFrame(movie.get());
+    const tulotest::Bytes first = tulotest::movieBytes(movie.get());
+    MessageCapture capture;
+    c.change(clip, shape.get(), item);
+    ASSERT_EQ(capture.warnings().size(), 1u);
+    EXPECT_EQ(capture.warnings()[0], std::string(c.operation) + ": the block was already written; the change is ignored");
+    EXPECT_TRUE(capture.errors().empty());
+    const tulotest::Bytes second = tulotest::movieBytes(movie.get());
+    EXPECT_TRUE(tulotest::wellFormedMovie(second));
+    EXPECT_EQ(tulotest::hex(spriteBody(second)), tulotest::hex(spriteBody(first)));
+    movie.reset();
+    destroySWFMovieClip(clip);
+  }
+}
+
+// SWFMovieClip and SWFSprite are one C type; a plain sprite has none of a
+// clip's lists.  Each clip operation reports it and leaves the sprite alone.
+TEST_F(MovieClipTest, PlainSpriteIsNotAMovieClip) {
+  struct Case {
+    const char *operation;
+    void (*call)(SWFMovieClip sprite, SWFShape shape);
+  };
+  const Case cases[] = {
+      {"SWFMovieClip_add", [](SWFMovieClip s, SWFShape shape) { EXPECT_EQ(SWFMovieClip_add(s, asBlock(shape)), nullptr); }},
+      {"SWFMovieClip_nextFrame", [](SWFMovieClip s, SWFShape) { SWFMovieClip_nextFrame(s); }},
+      {"SWFMovieClip_labelFrame", [](SWFMovieClip s, SWFShape) { SWFMovieClip_labelFrame(s, "a"); }},
+      {"SWFMovieClip_setNumberOfFrames", [](SWFMovieClip s, SWFShape) { SWFMovieClip_setNumberOfFrames(s, 3); }},
+      {"SWFMovieClip_remove", [](SWFMovieClip s, SWFShape) { SWFMovieClip_remove(s, nullptr); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.operation);
+    tulotest::resetLibrary();
+    ShapePtr shape(newSWFShape());      // id 1
+    SWFSprite sprite = newSWFSprite();  // id 2
+    MessageCapture capture;
+    c.call(sprite, shape.get());
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0], std::string(c.operation) + ": the sprite is not a movie clip (made by newSWFMovieClip)");
+    EXPECT_EQ(sprite->nBlocks, 0);
+    EXPECT_EQ(sprite->totalFrames, 0);
+    EXPECT_EQ(blockHex(asBlock(sprite)), "C8 09 02 00 01 00 40 00 00 00");  // still the empty sprite
+    destroySWFSprite(sprite);
+  }
+  // Destroyed as what it is, after the report.
+  MessageCapture capture;
+  destroySWFMovieClip(newSWFSprite());
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "destroySWFMovieClip: the sprite is not a movie clip (made by newSWFMovieClip)");
+}
+
+// A clip that shows itself, directly or through other clips, would make the
+// player expand it without end.
+TEST_F(MovieClipTest, ClipCannotContainItself) {
+  struct Case {
+    const char *name;
+    int nClips;
+    std::vector<std::pair<int, int>> adds;  // (container, member); the last one closes the cycle
+  };
+  const Case cases[] = {
+      {"itself", 1, {{0, 0}}},
+      {"each other", 2, {{1, 0}, {0, 1}}},
+      {"through a third", 3, {{1, 0}, {2, 1}, {0, 2}}},
+      {"added before its inner clip was filled", 3, {{1, 0}, {0, 2}, {2, 1}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    tulotest::resetLibrary();
+    ShapePtr shape(newSWFShape());
+    std::vector<SWFMovieClip> clips;
+    for (int i = 0; i < c.nClips; ++i) clips.push_back(newSWFMovieClip());
+    SWFMovieClip_add(clips[0], asBlock(shape.get()));
+    MessageCapture capture;
+    for (size_t i = 0; i + 1 < c.adds.size(); ++i)
+      EXPECT_NE(SWFMovieClip_add(clips[c.adds[i].first], asBlock(clips[c.adds[i].second])), nullptr);
+    EXPECT_TRUE(capture.errors().empty());
+    const auto last = c.adds.back();
+    EXPECT_EQ(SWFMovieClip_add(clips[last.first], asBlock(clips[last.second])), nullptr);
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0], "SWFMovieClip_add: the clip would contain itself; the character is not added");
+    // What was accepted makes a valid file.
+    for (SWFMovieClip clip : clips) SWFMovieClip_nextFrame(clip);
+    MoviePtr movie(newSWFMovie());
+    for (SWFMovieClip clip : clips) SWFMovie_add(movie.get(), asBlock(clip));
+    SWFMovie_nextFrame(movie.get());
+    EXPECT_TRUE(tulotest::wellFormedMovie(tulotest::movieBytes(movie.get())));
+    movie.reset();
+    for (SWFMovieClip clip : clips) destroySWFMovieClip(clip);
+  }
+}
+
+// Each movie that shows a clip defines what the clip shows (and what that
+// depends on) before the clip, in dependency order, also when the clip was
+// given more after it was added to the movie.
+TEST_F(MovieClipTest, WhatAClipShowsIsDefinedInEveryMovie) {
+  struct Case {
+    const char *name;
+    std::vector<int> codes;  // the tags of each file
+    void (*build)(SWFMovie first, SWFMovie second, SWFMovieClip outer, SWFMovieClip inner, SWFShape a, SWFShape b);
+  };
+  const Case cases[] = {
+      {"one clip in two movies",
+       {SWF_SETBACKGROUNDCOLOR, SWF_DEFINESHAPE3, SWF_DEFINESPRITE, SWF_PLACEOBJECT2, SWF_SHOWFRAME, SWF_END},
+       [](SWFMovie m1, SWFMovie m2, SWFMovieClip outer, SWFMovieClip, SWFShape a, SWFShape) {
+         SWFMovieClip_add(outer, asBlock(a));
+         SWFMovieClip_nextFrame(outer);
+         SWFMovie_add(m1, asBlock(outer));
+         SWFMovie_add(m2, asBlock(outer));
+       }},
+      {"a clip in a clip",
+       {SWF_SETBACKGROUNDCOLOR, SWF_DEFINESHAPE3, SWF_DEFINESPRITE, SWF_DEFINESPRITE, SWF_PLACEOBJECT2,
+        SWF_SHOWFRAME, SWF_END},
+       [](SWFMovie m1, SWFMovie m2, SWFMovieClip outer, SWFMovieClip inner, SWFShape a, SWFShape) {
+         SWFMovieClip_add(inner, asBlock(a));
+         SWFMovieClip_nextFrame(inner);
+         SWFMovieClip_add(outer, asBlock(inner));
+         SWFMovieClip_nextFrame(outer);
+         SWFMovie_add(m1, asBlock(outer));
+         SWFMovie_add(m2, asBlock(outer));
+       }},
+      {"the inner clip filled after it was added to the outer one",
+       {SWF_SETBACKGROUNDCOLOR, SWF_DEFINESHAPE3, SWF_DEFINESPRITE, SWF_DEFINESPRITE, SWF_PLACEOBJECT2,
+        SWF_SHOWFRAME, SWF_END},
+       [](SWFMovie m1, SWFMovie m2, SWFMovieClip outer, SWFMovieClip inner, SWFShape a, SWFShape) {
+         SWFMovieClip_add(outer, asBlock(inner));
+         SWFMovieClip_nextFrame(outer);
+         SWFMovieClip_add(inner, asBlock(a));
+         SWFMovieClip_nextFrame(inner);
+         SWFMovie_add(m1, asBlock(outer));
+         SWFMovie_add(m2, asBlock(outer));
+       }},
+      {"the clip given a shape after it was added to the movies",
+       {SWF_SETBACKGROUNDCOLOR, SWF_DEFINESHAPE3, SWF_DEFINESHAPE3, SWF_DEFINESPRITE, SWF_PLACEOBJECT2,
+        SWF_SHOWFRAME, SWF_END},
+       [](SWFMovie m1, SWFMovie m2, SWFMovieClip outer, SWFMovieClip, SWFShape a, SWFShape b) {
+         SWFMovieClip_add(outer, asBlock(a));
+         SWFMovie_add(m1, asBlock(outer));
+         SWFMovie_add(m2, asBlock(outer));
+         SWFMovieClip_add(outer, asBlock(b));  // before the movies' frame boundary
+         SWFMovieClip_nextFrame(outer);
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    tulotest::resetLibrary();
+    ShapePtr a(newSWFShape());
+    ShapePtr b(newSWFShape());
+    SWFMovieClip outer = newSWFMovieClip();
+    SWFMovieClip inner = newSWFMovieClip();
+    MoviePtr first(newSWFMovie());
+    MoviePtr second(newSWFMovie());
+    c.build(first.get(), second.get(), outer, inner, a.get(), b.get());
+    for (SWFMovie m : {first.get(), second.get()}) {
+      SWFMovie_nextFrame(m);
+      const tulotest::Bytes file = tulotest::movieBytes(m);
+      EXPECT_TRUE(tulotest::wellFormedMovie(file));
+      EXPECT_EQ(codesOf(tulotest::fileTags(file)), c.codes);
+    }
+    first.reset();
+    second.reset();
+    destroySWFMovieClip(outer);
+    destroySWFMovieClip(inner);
+  }
 }
 
 }  // namespace
