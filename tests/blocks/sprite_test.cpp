@@ -72,9 +72,16 @@ TEST_F(SpriteTest, OpenFrameIsClosed) {
   SWFSprite_addBlock(sprite, reinterpret_cast<SWFBlock>(newSWFRemoveObject2Block(1)));
   // frames 2: show-frame, RemoveObject2 02 07 01 00, show-frame, end
   EXPECT_EQ(blockHex(asBlock(sprite)), "CE 09 01 00 02 00 40 00 02 07 01 00 40 00 00 00");
-  // Completion froze the body: a later tag changes nothing.
-  SWFSprite_addBlock(sprite, newSWFShowFrameBlock());
+  // Completion froze the body: a later tag is refused, with a warning, and
+  // stays the caller's.
+  tulotest::MessageCapture capture;
+  SWFBlock late = newSWFShowFrameBlock();
+  SWFSprite_addBlock(sprite, late);
   EXPECT_EQ(completeSWFBlock(asBlock(sprite)), 2 + 14);
+  EXPECT_EQ(sprite->nBlocks, 4);
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(capture.warnings()[0], "SWFSprite_addBlock: the block was already written; the change is ignored");
+  destroySWFBlock(late);
   destroySWFSprite(sprite);
 }
 
