@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "blocks/character.h"
 #include "blocks/outputblock.h"
@@ -170,13 +172,131 @@ TEST_F(PlaceObject2Test, ClipActionLayoutFollowsVersionAtCompletion) {
   destroySWFBlock(&action->block);
 }
 
+// Completion froze the tag: every setter afterwards is reported and
+// ignored, and the tag writes the bytes its length was computed for.
 TEST_F(PlaceObject2Test, CompletionFreezesTheTag) {
+  struct Case { const char *operation; std::function<void(SWFPlaceObject2Block)> change; };
+  SWFCharacter character = &character_;
+  const Case cases[] = {
+      {"SWFPlaceObject2Block_setCharacter", [&](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setCharacter(p, character); }},
+      {"SWFPlaceObject2Block_setDepth", [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setDepth(p, 9); }},
+      {"SWFPlaceObject2Block_setMatrix",
+       [](SWFPlaceObject2Block p) {
+         SWFMatrix m = newSWFMatrix(2, 0, 0, 2, 0, 0);
+         SWFPlaceObject2Block_setMatrix(p, m);
+         destroySWFMatrix(m);
+       }},
+      // handed over: the refused transform is released (the sanitizer build sees no leak)
+      {"SWFPlaceObject2Block_setCXform",
+       [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setCXform(p, newSWFAddCXform(1, 2, 3, 4)); }},
+      {"SWFPlaceObject2Block_setColorAdd", [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setColorAdd(p, 1, 2, 3, 4); }},
+      {"SWFPlaceObject2Block_setColorMult",
+       [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setColorMult(p, 0.5f, 1, 1, 1); }},
+      {"SWFPlaceObject2Block_setRatio", [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setRatio(p, 7); }},
+      {"SWFPlaceObject2Block_setMaskLevel", [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setMaskLevel(p, 7); }},
+      {"SWFPlaceObject2Block_setName", [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setName(p, "late"); }},
+      {"SWFPlaceObject2Block_setMove", [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setMove(p); }},
+      {"SWFPlaceObject2Block_addAction",
+       [](SWFPlaceObject2Block p) {
+         SWFAction action = newCode(3);
+         SWFPlaceObject2Block_addAction(p, action, 1);
+         destroySWFBlock(&action->block);
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.operation);
+    SWFPlaceObject2Block p = newSWFPlaceObject2Block(1);
+    SWFPlaceObject2Block_setCharacter(p, &character_);
+    EXPECT_EQ(completeSWFBlock(asBlock(p)), 7);
+    tulotest::MessageCapture capture;
+    c.change(p);
+    ASSERT_EQ(capture.warnings().size(), 1u);
+    EXPECT_EQ(capture.warnings()[0], std::string(c.operation) + ": the block was already written; the change is ignored");
+    EXPECT_EQ(blockHex(asBlock(p)), "85 06 02 01 00 05 00");
+    destroySWFBlock(asBlock(p));
+  }
+}
+
+// The placement keeps its own copy of each clip action's code: the host may
+// release the action at once, and later changes to it stay out of the tag.
+TEST_F(PlaceObject2Test, ClipActionCodeIsCopied) {
+  SWFAction action = newCode(2);
   SWFPlaceObject2Block p = newSWFPlaceObject2Block(1);
-  SWFPlaceObject2Block_setCharacter(p, &character_);
-  EXPECT_EQ(completeSWFBlock(asBlock(p)), 7);
-  SWFPlaceObject2Block_setName(p, "late");
-  EXPECT_EQ(blockHex(asBlock(p)), "85 06 02 01 00 05 00");
+  SWFPlaceObject2Block_addAction(p, action, 0x01);
+  SWFOutput_writeUInt8(SWFOutputBlock_getOutput(action), 0x7F);  // too late for the tag
+  destroySWFBlock(&action->block);
+  // 26 << 6 | 17: flags 80, depth 1; reserved, events 01 00, 01 00, size 2,
+  // the code, end
+  EXPECT_EQ(blockHex(asBlock(p)), "91 06 80 01 00 00 00 01 00 01 00 02 00 00 00 10 11 00 00");
   destroySWFBlock(asBlock(p));
+}
+
+// Event flags of 0 are the end marker.  Below version 6 only the low 16 bits
+// are written, so an action for events above bit 15 alone (key press) is
+// left out, and with it the clip-action part when nothing is left.
+TEST_F(PlaceObject2Test, ClipActionsWithoutWritableEventsAreLeftOut) {
+  struct Case {
+    const char *name;
+    int version;
+    std::vector<int> flags;
+    const char *hex;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"key press alone, version 5", 5, {0x20000}, "83 06 00 01 00",
+       {"SWFPlaceObject2Block_addAction: a clip action for events 0x20000 has no event a version-5 movie can "
+        "hold; it is left out"}},
+      {"key press and load, version 5", 5, {0x20000, 0x01},
+       "91 06 80 01 00 00 00 01 00 01 00 02 00 00 00 10 11 00 00",
+       {"SWFPlaceObject2Block_addAction: a clip action for events 0x20000 has no event a version-5 movie can "
+        "hold; it is left out"}},
+      {"drag out alone, version 4", 4, {0x10000}, "83 06 00 01 00",
+       {"SWFPlaceObject2Block_addAction: a clip action for events 0x10000 has no event a version-4 movie can "
+        "hold; it is left out"}},
+      // kept from version 6: 32-bit events, and the key code byte
+      {"key press alone, version 6", 6, {0x20000},
+       "98 06 80 01 00 00 00 00 00 02 00 00 00 02 00 03 00 00 00 00 10 11 00 00 00 00", {}},
+      {"no events", 6, {0}, "83 06 00 01 00",
+       {"SWFPlaceObject2Block_addAction: a clip action without events would end the list; it is left out"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Tulo_useSWFVersion(c.version);
+    tulotest::MessageCapture capture;
+    SWFPlaceObject2Block p = newSWFPlaceObject2Block(1);
+    for (int flags : c.flags) {
+      SWFAction action = newCode(2);
+      SWFPlaceObject2Block_addAction(p, action, flags);
+      destroySWFBlock(&action->block);
+    }
+    EXPECT_EQ(blockHex(asBlock(p)), c.hex);
+    EXPECT_EQ(capture.warnings(), c.warnings);
+    destroySWFBlock(asBlock(p));
+  }
+}
+
+// Instance names a version-6 player reads as UTF-8: other bytes are written
+// as given, with a warning when the tag is completed for version 6.
+TEST_F(PlaceObject2Test, NameThatIsNotUtf8) {
+  struct Case { int version; const char *name; const char *hex; bool warns; };
+  const Case cases[] = {
+      {6, "\xE9", "85 06 20 01 00 E9 00", true},
+      {5, "\xE9", "85 06 20 01 00 E9 00", false},
+      {6, "\xC3\xA9", "86 06 20 01 00 C3 A9 00", false},
+      {6, "\xED\xA0\x80", "87 06 20 01 00 ED A0 80 00", true},  // a surrogate
+      {6, "\xF4\x90\x80\x80", "88 06 20 01 00 F4 90 80 80 00", true},  // above U+10FFFF
+      {6, "\xF0\x9F\x98\x80", "88 06 20 01 00 F0 9F 98 80 00", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.hex);
+    Tulo_useSWFVersion(c.version);
+    tulotest::MessageCapture capture;
+    SWFPlaceObject2Block p = newSWFPlaceObject2Block(1);
+    SWFPlaceObject2Block_setName(p, c.name);
+    EXPECT_EQ(blockHex(asBlock(p)), c.hex);
+    EXPECT_EQ(capture.warnings().size(), c.warns ? 1u : 0u);
+    destroySWFBlock(asBlock(p));
+  }
 }
 
 TEST_F(PlaceObject2Test, VersionOnePlaceObject) {
