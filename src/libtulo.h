@@ -117,9 +117,11 @@ typedef void (*SWFMsgFunc)(const char *msg, ...);
 /* ======================================================================== */
 /* Settings, error reporting, byte sinks                                    */
 
-/* Target SWF version, 5 by default.  Copied into new movies; read by the
- * script compiler, clip actions, buttons and browser fonts when they are
- * compiled, completed or written. */
+/* Target SWF version, 5 by default.  Copied into new movies (newSWFMovie)
+ * and read by the script compiler.  Layouts that depend on the version
+ * (clip actions, the UTF-8 checks of names) follow the version of the movie
+ * being written; a block completed outside a movie's output follows this
+ * setting. */
 extern int SWF_versionNum;
 /* Twips per user unit, 20.0 by default. */
 extern float Tulo_scale;
@@ -241,7 +243,9 @@ SWFBlock newSWFShowFrameBlock(void);
 SWFBlock newSWFEndBlock(void);
 SWFBlock newSWFProtectBlock(void);
 SWFBlocktype SWFBlock_getType(SWFBlock block);
-/* Defined: the block has its one place in some block list. */
+/* Set when the block first enters a block list, never cleared: "has been
+ * in some list".  Whether a movie defines a block is a question for that
+ * movie's list (each movie defines the characters it shows once). */
 void SWFBlock_setDefined(SWFBlock block);
 byte SWFBlock_isDefined(SWFBlock block);
 /* The body length (meaningful after completion). */
@@ -274,10 +278,12 @@ int SWFCharacter_getScaledWidth(SWFCharacter character);
 int SWFCharacter_getScaledHeight(SWFCharacter character);
 /* Appends dependency unless it is already listed. */
 void SWFCharacter_addDependency(SWFCharacter character, SWFCharacter dependency);
-/* Appends the dependencies not yet defined to the caller's array
- * (*depsPtr of *nDepsPtr entries, which may be null and 0) and returns
- * true; without any, leaves both untouched and returns false.  The caller
- * frees the array.  A morph shape answers with its start shape's. */
+/* Appends the dependencies whose isDefined is 0 (never in any list) to the
+ * caller's array (*depsPtr of *nDepsPtr entries, which may be null and 0)
+ * and returns true; without any, leaves both untouched and returns false.
+ * The caller frees the array.  A morph shape answers with its start
+ * shape's.  Movies and clips do not use it: a movie defines what its own
+ * list does not hold. */
 BOOL SWFCharacter_getDependencies(SWFCharacter character, SWFCharacter **depsPtr, int *nDepsPtr);
 /* Finished: placed on a display list, added to a clip or used by a button. */
 void SWFCharacter_setFinished(SWFCharacter character);
@@ -303,11 +309,17 @@ int SWFRect_numBits(SWFRect rect);
  * file format") and the empty rectangle (a zero width field) is written. */
 void SWFOutput_writeRect(SWFOutput out, SWFRect rect);
 
-/* Ordered list of tags.  A block enters at most one list, once. */
+/* Ordered list of tags.  A block enters a list once; the same character
+ * may stand in any number of lists (one per movie that defines it). */
 SWFBlockList newSWFBlockList(void);
-/* Appends block and marks it defined; a defined block is ignored.  The
- * list owns what it holds except the characters (font characters apart),
- * which stay the caller's. */
+/* Appends block unless this list holds it already, and marks it defined.
+ * The list owns what it holds except the characters (font characters
+ * apart), which stay the caller's.  A non-character block (an action, a
+ * label) that another list owns already is not shared: this list appends
+ * its own copy of the block's bytes, so neither list's destruction leaves
+ * the other dangling; a second call with the same block makes a second
+ * copy.  A block that another list owns and that cannot be copied (a
+ * placement) is reported through SWF_warn and left out. */
 void SWFBlockList_addBlock(SWFBlockList list, SWFBlock block);
 /* Completes every block; returns the total size of their tags. */
 int SWFBlockList_completeBlocks(SWFBlockList list);
@@ -421,12 +433,18 @@ unsigned long SWFInput_getUInt32_BE(SWFInput input);
 /* Placement blocks                                                         */
 /* A PlaceObject2 tag places a character at a depth, or with the move flag
  * changes what stands there.  Every optional field is written exactly when
- * it was set.  Everything can be set until the block is completed. */
+ * it was set.  Everything can be set until the block is completed; after
+ * that every setter warns ("<operation>: the block was already written;
+ * the change is ignored") and changes nothing (a transform handed to
+ * setCXform is released).  Completed for version 6 or later, an instance
+ * name that is not UTF-8 is reported through SWF_warn and written as
+ * given. */
 
 /* Nothing set: no character, matrix, transform or name; ratio and clip
  * depth absent; no clip actions. */
 SWFPlaceObject2Block newSWFPlaceObject2Block(int depth);
-/* Frees what the block holds (not the clip actions) and the block. */
+/* Frees what the block holds (its copies of the clip actions' code
+ * included; the actions themselves are the caller's) and the block. */
 void destroySWFPlaceObject2Block(SWFBlock block);
 void SWFPlaceObject2Block_setCharacter(SWFPlaceObject2Block block, SWFCharacter character);
 void SWFPlaceObject2Block_setDepth(SWFPlaceObject2Block block, int depth);
@@ -446,10 +464,16 @@ void SWFPlaceObject2Block_setMaskLevel(SWFPlaceObject2Block block, int masklevel
 void SWFPlaceObject2Block_setName(SWFPlaceObject2Block block, const char *name);
 void SWFPlaceObject2Block_setMove(SWFPlaceObject2Block block);
 /* Adds a clip action for the events in flags (bit 0 load, 1 enter frame,
- * ..., 17 key press).  The action stays the caller's; its code is embedded.
- * SWF_versionNum at completion picks the layout: 16-bit event flags below
- * version 6, 32-bit from 6 (where a key-press action carries a key code
- * byte, counted in its record size). */
+ * ..., 17 key press).  The block keeps its own copy of the action's code,
+ * taken now: the action stays the caller's, who may destroy it at once,
+ * and later changes to it do not reach the tag.  The version the tag is
+ * completed for (the movie's, see SWF_versionNum) picks the layout: 16-bit
+ * event flags below version 6, 32-bit from 6 (where a key-press action
+ * carries a key code byte, counted in its record size).  Flags of 0, and
+ * below version 6 flags with none of bits 0 to 15, would be written as the
+ * end marker: such an action is reported through SWF_warn and left out (a
+ * tag left without actions has no clip-action part).  A null action is
+ * reported and ignored. */
 void SWFPlaceObject2Block_addAction(SWFPlaceObject2Block block, SWFAction action, int flags);
 int completeSWFPlaceObject2Block(SWFBlock block);
 void writeSWFPlaceObject2BlockToStream(SWFBlock block, SWFByteOutputMethod method, void *data);
@@ -543,6 +567,9 @@ void SWFDisplayItem_setRatio(SWFDisplayItem item, float ratio);
 void SWFDisplayItem_setCXform(SWFDisplayItem item, SWFCXform cXform);
 void SWFDisplayItem_setColorAdd(SWFDisplayItem item, int r, int g, int b, int a);
 void SWFDisplayItem_setColorMult(SWFDisplayItem item, float r, float g, float b, float a);
+/* The placement keeps its own copy of the action's code (see
+ * SWFPlaceObject2Block_addAction): the action stays the caller's, who may
+ * destroy it at once. */
 void SWFDisplayItem_addAction(SWFDisplayItem item, SWFAction action, int flags);
 void SWFDisplayItem_remove(SWFDisplayItem item);
 SWFCharacter SWFDisplayItem_getCharacter(SWFDisplayItem item);
@@ -588,23 +615,37 @@ void SWFMovie_protect(SWFMovie movie);
  * frame. */
 void SWFMovie_addBlock(SWFMovie movie, SWFBlock block);
 /* A block that is not a character (an action, ...) is appended at once and
- * null returned.  A character is marked finished, its undefined
- * dependencies are appended now, and it becomes a new display item, which
- * is returned; it is defined at the next frame boundary.  A bitmap is shown
- * through a rectangle shape the movie makes.  Null block: null. */
+ * null returned; the movie owns it from then on and destroys it with
+ * itself, so the host must not destroy it.  The same action may be added to
+ * several movies (and clips): the first one owns it, every other one keeps
+ * its own copy of its bytes, so the movies may be destroyed in any order.
+ * A character is marked finished, the dependencies this movie does not hold
+ * yet are appended now (a dependency's own dependencies first: a clip's
+ * members and theirs), and it becomes a new display item, which is
+ * returned; it is defined at the next frame boundary, after whatever it
+ * came to depend on since.  A character shown in several movies is defined
+ * in each.  A bitmap is shown through a rectangle shape the movie makes.
+ * Null block: null. */
 SWFDisplayItem SWFMovie_add(SWFMovie movie, SWFBlock block);
 /* The item disappears at the next frame boundary. */
 void SWFMovie_remove(SWFMovie movie, SWFDisplayItem item);
 /* Closes the frame: the display list's tags, then a show-frame tag. */
 void SWFMovie_nextFrame(SWFMovie movie);
-/* Labels the frame being built (a copy of label). */
+/* Labels the frame being built (a copy of label).  Written into a version-6
+ * movie, a label that is not UTF-8 is reported through SWF_warn and written
+ * as given. */
 void SWFMovie_labelFrame(SWFMovie movie, const char *label);
-/* Appends the character's undefined dependencies; a placeholder font's own
- * dependencies go first. */
+/* Appends what the character depends on and the movie does not hold yet,
+ * each dependency's own dependencies before it (a placeholder font's import
+ * tag, a clip's members); the character itself is not appended. */
 void SWFMovie_addCharacterDependencies(SWFMovie movie, SWFCharacter character);
 /* The whole file in a new output buffer owned by the caller.  First writes
  * pending exports, pads the frames, appends an end tag (so a second file
  * repeats the tags behind a second end tag) and completes every block.
+ * Every layout that depends on the version follows the movie's version,
+ * whatever SWF_versionNum says.  Completion freezes a block: a movie clip
+ * completed by a movie of another version (written there first) keeps the
+ * bytes it got then, which is reported through SWF_warn.
  * level -1 (or any negative value) writes an uncompressed file, 0..9 a
  * zlib-compressed body at that level, 10 and above count as 9.  A failed
  * compression is reported ("compression failed"); the buffer then holds
@@ -627,7 +668,11 @@ SWFSprite newSWFSprite(void);
  * PlaceObject2, RemoveObject, RemoveObject2, DoAction, StartSound, frame
  * label, sound stream head and block, end.  A block of any other type is
  * dropped without a message and stays its owner's.  The sprite owns the
- * blocks it keeps. */
+ * blocks it keeps.  Once the sprite is completed, this and
+ * SWFSprite_setNumberOfFrames warn ("<operation>: the block was already
+ * written; the change is ignored") and change nothing; the block stays the
+ * caller's.  A DefineSprite handle that is no sprite record (an import
+ * placeholder) is reported through SWF_error and left alone. */
 void SWFSprite_addBlock(SWFSprite sprite, SWFBlock block);
 /* Requests a frame count.  Completion closes an open last frame, and adds one
  * empty frame when the frames shown do not exceed the count; it never adds
@@ -646,10 +691,24 @@ void SWFSprite_getDependencies(SWFSprite sprite, SWFCharacter **deps, int *nDeps
 /* A movie clip is built like a movie: add characters, transform the returned
  * items, close frames.  It never defines characters inside itself: every
  * character it shows, with what that depends on, becomes a dependency of the
- * clip, so the movie that the clip is added to defines them before the clip.
- * Only the dependencies present when the clip is added to the movie are
- * defined by it.  A clip may be passed wherever a character is expected
- * (SWFBLOCK(clip), SWFCHARACTER(clip)). */
+ * clip, so each movie that shows the clip defines them (those it does not
+ * hold yet, in dependency order) before the clip; what the clip is given
+ * until the movie's frame boundary that defines it counts too.  A clip may
+ * be passed wherever a character is expected (SWFBLOCK(clip),
+ * SWFCHARACTER(clip)), and shown in several movies.
+ *
+ * The first movie written that shows the clip completes it, which freezes
+ * it: from then on every SWFMovieClip_* operation that changes it (adding,
+ * removing, labelling, closing a frame, the frame count) warns
+ * ("<operation>: the block was already written; the change is ignored")
+ * and changes nothing; blocks still pending in its open frame stay in the
+ * clip and are released with it.
+ *
+ * SWFMovieClip and SWFSprite are one C type, but the SWFMovieClip_*
+ * operations need a clip made by newSWFMovieClip: given a plain sprite they
+ * report "<operation>: the sprite is not a movie clip (made by
+ * newSWFMovieClip)" through SWF_error, change nothing and return null
+ * (destroySWFMovieClip then destroys it as a sprite). */
 
 /* New clip: a new sprite (next character id) with an empty block list and a
  * sprite display list. */
@@ -660,11 +719,15 @@ void destroySWFMovieClip(SWFMovieClip clip);
 void SWFMovieClip_setNumberOfFrames(SWFMovieClip clip, int totalFrames);
 /* Adds a block to the frame being built.  A bitmap is shown through a new
  * rectangle shape (newSWFShapeFromBitmap), which the clip owns.  A block that
- * is not a character goes into the frame's tags and null is returned.  A
- * character's undefined dependencies and the character itself become
- * dependencies of the clip, the character is marked finished, and the new
- * display item (depths 1, 2, ... within the clip) is returned.  Null block:
- * null. */
+ * is not a character goes into the frame's tags (the clip owns it, or a copy
+ * when a movie or another clip owns it already, as for SWFMovie_add) and
+ * null is returned.  A character's dependencies and the character itself
+ * become dependencies of the clip, the character is marked finished, and the
+ * new display item (depths 1, 2, ... within the clip) is returned.  A
+ * character that is the clip or shows it, at any depth of clips, would make
+ * the clip contain itself: reported ("SWFMovieClip_add: the clip would
+ * contain itself; the character is not added") through SWF_error, and null
+ * returned.  Null block: null. */
 SWFDisplayItem SWFMovieClip_add(SWFMovieClip clip, SWFBlock block);
 /* The item disappears at the clip's next frame boundary. */
 void SWFMovieClip_remove(SWFMovieClip clip, SWFDisplayItem item);
@@ -680,7 +743,8 @@ void SWFMovieClip_nextFrame(SWFMovieClip clip);
 
 /* Exports a movie clip (SWF_DEFINESPRITE) or font character
  * (SWF_DEFINEFONT2) under a copy of name; any other block is ignored.  The
- * exports are written when the file is produced. */
+ * exports are written when the file is produced; in a version-6 movie a name
+ * that is not UTF-8 is reported through SWF_warn and written as given. */
 void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name);
 /* Defines every exported character not yet defined (after its
  * dependencies), then appends one ExportAssets tag for the pending exports
