@@ -145,4 +145,70 @@ TEST_F(PlayerMovieTest, ClipActions) {
   }
 }
 
+// One shape and one action added to two movies: each file defines the shape
+// and runs the action.  The first movie is destroyed before the second is
+// written (the second keeps its own copy of the action).
+TEST_F(PlayerMovieTest, ShapeAndActionSharedByTwoMovies) {
+  SWFShape shape = redSquare();
+  SWFAction action = compileSWFActionCode("trace('hello');");
+  ASSERT_NE(action, nullptr);
+  MoviePtr first(newSWFMovie());
+  MoviePtr second(newSWFMovie());
+  for (SWFMovie m : {first.get(), second.get()}) {
+    SWFMovie_setBackground(m, 0x20, 0x60, 0xA0);
+    SWFDisplayItem item = SWFMovie_add(m, SWFBLOCK(shape));
+    SWFDisplayItem_moveTo(item, 100, 100);
+    SWFMovie_add(m, SWFBLOCK(action));
+    SWFMovie_nextFrame(m);
+  }
+  const tulotest::Bytes firstFile = tulotest::movieBytes(first.get());
+  first.reset();  // releases the action
+  const tulotest::Bytes secondFile = tulotest::movieBytes(second.get());
+  for (const tulotest::Bytes *file : {&firstFile, &secondFile}) {
+    auto r = play(*file, 1, {{120, 120}, {50, 50}});
+    ASSERT_TRUE(playedCleanly(r));
+    EXPECT_TRUE(colourNear(r, 0, {255, 0, 0, 255}, 4));
+    EXPECT_TRUE(colourNear(r, 1, kBackground, 0));
+    EXPECT_EQ(r.traces, std::vector<std::string>{"hello"});
+  }
+  second.reset();
+  destroySWFShape(shape);
+}
+
+// The clip actions take the layout of the movie's version, whatever the
+// process-wide setting; below version 6 a key-press action is left out (it
+// would be written as the end marker), and the actions after it still run.
+TEST_F(PlayerMovieTest, ClipActionsFollowTheMovieVersion) {
+  struct Case { int process; int movie; bool keyPress; };
+  const Case cases[] = {{5, 6, false}, {6, 5, false}, {5, 6, true}, {6, 5, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "process " << c.process << ", movie " << c.movie
+                                    << (c.keyPress ? ", key press first" : ""));
+    tulotest::resetLibrary();
+    tulotest::MessageCapture capture;  // the key press left out warns
+    Tulo_useSWFVersion(c.process);
+    MoviePtr movie(newSWFMovieWithVersion(c.movie));
+    SWFMovieClip clip = newSWFMovieClip();
+    SWFMovieClip_nextFrame(clip);
+    SWFDisplayItem item = SWFMovie_add(movie.get(), SWFBLOCK(clip));
+    for (const auto &[flags, script] : {std::pair<int, const char *>{0x20000, "trace('key');"},
+                                        {0x01, "trace('loaded');"}, {0x02, "trace('enter');"}}) {
+      if (flags == 0x20000 && !c.keyPress) continue;
+      SWFAction action = compileSWFActionCode(script);
+      ASSERT_NE(action, nullptr);
+      SWFDisplayItem_addAction(item, action, flags);
+      destroySWFAction(action);  // the placement has its own copy
+    }
+    SWFMovie_nextFrame(movie.get());
+    SWFMovie_nextFrame(movie.get());
+    auto r = play(movie.get(), 2, {});
+    ASSERT_TRUE(playedCleanly(r));
+    EXPECT_NE(std::find(r.traces.begin(), r.traces.end(), "loaded"), r.traces.end());
+    EXPECT_NE(std::find(r.traces.begin(), r.traces.end(), "enter"), r.traces.end());
+    EXPECT_EQ(std::find(r.traces.begin(), r.traces.end(), "key"), r.traces.end());
+    movie.reset();
+    destroySWFMovieClip(clip);
+  }
+}
+
 }  // namespace
