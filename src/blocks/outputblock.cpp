@@ -112,6 +112,9 @@ void writeSWFOutputBlockToStream(SWFBlock block, SWFByteOutputMethod method, voi
     if (ob->output) SWFOutput_writeToMethod(ob->output, method, data);
     return;
   }
+  if (ob->output && SWFOutput_getLength(ob->output) != block->length)
+    SWF_warn("SWFOutputBlock_getOutput: the block's bytes changed after it was written; the change is "
+             "ignored");
   ExactSink sink{method, data, block->length};
   if (ob->output) SWFOutput_writeToMethod(ob->output, ExactSink::put, &sink);
   sink.pad();

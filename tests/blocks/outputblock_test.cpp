@@ -75,3 +75,23 @@ TEST(OutputBlock, DestroyWithoutOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host still holds an action's output buffer after the movie wrote it;
+// bytes added then stay out of the tag, whose length was fixed.
+TEST(OutputBlock, BytesAddedAfterCompletionStayOut) {
+  SWFOutput out = newSWFOutput();
+  SWFOutput_writeUInt8(out, 0x07);
+  SWFOutput_writeUInt8(out, 0x00);
+  BlockPtr action(SWFBLOCK(newSWFOutputBlock(out, SWF_DOACTION)));
+  EXPECT_EQ(blockHex(action.get()), "02 03 07 00");
+  tulotest::MessageCapture capture;
+  SWFOutput_writeUInt8(out, 0x06);
+  EXPECT_EQ(blockHex(action.get()), "02 03 07 00");
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(capture.warnings()[0],
+            "SWFOutputBlock_getOutput: the block's bytes changed after it was written; the change is ignored");
+}
+
+}  // namespace
