@@ -390,13 +390,13 @@ TEST_F(SharedBetweenMoviesTest, ClipActionLayoutFollowsTheMovieVersion) {
     SWFOutput_writeUInt8(SWFOutputBlock_getOutput(action), 0);
     SWFDisplayItem item = SWFMovie_add(movie.get(), SWFBLOCK(clip));
     SWFDisplayItem_addAction(item, action, 0x01);
-    destroySWFAction(action);  // the placement has its own copy
     SWFMovie_nextFrame(movie.get());
     const Bytes file = movieBytes(movie.get());
     EXPECT_EQ(hex(file), c.hex);
     EXPECT_TRUE(tulotest::wellFormedMovie(file));
     movie.reset();
     destroySWFMovieClip(clip);
+    destroySWFAction(action);
   }
 }
 
@@ -410,7 +410,6 @@ TEST_F(SharedBetweenMoviesTest, ClipWrittenForAnotherVersionKeepsItsBytes) {
   SWFAction action = newSWFAction();
   SWFOutput_writeUInt8(SWFOutputBlock_getOutput(action), 0);
   SWFDisplayItem_addAction(inner, action, 0x01);
-  destroySWFAction(action);
   SWFMovieClip_nextFrame(clip);
   MoviePtr five(newSWFMovieWithVersion(5));
   MoviePtr six(newSWFMovieWithVersion(6));
@@ -432,6 +431,7 @@ TEST_F(SharedBetweenMoviesTest, ClipWrittenForAnotherVersionKeepsItsBytes) {
   five.reset();
   destroySWFMovieClip(clip);
   destroySWFShape(shape);
+  destroySWFAction(action);
 }
 
 // Version-6 players read names and labels as UTF-8.  Other bytes are

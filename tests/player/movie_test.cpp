@@ -191,13 +191,13 @@ TEST_F(PlayerMovieTest, ClipActionsFollowTheMovieVersion) {
     SWFMovieClip clip = newSWFMovieClip();
     SWFMovieClip_nextFrame(clip);
     SWFDisplayItem item = SWFMovie_add(movie.get(), SWFBLOCK(clip));
+    std::vector<SWFAction> actions;
     for (const auto &[flags, script] : {std::pair<int, const char *>{0x20000, "trace('key');"},
                                         {0x01, "trace('loaded');"}, {0x02, "trace('enter');"}}) {
       if (flags == 0x20000 && !c.keyPress) continue;
-      SWFAction action = compileSWFActionCode(script);
-      ASSERT_NE(action, nullptr);
-      SWFDisplayItem_addAction(item, action, flags);
-      destroySWFAction(action);  // the placement has its own copy
+      actions.push_back(compileSWFActionCode(script));
+      ASSERT_NE(actions.back(), nullptr);
+      SWFDisplayItem_addAction(item, actions.back(), flags);
     }
     SWFMovie_nextFrame(movie.get());
     SWFMovie_nextFrame(movie.get());
@@ -208,7 +208,27 @@ TEST_F(PlayerMovieTest, ClipActionsFollowTheMovieVersion) {
     EXPECT_EQ(std::find(r.traces.begin(), r.traces.end(), "key"), r.traces.end());
     movie.reset();
     destroySWFMovieClip(clip);
+    for (SWFAction action : actions) destroySWFAction(action);
   }
+}
+
+// The placement keeps its own copy of a clip action's code: the action may
+// be destroyed as soon as it is attached.
+TEST_F(PlayerMovieTest, ClipActionDestroyedRightAfterItWasAttached) {
+  MoviePtr movie(newSWFMovie());
+  SWFMovieClip clip = newSWFMovieClip();
+  SWFMovieClip_nextFrame(clip);
+  SWFDisplayItem item = SWFMovie_add(movie.get(), SWFBLOCK(clip));
+  SWFAction load = compileSWFActionCode("trace('loaded');");
+  ASSERT_NE(load, nullptr);
+  SWFDisplayItem_addAction(item, load, 0x01);
+  destroySWFAction(load);
+  SWFMovie_nextFrame(movie.get());
+  auto r = play(movie.get(), 1, {});
+  ASSERT_TRUE(playedCleanly(r));
+  EXPECT_EQ(r.traces, std::vector<std::string>{"loaded"});
+  movie.reset();
+  destroySWFMovieClip(clip);
 }
 
 }  // namespace
