@@ -124,9 +124,10 @@ void SWFDisplayList_writeBlocks(SWFDisplayList list, SWFBlockList blocklist) {
     // A character's definition comes just before its first placement in
     // this movie; clips never define characters themselves (they depend on
     // them).  What it came to depend on since it was added (a clip that was
-    // given more to show) is defined first.
+    // given more to show) is defined first.  Only a new item can show a
+    // character the list does not hold yet.
     SWFCharacter character = item->character;
-    if (!list->isSprite && character && !SWFBlockList_holds(blocklist, &character->block)) {
+    if (!list->isSprite && isNew(item) && character && !SWFBlockList_holds(blocklist, &character->block)) {
       SWFBlockList_addDependencies(blocklist, character);
       SWFBlockList_addBlock(blocklist, &character->block);
     }

@@ -701,8 +701,9 @@ void SWFSprite_getDependencies(SWFSprite sprite, SWFCharacter **deps, int *nDeps
  * it: from then on every SWFMovieClip_* operation that changes it (adding,
  * removing, labelling, closing a frame, the frame count) warns
  * ("<operation>: the block was already written; the change is ignored")
- * and changes nothing; blocks still pending in its open frame stay in the
- * clip and are released with it.
+ * and changes nothing (a block handed to a refused SWFMovieClip_add stays
+ * the caller's); blocks still pending in its open frame stay in the clip
+ * and are released with it.
  *
  * SWFMovieClip and SWFSprite are one C type, but the SWFMovieClip_*
  * operations need a clip made by newSWFMovieClip: given a plain sprite they

@@ -17,6 +17,10 @@
 #include "displaylist.h"
 #include "tulo.h"
 
+struct SWFMovieClipMembers {
+  std::unordered_set<SWFCharacter> characters;
+};
+
 namespace {
 
 void destroyClipHook(SWFBlock b) { destroySWFMovieClip(reinterpret_cast<SWFMovieClip>(b)); }
@@ -68,18 +72,20 @@ SWFShape shapeForBitmap(SWFMovieClip_s *c, SWFBlock bitmap) {
 }
 
 // The character's dependencies, defined anywhere or not, then the character:
-// each movie that shows the clip defines what it does not hold yet.
-void addMember(SWFMovieClip clip, SWFCharacter character) {
-  SWFCharacter self = clipCharacter(clip);
+// each movie that shows the clip defines what it does not hold yet.  Each
+// enters the clip's list once.
+void addMember(SWFMovieClip_s *c, SWFCharacter character) {
+  SWFCharacter self = &c->sprite.character;
+  auto add = [&](SWFCharacter member) {
+    if (!c->members->characters.insert(member).second) return;
+    self->dependencies = tulo::growArray(self->dependencies, static_cast<size_t>(self->nDependencies) + 1);
+    self->dependencies[self->nDependencies++] = member;
+  };
   SWFCharacter *deps = nullptr;
   int nDeps = 0;
   SWFCharacter_getDependencyArray(character, &deps, &nDeps);
-  if (nDeps > 0) {
-    const size_t n = static_cast<size_t>(self->nDependencies) + static_cast<size_t>(nDeps);
-    self->dependencies = tulo::growArray(self->dependencies, n);
-    for (int i = 0; i < nDeps; ++i) self->dependencies[self->nDependencies++] = deps[i];
-  }
-  SWFCharacter_addDependency(self, character);
+  for (int i = 0; i < nDeps; ++i) add(deps[i]);
+  add(character);
 }
 
 }  // namespace
@@ -92,6 +98,8 @@ SWFMovieClip newSWFMovieClip(void) {
   c->sprite.character.block.dtor = destroyClipHook;
   c->blockList = newSWFBlockList();
   c->displayList = newSWFSpriteDisplayList();
+  c->members = new (std::nothrow) SWFMovieClipMembers;
+  if (!c->members) tulo::outOfMemory();
   return &c->sprite;
 }
 
@@ -106,6 +114,7 @@ void destroySWFMovieClip(SWFMovieClip clip) {
   destroySWFDisplayList(c->displayList);
   for (int i = 0; i < c->nBitmapShapes; ++i) destroySWFShape(c->bitmapShapes[i]);
   free(c->bitmapShapes);
+  delete c->members;
   destroySWFSprite(&c->sprite);
 }
 
@@ -125,17 +134,15 @@ SWFDisplayItem SWFMovieClip_add(SWFMovieClip clip, SWFBlock block) {
   if (SWFBlock_isBitmap(block)) block = reinterpret_cast<SWFBlock>(shapeForBitmap(c, block));
   SWFCharacter character = reinterpret_cast<SWFCharacter>(block);
   // The player would expand such a clip without end.
-  bool cycle = false;
   try {
-    cycle = wouldContainItself(clip, character);
+    if (wouldContainItself(clip, character)) {
+      SWF_error("SWFMovieClip_add: the clip would contain itself; the character is not added");
+      return nullptr;
+    }
+    addMember(c, character);
   } catch (const std::bad_alloc &) {
     tulo::outOfMemory();
   }
-  if (cycle) {
-    SWF_error("SWFMovieClip_add: the clip would contain itself; the character is not added");
-    return nullptr;
-  }
-  addMember(clip, character);
   SWFCharacter_setFinished(character);
   return SWFDisplayList_add(c->displayList, character);
 }
@@ -167,7 +174,11 @@ void SWFMovieClip_addSoundInstance(SWFMovieClip clip, SWFSound sound, SWFBlock i
     destroySWFBlock(instance);  // handed over: nobody else releases it
     return;
   }
-  SWFCharacter_addDependency(clipCharacter(clip), reinterpret_cast<SWFCharacter>(sound));
+  try {
+    addMember(c, reinterpret_cast<SWFCharacter>(sound));
+  } catch (const std::bad_alloc &) {
+    tulo::outOfMemory();
+  }
   if (instance) SWFBlockList_addBlock(c->blockList, instance);
 }
 

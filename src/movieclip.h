@@ -20,6 +20,9 @@ struct SWFMovieClip_s {
    * no handle to them, so the clip releases them. */
   SWFShape *bitmapShapes;
   int nBitmapShapes;
+  /* The characters in the sprite's dependency list, so that adding one is
+   * not a search of the list; opaque, owned. */
+  struct SWFMovieClipMembers *members;
 };
 
 /* The steps of the clip's sound operations that need no sound functions:
