@@ -45,8 +45,8 @@ SWFMovieClip_s *changeableClip(SWFMovieClip clip, const char *operation) {
 
 SWFCharacter clipCharacter(SWFMovieClip clip) { return &clip->character; }
 
-// Whether showing `block` in `clip` would make the clip contain itself:
-// block is the clip, or something block shows (at any depth) is.
+// Whether showing `character` in `clip` would make the clip contain itself:
+// the character is the clip, or something it shows (at any depth) is.
 bool wouldContainItself(SWFMovieClip clip, SWFCharacter character) {
   const SWFCharacter self = clipCharacter(clip);
   std::vector<SWFCharacter> pending{character};
