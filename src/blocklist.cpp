@@ -9,6 +9,7 @@
 // list destroys its own and neither dangles when the other goes first.
 #include "blocklist.h"
 
+#include <algorithm>
 #include <new>
 #include <unordered_set>
 #include <vector>
@@ -120,6 +121,20 @@ void SWFBlockList_addDependencies(SWFBlockList list, SWFCharacter character) {
     addDependenciesOf(list, character, path);
   } catch (const std::bad_alloc &) {
     tulo::outOfMemory();
+  }
+}
+
+void SWFBlockList_defineLateDependencies(SWFBlockList list) {
+  for (int i = 0; i < list->nBlocks; ++i) {
+    SWFBlock block = list->blocks[i].block;
+    // Also a completed clip: another movie may have written it since.
+    if (!SWFBlock_isSprite(block)) continue;
+    // Appended at the end as usual, then moved in front of the clip.
+    const int end = list->nBlocks;
+    SWFBlockList_addDependencies(list, reinterpret_cast<SWFCharacter>(block));
+    if (list->nBlocks == end) continue;
+    std::rotate(list->blocks + i, list->blocks + end, list->blocks + list->nBlocks);
+    i += list->nBlocks - end;
   }
 }
 

@@ -37,6 +37,12 @@ BOOL SWFBlockList_holds(SWFBlockList list, SWFBlock block);
  * it closes. */
 void SWFBlockList_addDependencies(SWFBlockList list, SWFCharacter character);
 
+/* A clip defined in the list may have been given more to show since (it is
+ * completed only when the first movie showing it is written): what it
+ * depends on now and the list does not hold is inserted just before the
+ * clip, in dependency order. */
+void SWFBlockList_defineLateDependencies(SWFBlockList list);
+
 #ifdef __cplusplus
 }
 #endif

@@ -693,7 +693,7 @@ void SWFSprite_getDependencies(SWFSprite sprite, SWFCharacter **deps, int *nDeps
  * character it shows, with what that depends on, becomes a dependency of the
  * clip, so each movie that shows the clip defines them (those it does not
  * hold yet, in dependency order) before the clip; what the clip is given
- * until the movie's frame boundary that defines it counts too.  A clip may
+ * after it was added to the movie, until it is written, counts too.  A clip may
  * be passed wherever a character is expected (SWFBLOCK(clip),
  * SWFCHARACTER(clip)), and shown in several movies.
  *

@@ -231,6 +231,7 @@ SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
   while (movie->nFrames < movie->totalFrames) SWFMovie_nextFrame(movie);
   addBlock(movie, newSWFEndBlock());
 
+  SWFBlockList_defineLateDependencies(movie->blockList);
   warnAboutClipsOfOtherVersions(movie);
   const int length = SWFBlockList_completeBlocks(movie->blockList);
   SWFDisplayList_rewindSoundStream(movie->displayList);

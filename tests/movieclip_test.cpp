@@ -384,6 +384,18 @@ TEST_F(MovieClipTest, WhatAClipShowsIsDefinedInEveryMovie) {
          SWFMovieClip_add(outer, asBlock(b));  // before the movies' frame boundary
          SWFMovieClip_nextFrame(outer);
        }},
+      {"the clip given a shape after the frame that defined it",
+       {SWF_SETBACKGROUNDCOLOR, SWF_DEFINESHAPE3, SWF_DEFINESHAPE3, SWF_DEFINESPRITE, SWF_PLACEOBJECT2,
+        SWF_SHOWFRAME, SWF_SHOWFRAME, SWF_END},
+       [](SWFMovie m1, SWFMovie m2, SWFMovieClip outer, SWFMovieClip, SWFShape a, SWFShape b) {
+         SWFMovieClip_add(outer, asBlock(a));
+         for (SWFMovie m : {m1, m2}) {
+           SWFMovie_add(m, asBlock(outer));
+           SWFMovie_nextFrame(m);  // the clip's definition is in the list now
+         }
+         SWFMovieClip_add(outer, asBlock(b));
+         SWFMovieClip_nextFrame(outer);
+       }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
