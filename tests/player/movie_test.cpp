@@ -231,4 +231,26 @@ TEST_F(PlayerMovieTest, ClipActionDestroyedRightAfterItWasAttached) {
   destroySWFMovieClip(clip);
 }
 
+// A version-6 movie with an instance name and a frame label that are not
+// UTF-8 (written as given, with warnings): the player reads the tags and
+// runs the movie.
+TEST_F(PlayerMovieTest, NamesThatAreNotUtf8StillPlay) {
+  tulotest::MessageCapture capture;
+  MoviePtr movie(newSWFMovieWithVersion(6));
+  SWFMovieClip clip = newSWFMovieClip();
+  SWFMovieClip_nextFrame(clip);
+  SWFMovie_labelFrame(movie.get(), "caf\xE9");
+  SWFDisplayItem_setName(SWFMovie_add(movie.get(), SWFBLOCK(clip)), "n\xE9");
+  SWFAction action = compileSWFActionCode("trace('shown');");
+  ASSERT_NE(action, nullptr);
+  SWFMovie_add(movie.get(), SWFBLOCK(action));
+  SWFMovie_nextFrame(movie.get());
+  auto r = play(movie.get(), 1, {});
+  ASSERT_TRUE(playedCleanly(r));
+  EXPECT_EQ(r.traces, std::vector<std::string>{"shown"});
+  EXPECT_EQ(capture.warnings().size(), 2u);
+  movie.reset();
+  destroySWFMovieClip(clip);
+}
+
 }  // namespace
