@@ -263,3 +263,31 @@ TEST_F(DisplayListTest, PlacementCarriesTheTransformedMatrix) {
 }
 
 }  // namespace
+
+namespace {
+
+// The placement keeps its own copy of a clip action's code: the host may
+// destroy the action as soon as it is attached, and the file is still
+// whole (the sanitizer build sees no use after free).
+TEST(DisplayItemAction, ActionDestroyedBeforeTheMovieIsWritten) {
+  tulotest::resetLibrary();
+  SWFMovie movie = newSWFMovie();
+  SWFMovieClip clip = newSWFMovieClip();  // id 1
+  SWFMovieClip_nextFrame(clip);
+  SWFAction action = newSWFAction();
+  SWFOutput_writeUInt8(SWFOutputBlock_getOutput(action), 0);
+  SWFDisplayItem_addAction(SWFMovie_add(movie, SWFBLOCK(clip)), action, 0x01);
+  destroySWFAction(action);
+  SWFMovie_nextFrame(movie);
+  // the empty clip; PlaceObject2 (26 << 6 | 19): flags 86, depth 1, id 1,
+  // identity, then reserved, events 0x0001 twice, size 1, the code 00, end
+  EXPECT_EQ(hex(tulotest::movieBytes(movie)),
+            "46 57 53 05 3C 00 00 00 70 00 0C 80 00 00 96 00 00 0C 01 00 43 02 FF FF FF "
+            "C8 09 01 00 01 00 40 00 00 00 "
+            "93 06 86 01 00 01 00 00 00 00 01 00 01 00 01 00 00 00 00 00 00 "
+            "40 00 00 00");
+  destroySWFMovie(movie);
+  destroySWFMovieClip(clip);
+}
+
+}  // namespace
