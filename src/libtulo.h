@@ -148,8 +148,9 @@ void Tulo_useSWFVersion(int version);
 FILE *Tulo_fopen(const char *filename, const char *mode);
 int Tulo_fclose(FILE *fp);
 
-/* Default handlers: both print the formatted message on standard output;
- * error_default then ends the process with exit status 1. */
+/* Default handlers: both print the formatted message on standard error,
+ * followed by a newline unless the message ends with one; error_default
+ * then ends the process with exit status 1. */
 #if defined(__GNUC__)
 void warn_default(const char *msg, ...) __attribute__((format(printf, 1, 2)));
 void error_default(const char *msg, ...) __attribute__((format(printf, 1, 2)));
