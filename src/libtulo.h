@@ -614,7 +614,10 @@ SWFOutput SWFMovie_toOutput(SWFMovie movie, int level);
 /* Sends the file to a sink; returns the number of bytes sent. */
 int SWFMovie_output(SWFMovie movie, SWFByteOutputMethod method, void *data, int level);
 /* Writes the file; returns its size, or -1 when the file cannot be opened,
- * written or closed. */
+ * written or closed.  The file is built in memory first and only then
+ * opened, so an error reported while building (the default handler ends the
+ * process) leaves no file behind; the movie is written (completed, with its
+ * end tag) even when the file then cannot be opened. */
 int SWFMovie_save(SWFMovie movie, const char *filename, int compressionlevel);
 
 /* -- movie clips: SWFMovieClip_*, SWFSprite_* ----------------------------- */
