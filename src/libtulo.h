@@ -990,7 +990,12 @@ void destroySWFJpegAlpha_andInputs(SWFJpegWithAlpha bitmap);
  * (colour-mapped for palette and grey images and for every GIF, 32-bit
  * premultiplied ARGB otherwise) and compressed; the input or file is not
  * needed afterwards.  Null when the image cannot be read or is larger than
- * 65535 pixels in either direction. */
+ * 65535 pixels in either direction.  Every failure is reported through
+ * SWF_error, like those of JPEG and DBL files: a file that cannot be opened
+ * ("Couldn't open PNG file NAME: REASON", the same for GIF), a PNG with a
+ * wrong signature ("File is not a PNG file!"), the decoders' own errors
+ * ("PNG error: ...", "GIF error: ..."), an image too large for a bitmap.
+ * libpng's warnings go to SWF_warn ("PNG warning: ..."). */
 SWFDBLBitmapData newSWFDBLBitmapData_fromPngFile(const char *fileName);
 SWFDBLBitmapData newSWFDBLBitmap_fromPngInput(SWFInput input);
 SWFDBLBitmapData newSWFDBLBitmapData_fromGifFile(const char *fileName);
