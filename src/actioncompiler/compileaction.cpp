@@ -1,5 +1,7 @@
 // compileaction.cpp -- the script compiler's entry: picks the dialect,
 // compiles and wraps the bytecode in a DoAction block.
+#include <cstring>
+
 #include "actioncompiler/swf5compiler.h"
 #include "blocks/action.h"
 #include "tulo.h"
@@ -12,6 +14,10 @@ constexpr int kSWF4Version = 4;
 SWFAction compileSWFActionCode(const char *script) {
   if (!script) {
     SWF_error("compileSWFActionCode: no script given");
+    return nullptr;
+  }
+  if (std::strlen(script) > SWF5_MAX_SCRIPT) {
+    SWF_error("compileSWFActionCode: the script is longer than %zu bytes", SWF5_MAX_SCRIPT);
     return nullptr;
   }
   if (SWF_versionNum == kSWF4Version) {
