@@ -1055,9 +1055,6 @@ int bufferWriteOp(Buffer out, int opcode);
 int bufferWritePushOp(Buffer out);
 void bufferPatchLength(Buffer out, int back);
 void bufferPatchPushLength(Buffer out, int len);
-/* The end of out is where a branch lands: the next pushed value opens a
- * push of its own instead of joining the one before the target. */
-void bufferMarkBranchTarget(Buffer out);
 
 /* Pushed values (SWF5: merged into the open push). */
 int bufferWriteInt(Buffer out, int i);
