@@ -20,7 +20,7 @@
  *   - Failures are reported through the process-wide callbacks SWF_error and
  *     SWF_warn.  A host may install handlers that return; the library then
  *     goes on in a defined state.  The default error handler prints the
- *     message on standard output and ends the process with status 1.
+ *     message on standard error and ends the process with status 1.
  *   - The library is single-threaded and not reentrant.
  *
  * A character handle (SWFShape, SWFBitmap, ...) is passed to the generic
