@@ -16,12 +16,12 @@ SWFAction compileSWFActionCode(const char *script) {
     SWF_error("compileSWFActionCode: no script given");
     return nullptr;
   }
-  if (std::strlen(script) > SWF5_MAX_SCRIPT) {
-    SWF_error("compileSWFActionCode: the script is longer than %zu bytes", SWF5_MAX_SCRIPT);
-    return nullptr;
-  }
   if (SWF_versionNum == kSWF4Version) {
     SWF_error("The SWF4 script dialect is not available: cannot compile for SWF version 4");
+    return nullptr;
+  }
+  if (std::strlen(script) > static_cast<size_t>(SWF5_MAX_SCRIPT)) {
+    SWF_error("compileSWFActionCode: the script is longer than %d bytes", SWF5_MAX_SCRIPT);
     return nullptr;
   }
   Buffer code = nullptr;

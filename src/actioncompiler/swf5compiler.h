@@ -7,9 +7,9 @@
 
 #include "actioncompiler/compile.h"
 
-/* The longest script the scanner takes: its buffer, the script and two end
- * bytes, has an int size. */
-#define SWF5_MAX_SCRIPT ((size_t)INT_MAX - 2)
+/* The longest script the scanner takes, in bytes: its buffer, the script
+ * and two end bytes, has an int size. */
+enum { SWF5_MAX_SCRIPT = INT_MAX - 2 };
 
 #ifdef __cplusplus
 extern "C" {
