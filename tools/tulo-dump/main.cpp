@@ -6,10 +6,10 @@
 // C++ and zlib, and writes one item per line on standard output.  A
 // compressed file is inflated in steps up to its length field or 256 MiB,
 // whichever is less; a body that inflates to more than 256 MiB is not
-// listed.  Fields are
-// separated by single spaces; offsets are "0x" and at least four hex digits,
-// counted in the uncompressed file (the 8-byte prefix included); lengths,
-// ids, depths and coordinates are decimal, coordinates in twips.
+// listed.  Fields are separated by single spaces; offsets are "0x" and at
+// least four hex digits, counted in the uncompressed file (the 8-byte prefix
+// included); lengths, ids, depths and coordinates are decimal, coordinates
+// in twips.
 //
 //   signature FWS                      FWS plain, CWS compressed
 //   version 5
@@ -73,10 +73,10 @@
 //   Other decoders (bitmaps, actions, ...) describe their lines in their files.
 //
 // Exit status 0 for a well-formed file, 1 for a malformed one, 2 for a usage
-// error, a file that cannot be read, or one that inflates past 256 MiB.  A malformed file gets one message on
-// standard error, "tulo-dump: error at offset 0x001b: what is wrong", after
-// what could be listed; notes that do not make the file malformed are
-// "tulo-dump: warning at offset ...: ...".
+// error, a file that cannot be read, or one that inflates past 256 MiB.  A
+// malformed file gets one message on standard error, "tulo-dump: error at
+// offset 0x001b: what is wrong", after what could be listed; notes that do
+// not make the file malformed are "tulo-dump: warning at offset ...: ...".
 #include "dump.hpp"
 
 #include <zlib.h>
