@@ -20,7 +20,7 @@
  *   - Failures are reported through the process-wide callbacks SWF_error and
  *     SWF_warn.  A host may install handlers that return; the library then
  *     goes on in a defined state.  The default error handler prints the
- *     message on standard output and ends the process with status 1.
+ *     message on standard error and ends the process with status 1.
  *   - The library is single-threaded and not reentrant.
  *
  * A character handle (SWFShape, SWFBitmap, ...) is passed to the generic
@@ -150,8 +150,9 @@ void Tulo_useSWFVersion(int version);
 FILE *Tulo_fopen(const char *filename, const char *mode);
 int Tulo_fclose(FILE *fp);
 
-/* Default handlers: both print the formatted message on standard output;
- * error_default then ends the process with exit status 1. */
+/* Default handlers: both print the formatted message on standard error,
+ * followed by a newline unless the message ends with one; error_default
+ * then ends the process with exit status 1. */
 #if defined(__GNUC__)
 void warn_default(const char *msg, ...) __attribute__((format(printf, 1, 2)));
 void error_default(const char *msg, ...) __attribute__((format(printf, 1, 2)));
@@ -654,7 +655,10 @@ SWFOutput SWFMovie_toOutput(SWFMovie movie, int level);
 /* Sends the file to a sink; returns the number of bytes sent. */
 int SWFMovie_output(SWFMovie movie, SWFByteOutputMethod method, void *data, int level);
 /* Writes the file; returns its size, or -1 when the file cannot be opened,
- * written or closed. */
+ * written or closed.  The file is built in memory first and only then
+ * opened, so an error reported while building (the default handler ends the
+ * process) leaves no file behind; the movie is written (completed, with its
+ * end tag) even when the file then cannot be opened. */
 int SWFMovie_save(SWFMovie movie, const char *filename, int compressionlevel);
 
 /* -- movie clips: SWFMovieClip_*, SWFSprite_* ----------------------------- */
@@ -1051,7 +1055,12 @@ void destroySWFJpegAlpha_andInputs(SWFJpegWithAlpha bitmap);
  * (colour-mapped for palette and grey images and for every GIF, 32-bit
  * premultiplied ARGB otherwise) and compressed; the input or file is not
  * needed afterwards.  Null when the image cannot be read or is larger than
- * 65535 pixels in either direction. */
+ * 65535 pixels in either direction.  Every failure is reported through
+ * SWF_error, like those of JPEG and DBL files: a file that cannot be opened
+ * ("Couldn't open PNG file NAME: REASON", the same for GIF), a PNG with a
+ * wrong signature ("File is not a PNG file!"), the decoders' own errors
+ * ("PNG error: ...", "GIF error: ..."), an image too large for a bitmap.
+ * libpng's warnings go to SWF_warn ("PNG warning: ..."). */
 SWFDBLBitmapData newSWFDBLBitmapData_fromPngFile(const char *fileName);
 SWFDBLBitmapData newSWFDBLBitmap_fromPngInput(SWFInput input);
 SWFDBLBitmapData newSWFDBLBitmapData_fromGifFile(const char *fileName);
@@ -1240,9 +1249,6 @@ int bufferWriteOp(Buffer out, int opcode);
 int bufferWritePushOp(Buffer out);
 void bufferPatchLength(Buffer out, int back);
 void bufferPatchPushLength(Buffer out, int len);
-/* The end of out is where a branch lands: the next pushed value opens a
- * push of its own instead of joining the one before the target. */
-void bufferMarkBranchTarget(Buffer out);
 
 /* Pushed values (SWF5: merged into the open push). */
 int bufferWriteInt(Buffer out, int i);

@@ -282,9 +282,18 @@ int SWFMovie_output(SWFMovie movie, SWFByteOutputMethod method, void *data, int 
 }
 
 int SWFMovie_save(SWFMovie movie, const char *filename, int compressionlevel) {
+  // The whole file is built before the output file is opened: an error
+  // while building, whose default handler ends the process, then leaves no
+  // empty or partial file behind.  Writing the bytes reports nothing.
+  SWFOutput file = SWFMovie_toOutput(movie, compressionlevel);
   FILE *f = std::fopen(filename, "wb");
-  if (!f) return -1;
-  const int count = SWFMovie_output(movie, fileOutputMethod, f, compressionlevel);
+  if (!f) {
+    destroySWFOutput(file);
+    return -1;
+  }
+  const int count = SWFOutput_getLength(file);
+  SWFOutput_writeToMethod(file, fileOutputMethod, f);
+  destroySWFOutput(file);
   // A full disk shows up in the stream's error flag or when the buffered
   // rest is flushed on closing: the file is then incomplete.
   const bool writeFailed = std::ferror(f) != 0;

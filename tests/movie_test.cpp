@@ -280,6 +280,20 @@ TEST_F(MovieSaveTest, CompressedSaveReturnsTheFileSize) {
   EXPECT_EQ(hex(tulotest::uncompressSWF(file)), kEmptyMovie);
 }
 
+// The default error handler ends the process in the middle of the save:
+// the file is built before it is opened, so no empty or partial file stays.
+TEST(MovieSaveDeathTest, ErrorWhileBuildingLeavesNoFile) {
+  const std::string path = tulotest::scratchDir("movie_save_error") + "/big.swf";
+  EXPECT_EXIT(
+      {
+        SWFMovie movie = newSWFMovie();
+        SWFMovie_setDimension(movie, 1e8f, 1);  // 2e9 twips: too large for a RECT
+        SWFMovie_save(movie, path.c_str(), -1);
+      },
+      testing::ExitedWithCode(1), "SWFRect too large for file format");
+  EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr);
+}
+
 TEST_F(MovieSaveTest, FailuresReturnMinusOne) {
   const std::string dir = tulotest::scratchDir("movie_save_fail");
   struct Case { const char *name; std::string path; };

@@ -138,6 +138,9 @@ void bufferResolveSwitch(Buffer out, struct switchcases *cases);
 
 /* Writes a 16-bit branch offset, reporting an offset that does not fit. */
 int bufferWriteBranchOffset(Buffer out, int offset);
+/* The end of out is where a branch lands: the next pushed value opens a
+ * push of its own instead of joining the one before the target. */
+void bufferMarkBranchTarget(Buffer out);
 
 /* Pushes the value players read as null (type 2). */
 int bufferWriteNullValue(Buffer out);

@@ -3,7 +3,13 @@
  * state in process-wide variables, so one script is compiled at a time. */
 #ifndef TULO_ACTIONCOMPILER_SWF5COMPILER_H
 #define TULO_ACTIONCOMPILER_SWF5COMPILER_H
+#include <limits.h>
+
 #include "actioncompiler/compile.h"
+
+/* The longest script the scanner takes, in bytes: its buffer, the script
+ * and two end bytes, has an int size. */
+enum { SWF5_MAX_SCRIPT = INT_MAX - 2 };
 
 #ifdef __cplusplus
 extern "C" {

@@ -142,6 +142,32 @@ TEST(Swf5Lexer, UnrecognizedCharactersAreDropped) {
   EXPECT_EQ(capture.errors()[1], "Unrecognized character: #\n");
 }
 
+// Tokens of a few MB scan whole, each with its value, and the text after
+// them scans on.  (Their time grew with the square of their length.)
+TEST(Swf5Lexer, LongTokensScanWhole) {
+  const size_t n = 3 << 20;
+  const std::string a(n, 'a');
+  std::string newlines;
+  for (size_t i = 0; i < n / 2; ++i) newlines += "\\n";
+  struct Row { const char *name; std::string script; std::string tokens; };
+  const Row rows[] = {
+    {"string",        "\"" + a + "\" x",            "STR:" + a + " ID:x"},
+    {"escapes",       "'" + newlines + "' x",        "STR:" + std::string(n / 2, '\n') + " ID:x"},
+    {"identifier",    "_" + a + " x",                "ID:_" + a + " ID:x"},
+    {"hex number",    "0x" + std::string(n, '0') + "1F x", "INT:31 ID:x"},
+    {"decimal",       std::string(n, '0') + "9 x",   "INT:9 ID:x"},
+    {"double",        "2." + std::string(n, '0') + " x", "DBL:2 ID:x"},
+    {"block comment", "/*" + a + "*/x",              "ID:x"},
+    {"open comment",  "x /*" + a,                    "ID:x"},
+    {"line comment",  "//" + a + "\nx",              "ID:x"},
+    {"spaces",        std::string(n, ' ') + "x",     "ID:x"},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_TRUE(scan(r.script.c_str()) == r.tokens);  // no multi-MB failure print
+  }
+}
+
 // --- error reports ------------------------------------------------------------
 
 TEST(Swf5Messages, SyntaxErrorShowsLineAndCaret) {
@@ -170,6 +196,14 @@ TEST(Swf5Messages, ErrorAtTheEndOfTheScript) {
   EXPECT_EQ(compileHex("x = 1;\nx = 2"), "null");
   ASSERT_EQ(capture.errors().size(), 1u);
   EXPECT_EQ(capture.errors()[0], "\nLine 2: Reason: 'Unexpected EOF found while looking for input.'\n");
+}
+
+TEST(Swf5Messages, ErrorAfterALongCommentShowsLineAndCaret) {
+  MessageCapture capture;
+  const std::string script = "/*" + std::string(3 << 20, 'a') + "\n*/ x = 1;\ny = ;";
+  EXPECT_EQ(compileHex(script.c_str()), "null");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "\ny = ;\n    ^\nLine 3:  Reason: 'syntax error'\n");
 }
 
 TEST(Swf5Messages, LongLinesKeepTheir1023FirstCharacters) {
