@@ -96,29 +96,32 @@ TEST(Swf5Lexer, TabInString) {
 TEST(Swf5Lexer, UnsupportedEscapeWarns) {
   MessageCapture capture;
   EXPECT_EQ(scan("x = \"\\x41\""), "ID:x = STR:x41");
-  // no line has ended yet: current line, caret under column 10, line number
-  ASSERT_EQ(capture.warnings().size(), 3u);
-  EXPECT_EQ(capture.warnings()[0], "\nx = \"\\x41\"");
-  EXPECT_EQ(capture.warnings()[1], "\n         ^");
-  EXPECT_EQ(capture.warnings()[2], "\nLine 0001:  Reason: 'unsupported escape sequence' \n");
+  // One report: no line has ended yet, so the current line, the caret under
+  // column 10 and the line number.
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(capture.warnings()[0],
+            "\nx = \"\\x41\""
+            "\n         ^"
+            "\nLine 0001:  Reason: 'unsupported escape sequence' \n");
 }
 
 TEST(Swf5Lexer, WarningShowsThePreviousLine) {
   MessageCapture capture;
   EXPECT_EQ(scan("a = 1;\nb = '\\u1'"), "ID:a = INT:1 ; ID:b = STR:u1");
-  ASSERT_EQ(capture.warnings().size(), 4u);
-  EXPECT_EQ(capture.warnings()[0], "\na = 1;");
-  EXPECT_EQ(capture.warnings()[1], "\nb = '\\u1'");
-  EXPECT_EQ(capture.warnings()[2], "\n        ^");
-  EXPECT_EQ(capture.warnings()[3], "\nLine 0002:  Reason: 'unsupported escape sequence' \n");
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(capture.warnings()[0],
+            "\na = 1;"
+            "\nb = '\\u1'"
+            "\n        ^"
+            "\nLine 0002:  Reason: 'unsupported escape sequence' \n");
 }
 
 TEST(Swf5Lexer, UnterminatedStringIsEmptyAndWarns) {
   MessageCapture capture;
   // the line feed stays in the input and ends the line
   EXPECT_EQ(compileInlineHex("x = \"abc\n;"), "96 05 00 00 78 00 00 00 1D 00");
-  ASSERT_EQ(capture.warnings().size(), 3u);
-  EXPECT_EQ(capture.warnings()[2], "\nLine 0001:  Reason: 'Unterminated string!' \n");
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(capture.warnings()[0], "\nx = \"abc\n       ^\nLine 0001:  Reason: 'Unterminated string!' \n");
   EXPECT_TRUE(capture.errors().empty());
 }
 

@@ -517,8 +517,10 @@ namespace {
 TEST_F(Swf5Test, UnknownURLMethodWarnsAndSendsNothing) {
   MessageCapture capture;
   EXPECT_EQ(compileInlineHex("getURL('u', 'w', 'PUT');"), "96 06 00 00 75 00 00 77 00 9A 01 00 00 00");
-  ASSERT_FALSE(capture.warnings().empty());
-  EXPECT_EQ(capture.warnings().back(),
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(capture.warnings()[0],
+            "\ngetURL('u', 'w', 'PUT'"
+            "\n                     ^"
             "\nLine 0001:  Reason: 'unknown URL method, the variables are not sent' \n");
   EXPECT_TRUE(capture.errors().empty());
 }
