@@ -199,15 +199,21 @@ int SWFOutput_getLength(SWFOutput out);
 /* Cuts this node to size bytes.  A size not below the storage size is
  * reported ("failed assertion") and leaves the buffer unchanged. */
 void SWFOutput_truncate(SWFOutput out, int size);
-/* Aligns the first node, then sends every byte of the chain to the sink.
- * Does not consume: the buffer can be sent again. */
+/* Aligns each node of the chain and sends its bytes to the sink, so the sink
+ * receives exactly SWFOutput_getLength bytes.  Does not consume: the buffer
+ * can be sent again. */
 void SWFOutput_writeToMethod(SWFOutput out, SWFByteOutputMethod method, void *data);
 /* Pads a partly filled byte with zero bits. */
 void SWFOutput_byteAlign(SWFOutput out);
-/* Appends data as an unsigned field of bits (0..32) bits; data must fit. */
+/* Appends data as an unsigned field of bits (0..32) bits: 0 <= data <
+ * 2^bits (a 32-bit field takes any pattern).  A value that does not fit is
+ * reported through SWF_error and the field is written as 0, so the record
+ * keeps its layout; a width outside 0..32 is reported and nothing is
+ * written.  Record encoders compute their widths so that neither happens. */
 void SWFOutput_writeBits(SWFOutput out, int data, int bits);
-/* Appends data as a two's-complement field of bits (0..31) bits; data must
- * fit. */
+/* Appends data as a two's-complement field of bits (0..32) bits: -2^(bits-1)
+ * <= data < 2^(bits-1), and only 0 in a 0-bit field.  Reports and writes 0
+ * as SWFOutput_writeBits does. */
 void SWFOutput_writeSBits(SWFOutput out, int data, int bits);
 /* Width of an unsigned field for num: 0 for num <= 0. */
 int SWFOutput_numBits(int num);
