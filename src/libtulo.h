@@ -128,7 +128,11 @@ extern int Tulo_cubicThreshold;
 extern SWFMsgFunc SWF_warn;
 extern SWFMsgFunc SWF_error;
 /* The counter character ids are drawn from; the next character gets
- * SWF_gNumCharacters + 1. */
+ * SWF_gNumCharacters + 1.  Ids are UI16 in the file and 0 is never handed
+ * out: a character made with the counter at 65535 (or below 0) is reported
+ * through SWF_error and made without an id (0).  It works as any other
+ * character, but it is never written and adding it to a movie or clip
+ * reports again and places nothing (see SWFDisplayList_add). */
 extern int SWF_gNumCharacters;
 
 /* Restores version 5, scale 20, cubic threshold 10000 and resets the id
@@ -255,10 +259,11 @@ int SWFBlock_getLength(SWFBlock block);
 /* Runs the completion hook the first time only (the body is frozen then)
  * and returns the size of the tag with its header: 2 header bytes for up
  * to 62 body bytes, otherwise 6 (always 6 for DefineBitsLossless and
- * DefineBitsLossless2).  SWF_UNUSEDBLOCK counts 0. */
+ * DefineBitsLossless2).  SWF_UNUSEDBLOCK counts 0, and so does a
+ * character without an id (one made after the ids ran out). */
 int completeSWFBlock(SWFBlock block);
 /* Completes if needed, writes header and body, returns the bytes written;
- * SWF_UNUSEDBLOCK writes nothing. */
+ * SWF_UNUSEDBLOCK and a character without an id write nothing. */
 int writeSWFBlockToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
 /* The destroy hook, or free() for a block without one.  Null is ignored. */
 void destroySWFBlock(SWFBlock block);
@@ -511,7 +516,11 @@ SWFDisplayList newSWFSpriteDisplayList(void);
 /* Destroys the items (with a placement still pending), not the characters. */
 void destroySWFDisplayList(SWFDisplayList list);
 /* New item at the next depth (1, 2, ... per list), placing character with
- * the identity at the next frame boundary. */
+ * the identity at the next frame boundary.  The depths end at 65535: every
+ * later item gets 65535 too, with a warning.  A character without an id
+ * (made after the ids ran out) is reported through SWF_error; the item
+ * returned for it works as any other but is never placed, so none of its
+ * changes reach a tag, and it lives until the list is destroyed. */
 SWFDisplayItem SWFDisplayList_add(SWFDisplayList list, SWFCharacter character);
 void SWFDisplayList_setSoundStream(SWFDisplayList list, SWFSoundStream stream);
 void SWFDisplayList_rewindSoundStream(SWFDisplayList list);
@@ -541,10 +550,16 @@ void SWFDisplayItem_skewY(SWFDisplayItem item, float y);
 void SWFDisplayItem_skewYTo(SWFDisplayItem item, float y);
 void SWFDisplayItem_setMatrix(SWFDisplayItem item, float a, float b, float c, float d,
                               float x, float y);
+/* Depths and clip depths are 0..65535: a value outside is pinned to the
+ * nearer end, with a warning. */
 void SWFDisplayItem_setDepth(SWFDisplayItem item, int depth);
 void SWFDisplayItem_setName(SWFDisplayItem item, const char *name);
 void SWFDisplayItem_setMaskLevel(SWFDisplayItem item, int masklevel);
+/* The clip depth becomes the last depth the list handed out. */
 void SWFDisplayItem_endMask(SWFDisplayItem item);
+/* Morph ratio 0.0..1.0, written as floor(ratio * 65535 + 0.5).  A ratio
+ * outside is pinned to 0 or 1 with a warning; NaN or an infinity is
+ * reported through SWF_error and changes nothing. */
 void SWFDisplayItem_setRatio(SWFDisplayItem item, float ratio);
 void SWFDisplayItem_setCXform(SWFDisplayItem item, SWFCXform cXform);
 void SWFDisplayItem_setColorAdd(SWFDisplayItem item, int r, int g, int b, int a);

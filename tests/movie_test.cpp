@@ -8,6 +8,7 @@
 #include "blocks/outputblock.h"
 #include "fakecharacter.hpp"
 #include "movie.h"
+#include "movieclip.h"
 #include "testutil.hpp"
 
 using tulotest::Bytes;
@@ -254,6 +255,45 @@ TEST_F(MovieTest, FrameTooLargeIsReportedAndTheFileStaysConsistent) {
             "46 57 53 05 16 00 00 00 00 00 0C 01 00 43 02 FF FF FF 40 00 00 00");
   ASSERT_EQ(capture.errors().size(), 1u);
   EXPECT_EQ(capture.errors()[0], "SWFRect too large for file format");
+}
+
+// The last id, 65535, is written like any other.  A character made after
+// it has no id: adding it reports, its item places nothing, and defining it
+// as a clip's member writes no tag.
+TEST_F(MovieTest, CharacterWithoutAnIdIsNeverWritten) {
+  MessageCapture capture;
+  SWF_gNumCharacters = 65533;
+  SWFMovieClip clip = newSWFMovieClip();  // id 65534
+  SWFCharacter last = character();        // id 65535
+  SWFCharacter none = character();        // no id left
+  EXPECT_EQ(SWFCharacter_getID(none), 0);
+  {
+    MoviePtr movie(newSWFMovie());
+    SWFDisplayItem inClip = SWFMovieClip_add(clip, &none->block);
+    ASSERT_NE(inClip, nullptr);
+    SWFDisplayItem_moveTo(inClip, 1, 1);
+    SWFMovie_add(movie.get(), &last->block);
+    SWFDisplayItem item = SWFMovie_add(movie.get(), &none->block);
+    ASSERT_NE(item, nullptr);
+    SWFDisplayItem_moveTo(item, 1, 1);
+    SWFDisplayItem_setName(item, "n");
+    SWFMovie_add(movie.get(), reinterpret_cast<SWFBlock>(clip));  // defines none, a clip member
+    SWFMovie_nextFrame(movie.get());
+    SWFDisplayItem_moveTo(item, 2, 2);
+    EXPECT_EQ(hex(movieBytes(movie.get())),
+              "46 57 53 05 3C 00 00 00 70 00 0C 80 00 00 96 00 00 0C 01 00 43 02 FF FF FF "
+              "83 00 FF FF AB 86 06 06 01 00 FF FF 00 "      // id 65535 at depth 1
+              "C8 09 FE FF 01 00 40 00 00 00 "                // the clip: one empty frame
+              "86 06 06 02 00 FE FF 00 40 00 00 00");        // at depth 2
+  }
+  destroySWFMovieClip(clip);
+  const std::vector<std::string> expected = {
+      "No character id is left (ids run from 1 to 65535 until Tulo_init); "
+      "the new character has none and is never written",
+      "SWFDisplayList_add: the character has no id; it is not placed",
+      "SWFDisplayList_add: the character has no id; it is not placed",
+  };
+  EXPECT_EQ(capture.errors(), expected);
 }
 
 class MovieSaveTest : public MovieTest {};
