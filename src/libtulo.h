@@ -595,18 +595,25 @@ SWFMovie newSWFMovie(void);
  * the scale), 12 frames per second, at least 1 frame, white background. */
 SWFMovie newSWFMovieWithVersion(int version);
 void destroySWFMovie(SWFMovie movie);
-/* Frames per second, written as 8.8 fixed point (floored). */
+/* Frames per second, written as 8.8 fixed point (floored): 0 to 255.996
+ * (0xFFFF / 256).  A rate outside is pinned to the nearer end with a
+ * warning; NaN or an infinity is reported through SWF_error and the rate
+ * stays. */
 void SWFMovie_setRate(SWFMovie movie, float rate);
-/* Frame size in user units, rounded to twips. */
+/* Frame size in user units, rounded to twips.  NaN or an infinity is
+ * reported through SWF_error and the size stays. */
 void SWFMovie_setDimension(SWFMovie movie, float width, float height);
-/* The least number of frames the file has (low 16 bits). */
+/* The least number of frames the file has, 0 to 65535; a count outside is
+ * pinned to the nearer end with a warning. */
 void SWFMovie_setNumberOfFrames(SWFMovie movie, int totalFrames);
 /* Low 8 bits of each channel; written when the file is produced. */
 void SWFMovie_setBackground(SWFMovie movie, int r, int g, int b);
 /* Appends a Protect tag at the current position. */
 void SWFMovie_protect(SWFMovie movie);
 /* Appends block (ignored when already defined); a show-frame tag counts a
- * frame. */
+ * frame.  A movie holds at most 65535 frames: a show-frame tag beyond is
+ * reported through SWF_error (the first time only) and not appended; it
+ * stays the caller's. */
 void SWFMovie_addBlock(SWFMovie movie, SWFBlock block);
 /* A block that is not a character (an action, ...) is appended at once and
  * null returned.  A character is marked finished, its undefined
@@ -616,7 +623,9 @@ void SWFMovie_addBlock(SWFMovie movie, SWFBlock block);
 SWFDisplayItem SWFMovie_add(SWFMovie movie, SWFBlock block);
 /* The item disappears at the next frame boundary. */
 void SWFMovie_remove(SWFMovie movie, SWFDisplayItem item);
-/* Closes the frame: the display list's tags, then a show-frame tag. */
+/* Closes the frame: the display list's tags, then a show-frame tag.  Past
+ * the 65535th frame nothing is closed: reported through SWF_error the first
+ * time, and the changes since stay pending, never written. */
 void SWFMovie_nextFrame(SWFMovie movie);
 /* Labels the frame being built (a copy of label). */
 void SWFMovie_labelFrame(SWFMovie movie, const char *label);

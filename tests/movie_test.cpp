@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -60,8 +62,7 @@ TEST_F(MovieTest, Settings) {
       // 24 << 6 = 0x600: the protect tag at the current position
       {"protect", [](SWFMovie m) { SWFMovie_protect(m); },
        "46 57 53 05 1F 00 00 00 70 00 0C 80 00 00 96 00 00 0C 01 00 43 02 FF FF FF 00 06 40 00 00 00"},
-      // the frame count's low 16 bits: 0x10002 -> 2 frames
-      {"two frames", [](SWFMovie m) { SWFMovie_setNumberOfFrames(m, 0x10002); },
+      {"two frames", [](SWFMovie m) { SWFMovie_setNumberOfFrames(m, 2); },
        "46 57 53 05 1F 00 00 00 70 00 0C 80 00 00 96 00 00 0C 02 00 43 02 FF FF FF 40 00 40 00 00 00"},
   };
   for (const Case &c : cases) {
@@ -70,6 +71,86 @@ TEST_F(MovieTest, Settings) {
     c.set(movie.get());
     EXPECT_EQ(hex(movieBytes(movie.get())), c.hex);
   }
+}
+
+// The header's rate (8.8) and frame count are UI16s: values beyond are
+// pinned with a warning, never wrapped (300 fps would play at 44, -1 at
+// 255, 65536 frames would be counted as 0).  Each row gives the header up
+// to the background tag and the number of show-frame tags that follow it.
+TEST_F(MovieTest, HeaderFieldsAtTheirLimits) {
+  struct Case { const char *name; void (*set)(SWFMovie); const char *header; int frames; const char *warning; const char *error; };
+  // prefix, RECT (0, 6400, 0, 4800); then rate, count and the background tag
+  constexpr char kHeader29[] = "46 57 53 05 1D 00 00 00 70 00 0C 80 00 00 96 00 ";
+  // 25 + 65535 * 2 + 2 = 131097 = 0x20019 bytes
+  constexpr char kHeaderAllFrames[] = "46 57 53 05 19 00 02 00 70 00 0C 80 00 00 96 00 00 0C FF FF 43 02 FF FF FF";
+  const std::string rate = kHeader29;
+  const Case cases[] = {
+      // floor(255.99 * 256) = floor(65533.44) = 0xFFFD
+      {"rate 255.99", [](SWFMovie m) { SWFMovie_setRate(m, 255.99f); },
+       "FD FF 01 00 43 02 FF FF FF", 1, nullptr, nullptr},
+      {"rate 256", [](SWFMovie m) { SWFMovie_setRate(m, 256); }, "FF FF 01 00 43 02 FF FF FF", 1,
+       "SWFMovie_setRate: rate 256 is outside 0 to 255.996; 255.996 is used", nullptr},
+      {"rate 300", [](SWFMovie m) { SWFMovie_setRate(m, 300); }, "FF FF 01 00 43 02 FF FF FF", 1,
+       "SWFMovie_setRate: rate 300 is outside 0 to 255.996; 255.996 is used", nullptr},
+      {"rate -1", [](SWFMovie m) { SWFMovie_setRate(m, -1); }, "00 00 01 00 43 02 FF FF FF", 1,
+       "SWFMovie_setRate: rate -1 is outside 0 to 255.996; 0 is used", nullptr},
+      {"rate 0", [](SWFMovie m) { SWFMovie_setRate(m, 0); }, "00 00 01 00 43 02 FF FF FF", 1, nullptr, nullptr},
+      {"rate NaN", [](SWFMovie m) { SWFMovie_setRate(m, NAN); }, "00 0C 01 00 43 02 FF FF FF", 1, nullptr,
+       "SWFMovie_setRate: a value is not a finite number; the call is ignored"},
+      {"infinite width", [](SWFMovie m) { SWFMovie_setDimension(m, INFINITY, 10); },
+       "00 0C 01 00 43 02 FF FF FF", 1, nullptr,
+       "SWFMovie_setDimension: a value is not a finite number; the call is ignored"},
+      {"NaN height", [](SWFMovie m) { SWFMovie_setDimension(m, 10, NAN); }, "00 0C 01 00 43 02 FF FF FF", 1,
+       nullptr, "SWFMovie_setDimension: a value is not a finite number; the call is ignored"},
+      {"65535 frames", [](SWFMovie m) { SWFMovie_setNumberOfFrames(m, 65535); }, kHeaderAllFrames, 65535,
+       nullptr, nullptr},
+      {"65536 frames", [](SWFMovie m) { SWFMovie_setNumberOfFrames(m, 65536); }, kHeaderAllFrames, 65535,
+       "SWFMovie_setNumberOfFrames: 65536 frames is outside 0 to 65535; 65535 is used", nullptr},
+      // 25 + 2 = 27 bytes: no frame at all
+      {"-1 frames", [](SWFMovie m) { SWFMovie_setNumberOfFrames(m, -1); },
+       "46 57 53 05 1B 00 00 00 70 00 0C 80 00 00 96 00 00 0C 00 00 43 02 FF FF FF", 0,
+       "SWFMovie_setNumberOfFrames: -1 frames is outside 0 to 65535; 0 is used", nullptr},
+      {"65535 frames shown", [](SWFMovie m) { for (int i = 0; i < 65535; ++i) SWFMovie_nextFrame(m); },
+       kHeaderAllFrames, 65535, nullptr, nullptr},
+      // reported once; the frames beyond are not added
+      {"65537 frames shown", [](SWFMovie m) { for (int i = 0; i < 65537; ++i) SWFMovie_nextFrame(m); },
+       kHeaderAllFrames, 65535, nullptr,
+       "SWFMovie_nextFrame: a movie holds at most 65535 frames; later frames are not added"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageCapture capture;
+    MoviePtr movie(newSWFMovie());
+    c.set(movie.get());
+    Bytes expected = fromHex(c.frames == 1 ? rate + c.header : std::string(c.header));
+    for (int i = 0; i < c.frames; ++i) expected.insert(expected.end(), {0x40, 0x00});
+    expected.insert(expected.end(), {0x00, 0x00});
+    const Bytes file = movieBytes(movie.get());
+    EXPECT_EQ(hex(Bytes(file.begin(), file.begin() + std::min<size_t>(file.size(), 25))),
+              hex(Bytes(expected.begin(), expected.begin() + 25)));
+    EXPECT_TRUE(file == expected) << file.size() << " bytes";
+    const std::vector<std::string> warnings = c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{};
+    const std::vector<std::string> errors = c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{};
+    EXPECT_EQ(capture.warnings(), warnings);
+    EXPECT_EQ(capture.errors(), errors);
+  }
+}
+
+// A show-frame tag that the host adds beyond the 65535th is not appended
+// and stays the host's.
+TEST_F(MovieTest, ShowFrameBeyondTheCountIsNotAppended) {
+  MessageCapture capture;
+  MoviePtr movie(newSWFMovie());
+  for (int i = 0; i < 65535; ++i) SWFMovie_addBlock(movie.get(), newSWFShowFrameBlock());
+  SWFBlock extra = newSWFShowFrameBlock();
+  SWFMovie_addBlock(movie.get(), extra);
+  EXPECT_FALSE(SWFBlock_isDefined(extra));
+  destroySWFBlock(extra);
+  const Bytes file = movieBytes(movie.get());
+  EXPECT_EQ(file.size(), 131097u);
+  EXPECT_EQ(hex(Bytes(file.begin() + 18, file.begin() + 20)), "FF FF");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "SWFMovie_addBlock: a movie holds at most 65535 frames; later frames are not added");
 }
 
 TEST_F(MovieTest, VersionComesFromTheSettingAtCreation) {
