@@ -153,6 +153,15 @@ TEST_F(MovieTest, ShowFrameBeyondTheCountIsNotAppended) {
   EXPECT_EQ(capture.errors()[0], "SWFMovie_addBlock: a movie holds at most 65535 frames; later frames are not added");
 }
 
+// The block list writes a block once, so the count must take it once.
+TEST_F(MovieTest, ShowFrameAddedTwiceCountsOnce) {
+  MoviePtr movie(newSWFMovie());
+  SWFBlock frame = newSWFShowFrameBlock();
+  SWFMovie_addBlock(movie.get(), frame);
+  SWFMovie_addBlock(movie.get(), frame);
+  EXPECT_EQ(hex(movieBytes(movie.get())), kEmptyMovie);
+}
+
 TEST_F(MovieTest, VersionComesFromTheSettingAtCreation) {
   MoviePtr six(newSWFMovieWithVersion(6));
   EXPECT_EQ(movieBytes(six.get())[3], 6);
