@@ -657,11 +657,14 @@ SWFSprite newSWFSprite(void);
  * PlaceObject2, RemoveObject, RemoveObject2, DoAction, StartSound, frame
  * label, sound stream head and block, end.  A block of any other type is
  * dropped without a message and stays its owner's.  The sprite owns the
- * blocks it keeps. */
+ * blocks it keeps.  A sprite holds at most 65535 frames: a show-frame tag
+ * beyond is reported through SWF_error and dropped (it stays its owner's),
+ * and completion then adds no closing frame. */
 void SWFSprite_addBlock(SWFSprite sprite, SWFBlock block);
-/* Requests a frame count.  Completion closes an open last frame, and adds one
- * empty frame when the frames shown do not exceed the count; it never adds
- * more than one. */
+/* Requests a frame count, 0 to 65535 (a count outside is pinned to the
+ * nearer end with a warning).  Completion closes an open last frame, and
+ * adds one empty frame when the frames shown do not exceed the count; it
+ * never adds more than one. */
 void SWFSprite_setNumberOfFrames(SWFSprite sprite, int totalFrames);
 /* Completion hook: closes the timeline (see above), appends the end tag,
  * completes every block; returns the body length (4 + the tags). */
@@ -702,6 +705,8 @@ void SWFMovieClip_remove(SWFMovieClip clip, SWFDisplayItem item);
 void SWFMovieClip_labelFrame(SWFMovieClip clip, const char *label);
 /* Closes the frame: the display list's tags (placements, removals) and the
  * frame's other tags move into the sprite in order, then a show-frame tag.
+ * Past the 65535th frame nothing is closed: reported through SWF_error, and
+ * the changes since stay pending, never written.
  * Tags that a sprite does not hold (a button's DefineButtonSound, a protect
  * tag) are not written; the clip keeps and releases them. */
 void SWFMovieClip_nextFrame(SWFMovieClip clip);

@@ -80,6 +80,8 @@ void SWFMovieClip_labelFrame(SWFMovieClip clip, const char *label) {
 }
 
 void SWFMovieClip_nextFrame(SWFMovieClip clip) {
+  // Past the last frame the count holds, the frame's tags stay pending.
+  if (!SWFSprite_hasRoomForFrame(clip, __func__)) return;
   SWFMovieClip_s *c = asClip(clip);
   SWFDisplayList_writeBlocks(c->displayList, c->blockList);
   SWFBlockList_addToSprite(c->blockList, clip);
