@@ -749,6 +749,7 @@ namespace {
 constexpr int kBranchSize = 5;       // opcode, length 2, 16-bit offset
 constexpr int kMaxSize16 = 0xFFFF;   // 16-bit size fields
 constexpr int kMaxFrameIndex = 0xFFFF;  // GotoFrame's UI16 frame
+constexpr unsigned long kMaxRegister = 0xFF;
 constexpr int kDuplicateDepth = 16384;
 // The for-in loop's test: SetRegister 0 (4 bytes), a push of one value of
 // type 2 (4), Equals2 (1), a conditional branch (5).
@@ -1599,10 +1600,16 @@ int asmWithEnd(int bodySize) {
   return bodySize + 5;
 }
 
+// Register numbers are one byte in SetRegister and in a pushed register.
 int registerNumber(char *digits) {
-  const int n = static_cast<int>(strtoul(digits, nullptr, 10) & 0xFF);
+  const unsigned long n = strtoul(digits, nullptr, 10);  // saturates, never wraps
+  int number = static_cast<int>(n);
+  if (n > kMaxRegister) {
+    compilerError()("register r:%s does not fit in 8 bits", digits);
+    number = 0;
+  }
   free(digits);
-  return n;
+  return number;
 }
 
 int asmSetRegister(char *digits) { return bufferWriteSetRegister(asmBuffer, registerNumber(digits)); }

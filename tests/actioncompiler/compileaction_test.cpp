@@ -198,6 +198,9 @@ TEST_F(CompileActionTest, OversizedPartsGiveNoAction) {
        "action string of 70001 bytes does not fit in 16 bits"},
       {"frame number", "gotoFrame(65536);", false, "frame number 65536 does not fit in 16 bits"},
       {"frame number as hex -1", "gotoFrame(0xFFFFFFFF);", false, "frame number -1 does not fit in 16 bits"},
+      {"pushed register", "asm { push r:256 };", false, "register r:256 does not fit in 8 bits"},
+      {"set register", "asm { setregister r:99999999999999999999 };", false,
+       "register r:99999999999999999999 does not fit in 8 bits"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
