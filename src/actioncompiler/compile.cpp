@@ -247,6 +247,10 @@ void bufferPatchLength(Buffer out, int back) {
   const int length = bufferLength(out);
   assert(back >= 0 && back + 2 <= length);
   if (back < 0 || back + 2 > length) return;
+  if (back > kMaxActionLength) {
+    compilerError()("action of %d bytes does not fit in 16 bits", back);
+    return;
+  }
   writeU16(out->pos - back - 2, back);
 }
 
@@ -255,7 +259,12 @@ void bufferPatchPushLength(Buffer out, int len) {
     compilerError()("problem with bufferPatchPushLength\n");
     return;
   }
-  writeU16(out->pushloc, (readU16(out->pushloc) + len) & 0xFFFF);
+  const int length = readU16(out->pushloc) + len;
+  if (length > kMaxActionLength) {
+    compilerError()("push of %d bytes does not fit in 16 bits", length);
+    return;
+  }
+  writeU16(out->pushloc, length);
 }
 
 void bufferMarkBranchTarget(Buffer out) {
