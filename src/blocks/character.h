@@ -26,7 +26,8 @@ struct SWFCharacter_s {
 int SWFCharacter_nextID(void);
 /* True for a character block with id 0.  Completing it gives 0 and writing
  * it writes nothing, as for SWF_UNUSEDBLOCK: a second one would share the
- * id, and placements could not tell them apart. */
+ * id, and placements could not tell them apart.  Like every generic
+ * operation it takes a block with a character code for a character record. */
 BOOL SWFBlock_lacksCharacterId(SWFBlock block);
 
 #ifdef __cplusplus
