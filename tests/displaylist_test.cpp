@@ -201,7 +201,13 @@ TEST_F(DisplayListTest, ClipActionsOnlyWhenNew) {
 // pinned to the nearer end with a warning instead of wrapping onto another
 // depth.  Each row places a new item (id 1) after setting one value.
 TEST_F(DisplayListTest, DepthsOutsideTheTagArePinned) {
-  struct Case { const char *name; void (*set)(SWFDisplayItem, int); int value; const char *placement; const char *warning; };
+  struct Case {
+    const char *name;
+    void (*set)(SWFDisplayItem, int);
+    int value;
+    const char *placement;
+    const char *warning;
+  };
   auto depth = [](SWFDisplayItem i, int v) { SWFDisplayItem_setDepth(i, v); };
   auto clip = [](SWFDisplayItem i, int v) { SWFDisplayItem_setMaskLevel(i, v); };
   const Case cases[] = {

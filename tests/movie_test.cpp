@@ -78,12 +78,18 @@ TEST_F(MovieTest, Settings) {
 // 255, 65536 frames would be counted as 0).  Each row gives the header up
 // to the background tag and the number of show-frame tags that follow it.
 TEST_F(MovieTest, HeaderFieldsAtTheirLimits) {
-  struct Case { const char *name; void (*set)(SWFMovie); const char *header; int frames; const char *warning; const char *error; };
+  struct Case {
+    const char *name;
+    void (*set)(SWFMovie);
+    const char *header;  // with one frame: from the rate on
+    int frames;
+    const char *warning;
+    const char *error;
+  };
   // prefix, RECT (0, 6400, 0, 4800); then rate, count and the background tag
   constexpr char kHeader29[] = "46 57 53 05 1D 00 00 00 70 00 0C 80 00 00 96 00 ";
   // 25 + 65535 * 2 + 2 = 131097 = 0x20019 bytes
   constexpr char kHeaderAllFrames[] = "46 57 53 05 19 00 02 00 70 00 0C 80 00 00 96 00 00 0C FF FF 43 02 FF FF FF";
-  const std::string rate = kHeader29;
   const Case cases[] = {
       // floor(255.99 * 256) = floor(65533.44) = 0xFFFD
       {"rate 255.99", [](SWFMovie m) { SWFMovie_setRate(m, 255.99f); },
@@ -122,17 +128,16 @@ TEST_F(MovieTest, HeaderFieldsAtTheirLimits) {
     MessageCapture capture;
     MoviePtr movie(newSWFMovie());
     c.set(movie.get());
-    Bytes expected = fromHex(c.frames == 1 ? rate + c.header : std::string(c.header));
+    Bytes expected = fromHex(c.frames == 1 ? std::string(kHeader29) + c.header : std::string(c.header));
     for (int i = 0; i < c.frames; ++i) expected.insert(expected.end(), {0x40, 0x00});
     expected.insert(expected.end(), {0x00, 0x00});
     const Bytes file = movieBytes(movie.get());
     EXPECT_EQ(hex(Bytes(file.begin(), file.begin() + std::min<size_t>(file.size(), 25))),
               hex(Bytes(expected.begin(), expected.begin() + 25)));
     EXPECT_TRUE(file == expected) << file.size() << " bytes";
-    const std::vector<std::string> warnings = c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{};
-    const std::vector<std::string> errors = c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{};
-    EXPECT_EQ(capture.warnings(), warnings);
-    EXPECT_EQ(capture.errors(), errors);
+    using Messages = std::vector<std::string>;
+    EXPECT_EQ(capture.warnings(), c.warning ? Messages{c.warning} : Messages{});
+    EXPECT_EQ(capture.errors(), c.error ? Messages{c.error} : Messages{});
   }
 }
 

@@ -73,7 +73,15 @@ TEST_F(SpriteTest, FrameCountRules) {
 // completion adds no closing frame then.  Each row gives the count written
 // and the number of show-frame tags in the body.
 TEST_F(SpriteTest, FramesEndAt65535) {
-  struct Case { const char *name; int closed; bool openFrame; int requested; int frames; const char *warning; const char *error; };
+  struct Case {
+    const char *name;
+    int closed;       // show-frame tags added
+    bool openFrame;   // a tag after the last of them
+    int requested;
+    int frames;       // the count written
+    const char *warning;
+    const char *error;
+  };
   const Case cases[] = {
       {"65534 closed, open frame", 65534, true, 0, 65535, nullptr, nullptr},
       {"65535 closed", 65535, false, 0, 65535, nullptr, nullptr},
@@ -102,7 +110,8 @@ TEST_F(SpriteTest, FramesEndAt65535) {
     const size_t header = ((tag[0] & 0x3F) == 0x3F) ? 6 : 2;
     ASSERT_GT(tag.size(), header + 4);
     EXPECT_EQ(tag[header + 2] | (tag[header + 3] << 8), c.frames);
-    const std::vector<int> codes = tulotest::codesOf(tulotest::tagsIn(tag.data() + header + 4, tag.size() - header - 4));
+    const std::vector<int> codes =
+        tulotest::codesOf(tulotest::tagsIn(tag.data() + header + 4, tag.size() - header - 4));
     EXPECT_EQ(std::count(codes.begin(), codes.end(), SWF_SHOWFRAME), c.frames);
     EXPECT_EQ(codes.back(), SWF_END);
     EXPECT_EQ(capture.warnings(), c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
