@@ -17,6 +17,17 @@
 namespace {
 
 constexpr float kRatioScale = 65535.0f;  // ratio 1.0 in the tag's UI16
+// Depths and clip depths are UI16 fields of the placement tags.
+constexpr int kMaxDepth = 0xFFFF;
+
+// A depth the tags cannot carry is pinned to the nearest one they can,
+// with a warning, instead of wrapping onto another item's depth.
+int checkedDepth(const char *operation, const char *what, int depth) {
+  if (depth >= 0 && depth <= kMaxDepth) return depth;
+  const int pinned = depth < 0 ? 0 : kMaxDepth;
+  SWF_warn("%s: %s %d is outside 0 to 65535; %d is used", operation, what, depth, pinned);
+  return pinned;
+}
 
 SWFDisplayList newList(byte isSprite) {
   SWFDisplayList list = tulo::newRecord<SWFDisplayList_s>();
@@ -25,6 +36,7 @@ SWFDisplayList newList(byte isSprite) {
   list->tail = nullptr;
   list->isSprite = isSprite;
   list->depth = 0;
+  list->unplaced = nullptr;
   return list;
 }
 
@@ -64,11 +76,12 @@ void destroySWFDisplayItem(SWFDisplayItem item) {
 
 void destroySWFDisplayList(SWFDisplayList list) {
   if (!list) return;
-  SWFDisplayItem item = list->head;
-  while (item) {
-    SWFDisplayItem next = item->next;
-    destroySWFDisplayItem(item);
-    item = next;
+  for (SWFDisplayItem chain : {list->head, list->unplaced}) {
+    while (chain) {
+      SWFDisplayItem next = chain->next;
+      destroySWFDisplayItem(chain);
+      chain = next;
+    }
   }
   free(list);
 }
@@ -77,11 +90,26 @@ SWFDisplayItem SWFDisplayList_add(SWFDisplayList list, SWFCharacter character) {
   SWFDisplayItem item = tulo::newRecord<SWFDisplayItem_s>();
   item->next = nullptr;
   item->flags = ITEM_NEW;
-  item->depth = ++list->depth;
   item->character = character;
   item->matrix = newSWFMatrix(0, 0, 0, 0, 0, 0);  // written as the identity
   item->position = newSWFPosition(item->matrix);
   item->list = list;
+  if (character && SWFCharacter_getID(character) == 0) {
+    // Made after the ids ran out: a placement would name id 0, which no
+    // tag defines.  The host still gets an item to work on; it stands
+    // apart from the timeline, so no frame ever writes it.
+    SWF_error("SWFDisplayList_add: the character has no id; it is not placed");
+    item->depth = 0;
+    item->next = list->unplaced;
+    list->unplaced = item;
+    return item;
+  }
+  if (list->depth < kMaxDepth) {
+    item->depth = ++list->depth;
+  } else {
+    SWF_warn("SWFDisplayList_add: no depth above 65535 is left; the item shares depth 65535");
+    item->depth = kMaxDepth;
+  }
   item->block = newSWFPlaceObject2Block(item->depth);
   SWFPlaceObject2Block_setCharacter(item->block, character);
   SWFPlaceObject2Block_setMatrix(item->block, item->matrix);
@@ -186,6 +214,7 @@ void SWFDisplayItem_setMatrix(SWFDisplayItem item, float a, float b, float c, fl
 }
 
 void SWFDisplayItem_setDepth(SWFDisplayItem item, int depth) {
+  depth = checkedDepth(__func__, "depth", depth);
   ensureBlock(item);
   item->depth = depth;
   // A placement pending for an item placed earlier keeps the old depth.
@@ -198,6 +227,7 @@ void SWFDisplayItem_setName(SWFDisplayItem item, const char *name) {
 }
 
 void SWFDisplayItem_setMaskLevel(SWFDisplayItem item, int masklevel) {
+  masklevel = checkedDepth(__func__, "clip depth", masklevel);
   ensureBlock(item);
   if (isNew(item)) SWFPlaceObject2Block_setMaskLevel(item->block, masklevel);
 }
@@ -208,6 +238,13 @@ void SWFDisplayItem_endMask(SWFDisplayItem item) {
 }
 
 void SWFDisplayItem_setRatio(SWFDisplayItem item, float ratio) {
+  if (!tulo::allFinite(__func__, {ratio})) return;
+  if (ratio < 0 || ratio > 1) {
+    const float pinned = ratio < 0 ? 0.0f : 1.0f;
+    // Beyond 1 the UI16 field would wrap: 1.01 would morph back to 0.01.
+    SWF_warn("SWFDisplayItem_setRatio: ratio %g is outside 0 to 1; %g is used", ratio, pinned);
+    ratio = pinned;
+  }
   ensureBlock(item);
   SWFPlaceObject2Block_setRatio(item->block, static_cast<int>(std::floor(ratio * kRatioScale + 0.5)));
 }

@@ -130,7 +130,11 @@ extern int Tulo_cubicThreshold;
 extern SWFMsgFunc SWF_warn;
 extern SWFMsgFunc SWF_error;
 /* The counter character ids are drawn from; the next character gets
- * SWF_gNumCharacters + 1. */
+ * SWF_gNumCharacters + 1.  Ids are UI16 in the file and 0 is never handed
+ * out: a character made with the counter at 65535 (or below 0) is reported
+ * through SWF_error and made without an id (0).  It works as any other
+ * character, but it is never written and adding it to a movie or clip
+ * reports again and places nothing (see SWFDisplayList_add). */
 extern int SWF_gNumCharacters;
 
 /* Restores version 5, scale 20, cubic threshold 10000 and resets the id
@@ -202,15 +206,21 @@ int SWFOutput_getLength(SWFOutput out);
 /* Cuts this node to size bytes.  A size not below the storage size is
  * reported ("failed assertion") and leaves the buffer unchanged. */
 void SWFOutput_truncate(SWFOutput out, int size);
-/* Aligns the first node, then sends every byte of the chain to the sink.
- * Does not consume: the buffer can be sent again. */
+/* Aligns each node of the chain and sends its bytes to the sink, so the sink
+ * receives exactly SWFOutput_getLength bytes.  Does not consume: the buffer
+ * can be sent again. */
 void SWFOutput_writeToMethod(SWFOutput out, SWFByteOutputMethod method, void *data);
 /* Pads a partly filled byte with zero bits. */
 void SWFOutput_byteAlign(SWFOutput out);
-/* Appends data as an unsigned field of bits (0..32) bits; data must fit. */
+/* Appends data as an unsigned field of bits (0..32) bits: 0 <= data <
+ * 2^bits (a 32-bit field takes any pattern).  A value that does not fit is
+ * reported through SWF_error and the field is written as 0, so the record
+ * keeps its layout; a width outside 0..32 is reported and nothing is
+ * written.  Record encoders compute their widths so that neither happens. */
 void SWFOutput_writeBits(SWFOutput out, int data, int bits);
-/* Appends data as a two's-complement field of bits (0..31) bits; data must
- * fit. */
+/* Appends data as a two's-complement field of bits (0..32) bits: -2^(bits-1)
+ * <= data < 2^(bits-1), and only 0 in a 0-bit field.  Reports and writes 0
+ * as SWFOutput_writeBits does. */
 void SWFOutput_writeSBits(SWFOutput out, int data, int bits);
 /* Width of an unsigned field for num: 0 for num <= 0. */
 int SWFOutput_numBits(int num);
@@ -254,10 +264,11 @@ int SWFBlock_getLength(SWFBlock block);
 /* Runs the completion hook the first time only (the body is frozen then)
  * and returns the size of the tag with its header: 2 header bytes for up
  * to 62 body bytes, otherwise 6 (always 6 for DefineBitsLossless and
- * DefineBitsLossless2).  SWF_UNUSEDBLOCK counts 0. */
+ * DefineBitsLossless2).  SWF_UNUSEDBLOCK counts 0, and so does a
+ * character without an id (one made after the ids ran out). */
 int completeSWFBlock(SWFBlock block);
 /* Completes if needed, writes header and body, returns the bytes written;
- * SWF_UNUSEDBLOCK writes nothing. */
+ * SWF_UNUSEDBLOCK and a character without an id write nothing. */
 int writeSWFBlockToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
 /* The destroy hook, or free() for a block without one.  Null is ignored. */
 void destroySWFBlock(SWFBlock block);
@@ -530,7 +541,11 @@ SWFDisplayList newSWFSpriteDisplayList(void);
 /* Destroys the items (with a placement still pending), not the characters. */
 void destroySWFDisplayList(SWFDisplayList list);
 /* New item at the next depth (1, 2, ... per list), placing character with
- * the identity at the next frame boundary. */
+ * the identity at the next frame boundary.  The depths end at 65535: every
+ * later item gets 65535 too, with a warning.  A character without an id
+ * (made after the ids ran out) is reported through SWF_error; the item
+ * returned for it works as any other but is never placed, so none of its
+ * changes reach a tag, and it lives until the list is destroyed. */
 SWFDisplayItem SWFDisplayList_add(SWFDisplayList list, SWFCharacter character);
 void SWFDisplayList_setSoundStream(SWFDisplayList list, SWFSoundStream stream);
 void SWFDisplayList_rewindSoundStream(SWFDisplayList list);
@@ -560,10 +575,16 @@ void SWFDisplayItem_skewY(SWFDisplayItem item, float y);
 void SWFDisplayItem_skewYTo(SWFDisplayItem item, float y);
 void SWFDisplayItem_setMatrix(SWFDisplayItem item, float a, float b, float c, float d,
                               float x, float y);
+/* Depths and clip depths are 0..65535: a value outside is pinned to the
+ * nearer end, with a warning. */
 void SWFDisplayItem_setDepth(SWFDisplayItem item, int depth);
 void SWFDisplayItem_setName(SWFDisplayItem item, const char *name);
 void SWFDisplayItem_setMaskLevel(SWFDisplayItem item, int masklevel);
+/* The clip depth becomes the last depth the list handed out. */
 void SWFDisplayItem_endMask(SWFDisplayItem item);
+/* Morph ratio 0.0..1.0, written as floor(ratio * 65535 + 0.5).  A ratio
+ * outside is pinned to 0 or 1 with a warning; NaN or an infinity is
+ * reported through SWF_error and changes nothing. */
 void SWFDisplayItem_setRatio(SWFDisplayItem item, float ratio);
 void SWFDisplayItem_setCXform(SWFDisplayItem item, SWFCXform cXform);
 void SWFDisplayItem_setColorAdd(SWFDisplayItem item, int r, int g, int b, int a);
@@ -602,18 +623,25 @@ SWFMovie newSWFMovie(void);
  * the scale), 12 frames per second, at least 1 frame, white background. */
 SWFMovie newSWFMovieWithVersion(int version);
 void destroySWFMovie(SWFMovie movie);
-/* Frames per second, written as 8.8 fixed point (floored). */
+/* Frames per second, written as 8.8 fixed point (floored): 0 to 255.996
+ * (0xFFFF / 256).  A rate outside is pinned to the nearer end with a
+ * warning; NaN or an infinity is reported through SWF_error and the rate
+ * stays. */
 void SWFMovie_setRate(SWFMovie movie, float rate);
-/* Frame size in user units, rounded to twips. */
+/* Frame size in user units, rounded to twips.  NaN or an infinity is
+ * reported through SWF_error and the size stays. */
 void SWFMovie_setDimension(SWFMovie movie, float width, float height);
-/* The least number of frames the file has (low 16 bits). */
+/* The least number of frames the file has, 0 to 65535; a count outside is
+ * pinned to the nearer end with a warning. */
 void SWFMovie_setNumberOfFrames(SWFMovie movie, int totalFrames);
 /* Low 8 bits of each channel; written when the file is produced. */
 void SWFMovie_setBackground(SWFMovie movie, int r, int g, int b);
 /* Appends a Protect tag at the current position. */
 void SWFMovie_protect(SWFMovie movie);
 /* Appends block (ignored when already defined); a show-frame tag counts a
- * frame. */
+ * frame.  A movie holds at most 65535 frames: a show-frame tag beyond is
+ * reported through SWF_error (the first time only) and not appended; it
+ * stays the caller's. */
 void SWFMovie_addBlock(SWFMovie movie, SWFBlock block);
 /* A block that is not a character (an action, ...) is appended at once and
  * null returned; the movie owns it from then on and destroys it with
@@ -630,7 +658,9 @@ void SWFMovie_addBlock(SWFMovie movie, SWFBlock block);
 SWFDisplayItem SWFMovie_add(SWFMovie movie, SWFBlock block);
 /* The item disappears at the next frame boundary. */
 void SWFMovie_remove(SWFMovie movie, SWFDisplayItem item);
-/* Closes the frame: the display list's tags, then a show-frame tag. */
+/* Closes the frame: the display list's tags, then a show-frame tag.  Past
+ * the 65535th frame nothing is closed: reported through SWF_error the first
+ * time, and the changes since stay pending, never written. */
 void SWFMovie_nextFrame(SWFMovie movie);
 /* Labels the frame being built (a copy of label).  Written into a version-6
  * movie, a label that is not UTF-8 is reported through SWF_warn and written
@@ -672,15 +702,18 @@ SWFSprite newSWFSprite(void);
  * PlaceObject2, RemoveObject, RemoveObject2, DoAction, StartSound, frame
  * label, sound stream head and block, end.  A block of any other type is
  * dropped without a message and stays its owner's.  The sprite owns the
- * blocks it keeps.  Once the sprite is completed, this and
- * SWFSprite_setNumberOfFrames warn ("<operation>: the block was already
- * written; the change is ignored") and change nothing; the block stays the
- * caller's.  A DefineSprite handle that is no sprite record (an import
- * placeholder) is reported through SWF_error and left alone. */
+ * blocks it keeps.  A sprite holds at most 65535 frames: a show-frame tag
+ * beyond is reported through SWF_error and dropped (it stays its owner's),
+ * and completion then adds no closing frame.  Once the sprite is completed,
+ * this and SWFSprite_setNumberOfFrames warn ("<operation>: the block was
+ * already written; the change is ignored") and change nothing; the block
+ * stays the caller's.  A DefineSprite handle that is no sprite record (an
+ * import placeholder) is reported through SWF_error and left alone. */
 void SWFSprite_addBlock(SWFSprite sprite, SWFBlock block);
-/* Requests a frame count.  Completion closes an open last frame, and adds one
- * empty frame when the frames shown do not exceed the count; it never adds
- * more than one. */
+/* Requests a frame count, 0 to 65535 (a count outside is pinned to the
+ * nearer end with a warning).  Completion closes an open last frame, and
+ * adds one empty frame when the frames shown do not exceed the count; it
+ * never adds more than one. */
 void SWFSprite_setNumberOfFrames(SWFSprite sprite, int totalFrames);
 /* Completion hook: closes the timeline (see above), appends the end tag,
  * completes every block; returns the body length (4 + the tags). */
@@ -740,6 +773,8 @@ void SWFMovieClip_remove(SWFMovieClip clip, SWFDisplayItem item);
 void SWFMovieClip_labelFrame(SWFMovieClip clip, const char *label);
 /* Closes the frame: the display list's tags (placements, removals) and the
  * frame's other tags move into the sprite in order, then a show-frame tag.
+ * Past the 65535th frame nothing is closed: reported through SWF_error, and
+ * the changes since stay pending, never written.
  * Tags that a sprite does not hold (a button's DefineButtonSound, a protect
  * tag) are not written; the clip keeps and releases them. */
 void SWFMovieClip_nextFrame(SWFMovieClip clip);
@@ -1205,10 +1240,12 @@ int UTF8Length(const char *string);
  * dialect: 4 is the SWF4 dialect (not available in this build: reported
  * through SWF_error, result null), every other value the SWF5 dialect.  The
  * block's body is the bytecode followed by one End action (0); an empty
- * script gives a body of the single byte 0.  Returns null when the script
- * has a syntax error (reported through SWF_error with its line and a caret
- * under the column).  The caller owns the result until it adds it to a
- * movie, movie clip or button.  Each call starts from a clean compiler
+ * script gives a body of the single byte 0.  Returns null after any error
+ * reported through SWF_error while the script compiles: a syntax error
+ * (shown with its line and a caret under the column), a break, continue or
+ * return where none may stand, a character the scanner does not know, or a
+ * body, string or branch too long for its 16-bit field.  The caller owns
+ * the result until it adds it to a movie, movie clip or button.  Each call starts from a clean compiler
  * state: an earlier compilation that stopped on an error leaves nothing
  * behind that changes this one. */
 SWFAction compileSWFActionCode(const char *script);

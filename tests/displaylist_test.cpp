@@ -1,6 +1,8 @@
 // Display lists: what each frame boundary writes into the block list.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "blocklist.h"
 #include "blocks/matrix.h"
 #include "blocks/outputblock.h"
@@ -10,6 +12,7 @@
 
 using tulotest::Bytes;
 using tulotest::hex;
+using tulotest::MessageCapture;
 using tulotest::newFakeCharacter;
 
 namespace {
@@ -192,6 +195,121 @@ TEST_F(DisplayListTest, ClipActionsOnlyWhenNew) {
   SWFDisplayItem_addAction(item, action, 1);
   EXPECT_EQ(frame(), "83 06 01 01 00");
   destroySWFBlock(&action->block);
+}
+
+// Depths and clip depths are UI16 in the tag: a value outside 0..65535 is
+// pinned to the nearer end with a warning instead of wrapping onto another
+// depth.  Each row places a new item (id 1) after setting one value.
+TEST_F(DisplayListTest, DepthsOutsideTheTagArePinned) {
+  struct Case {
+    const char *name;
+    void (*set)(SWFDisplayItem, int);
+    int value;
+    const char *placement;
+    const char *warning;
+  };
+  auto depth = [](SWFDisplayItem i, int v) { SWFDisplayItem_setDepth(i, v); };
+  auto clip = [](SWFDisplayItem i, int v) { SWFDisplayItem_setMaskLevel(i, v); };
+  const Case cases[] = {
+      {"depth 65535", depth, 65535, "86 06 06 FF FF 01 00 00", nullptr},
+      {"depth 65536", depth, 65536, "86 06 06 FF FF 01 00 00",
+       "SWFDisplayItem_setDepth: depth 65536 is outside 0 to 65535; 65535 is used"},
+      {"depth 0", depth, 0, "86 06 06 00 00 01 00 00", nullptr},
+      {"depth -1", depth, -1, "86 06 06 00 00 01 00 00",
+       "SWFDisplayItem_setDepth: depth -1 is outside 0 to 65535; 0 is used"},
+      // flags 46: clip depth, matrix, character; depth 1; clip depth last
+      {"clip depth 65535", clip, 65535, "88 06 46 01 00 01 00 00 FF FF", nullptr},
+      {"clip depth 65536", clip, 65536, "88 06 46 01 00 01 00 00 FF FF",
+       "SWFDisplayItem_setMaskLevel: clip depth 65536 is outside 0 to 65535; 65535 is used"},
+      {"clip depth -1", clip, -1, "88 06 46 01 00 01 00 00 00 00",
+       "SWFDisplayItem_setMaskLevel: clip depth -1 is outside 0 to 65535; 0 is used"},
+  };
+  SWFCharacter c = character();
+  SWFBlockList_addBlock(blocks_, &c->block);  // defined: the rows show placements only
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    MessageCapture capture;
+    SWFDisplayItem item = SWFDisplayList_add(list_, c);
+    k.set(item, k.value);
+    EXPECT_EQ(frame(), k.placement);
+    if (k.warning) {
+      ASSERT_EQ(capture.warnings().size(), 1u);
+      EXPECT_EQ(capture.warnings()[0], k.warning);
+    } else {
+      EXPECT_TRUE(capture.warnings().empty());
+    }
+    SWFDisplayItem_remove(item);
+    frame();
+    list_->depth = 0;  // every row's item at depth 1
+  }
+}
+
+// The last depth the counter hands out is 65535; later items share it.
+TEST_F(DisplayListTest, DepthCounterEndsAt65535) {
+  MessageCapture capture;
+  SWFCharacter c = character();
+  list_->depth = 65534;
+  SWFDisplayItem last = SWFDisplayList_add(list_, c);
+  EXPECT_TRUE(capture.warnings().empty());
+  SWFDisplayItem beyond = SWFDisplayList_add(list_, c);
+  EXPECT_EQ(SWFDisplayItem_getDepth(last), 65535);
+  EXPECT_EQ(SWFDisplayItem_getDepth(beyond), 65535);
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(capture.warnings()[0], "SWFDisplayList_add: no depth above 65535 is left; the item shares depth 65535");
+  EXPECT_EQ(frame(), "83 00 01 00 AB 86 06 06 FF FF 01 00 00 86 06 06 FF FF 01 00 00");
+  SWFDisplayItem_endMask(last);
+  EXPECT_EQ(frame(), "85 06 41 FF FF FF FF");  // the clip depth is the last depth, 65535
+}
+
+// The ratio's UI16 holds 0.0 to 1.0; 1.01 would come out as 654.
+TEST_F(DisplayListTest, RatioOutsideZeroToOneIsPinned) {
+  struct Case { float ratio; const char *placement; const char *warning; };
+  const Case cases[] = {
+      {1.0f, "85 06 11 01 00 FF FF", nullptr},
+      {1.01f, "85 06 11 01 00 FF FF", "SWFDisplayItem_setRatio: ratio 1.01 is outside 0 to 1; 1 is used"},
+      {0.0f, "85 06 11 01 00 00 00", nullptr},
+      {-0.5f, "85 06 11 01 00 00 00", "SWFDisplayItem_setRatio: ratio -0.5 is outside 0 to 1; 0 is used"},
+  };
+  SWFDisplayItem item = SWFDisplayList_add(list_, character());
+  frame();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.ratio);
+    MessageCapture capture;
+    SWFDisplayItem_setRatio(item, c.ratio);
+    EXPECT_EQ(frame(), c.placement);
+    if (c.warning) {
+      ASSERT_EQ(capture.warnings().size(), 1u);
+      EXPECT_EQ(capture.warnings()[0], c.warning);
+    } else {
+      EXPECT_TRUE(capture.warnings().empty());
+    }
+  }
+  MessageCapture capture;
+  SWFDisplayItem_setRatio(item, NAN);
+  EXPECT_EQ(frame(), "");  // nothing changed, so nothing is written
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "SWFDisplayItem_setRatio: a value is not a finite number; the call is ignored");
+}
+
+// A character made after the ids ran out is never placed; its item takes
+// every change and writes none, and uses up no depth.
+TEST_F(DisplayListTest, CharacterWithoutAnIdIsNotPlaced) {
+  MessageCapture capture;
+  SWF_gNumCharacters = 65535;
+  SWFCharacter none = character();
+  Tulo_init();
+  SWFDisplayItem item = SWFDisplayList_add(list_, none);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(SWFDisplayItem_getDepth(item), 0);
+  SWFDisplayItem_moveTo(item, 1, 2);
+  SWFDisplayItem_setName(item, "x");
+  EXPECT_EQ(frame(), "");
+  SWFDisplayItem_endMask(item);
+  SWFDisplayItem_remove(item);
+  EXPECT_EQ(frame(), "");
+  EXPECT_EQ(SWFDisplayItem_getDepth(SWFDisplayList_add(list_, character())), 1);
+  ASSERT_EQ(capture.errors().size(), 2u);
+  EXPECT_EQ(capture.errors()[1], "SWFDisplayList_add: the character has no id; it is not placed");
 }
 
 // The item's matrix, rebuilt from the position after each change.

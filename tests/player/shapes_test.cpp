@@ -354,6 +354,22 @@ TEST_F(PlayerShapes, MorphRatioChangesBetweenFrames) {
   });
 }
 
+// A ratio past 1 is pinned to 1 (with a warning): the end form, not the
+// start form a wrapped 16-bit ratio (1.01 as 654) would show.
+TEST_F(PlayerShapes, MorphRatioPastOneShowsTheEndForm) {
+  SWFMorph mo = redToBlueMorph();
+  tulotest::MessageCapture capture;
+  SWFDisplayItem item = SWFMovie_add(movie(), SWFBLOCK(mo));
+  SWFDisplayItem_moveTo(item, 20, 100);  // start form at 20..60, end form at 120..160
+  SWFDisplayItem_setRatio(item, 1.01f);
+  SWFMovie_nextFrame(movie());
+  EXPECT_EQ(capture.warnings().size(), 1u);
+  expectProbes({
+    {"the start place", {40, 120},  kWhite, kFlat},
+    {"the end place",   {140, 120}, kBlue,  kFlat},
+  });
+}
+
 // A clip of two frames of its own (a red square, then a green one in its
 // place) placed twice in a one-frame movie: both instances run the clip's
 // timeline, and it loops.
