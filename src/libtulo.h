@@ -290,11 +290,14 @@ void destroySWFRect(SWFRect rect);
 SWFRect SWFRect_copy(SWFRect rect);
 void SWFRect_getBounds(SWFRect rect, int *minX, int *maxX, int *minY, int *maxY);
 void SWFRect_setBounds(SWFRect rect, int minX, int maxX, int minY, int maxY);
+/* maxX - minX and maxY - minY; a difference beyond the int range is pinned
+ * to the range's end. */
 int SWFRect_getWidth(SWFRect rect);
 int SWFRect_getHeight(SWFRect rect);
 /* Grows a to the union of a and b. */
 void SWFRect_includeRect(SWFRect a, SWFRect b);
-/* Grows rect to include the square of half-size width around (x, y). */
+/* Grows rect to include the square of half-size width around (x, y); a side
+ * beyond the int range stops at the range's end. */
 void SWFRect_includePoint(SWFRect rect, int x, int y, int width);
 /* Size in bits of the RECT record SWFOutput_writeRect writes. */
 int SWFRect_numBits(SWFRect rect);

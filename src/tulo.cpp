@@ -74,6 +74,27 @@ bool allFinite(const char *operation, std::initializer_list<double> values) {
   return true;
 }
 
+void reportBeyondTwips(const char *operation) {
+  SWF_error("%s: a value is beyond the twip range; the call is ignored", operation);
+}
+
+bool checkedTwips(const char *operation, std::initializer_list<float> values, int *twips) {
+  for (float v : values) {
+    if (!allFinite(operation, {v})) return false;
+  }
+  int *out = twips;
+  for (float v : values) {
+    // As toTwips, without the pinning.
+    const double t = std::floor(static_cast<double>(v * Tulo_scale) + 0.5);
+    if (!(t >= static_cast<double>(INT_MIN) && t <= static_cast<double>(INT_MAX))) {
+      reportBeyondTwips(operation);
+      return false;
+    }
+    *out++ = static_cast<int>(t);
+  }
+  return true;
+}
+
 void outOfMemory() {
   SWF_error("Out of memory");
   // The handler may return, but there is no state to go on with.

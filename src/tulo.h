@@ -64,6 +64,16 @@ bool isFrozen(SWFBlock block, const char *operation);
 // returns false, and the caller leaves the drawing or transform unchanged.
 bool allFinite(const char *operation, std::initializer_list<double> values);
 
+// toTwips for an operation that refuses what it cannot draw: the twips of
+// each value go to twips[] in order.  A value that is not finite is reported
+// as allFinite does, one whose twip value lies beyond the int range through
+// reportBeyondTwips; the result is then false and the caller changes nothing.
+bool checkedTwips(const char *operation, std::initializer_list<float> values, int *twips);
+
+// Reports through SWF_error that a value of the operation lies beyond the
+// twips an int holds, so that the call is ignored.
+void reportBeyondTwips(const char *operation);
+
 // The SWF version whose layout completed blocks follow: the version of the
 // movie being written while SWFMovie_toOutput runs, SWF_versionNum
 // otherwise.  A layout that depends on the version reads it here, at

@@ -22,11 +22,11 @@ constexpr double kFieldLimit = 1073741824.0;  // 2^30: the first magnitude needi
 
 // Both scale terms 0 counts as "no scale": the all-zero starting matrix of
 // display items and texts is written as the identity.
-bool hasScale(SWFMatrix m) {
+bool hasScale(const SWFMatrix_s *m) {
   return !((m->scaleX == 0 && m->scaleY == 0) || (m->scaleX == 1 && m->scaleY == 1));
 }
 
-bool hasRotate(SWFMatrix m) { return !(m->rotate0 == 0 && m->rotate1 == 0); }
+bool hasRotate(const SWFMatrix_s *m) { return !(m->rotate0 == 0 && m->rotate1 == 0); }
 
 int pairWidth(int a, int b) { return std::max(SWFOutput_numSBits(a), SWFOutput_numSBits(b)); }
 
@@ -48,7 +48,7 @@ bool toFixed16(float term, int *fixed) {
   return true;
 }
 
-Fields fieldsOf(SWFMatrix m) {
+Fields fieldsOf(const SWFMatrix_s *m) {
   Fields f;
   if (hasScale(m)) {
     f.scale = true;
@@ -85,6 +85,12 @@ void store2x2(SWFMatrix m, const Product &p) {
 }
 
 }  // namespace
+
+namespace tulo {
+
+bool matrixFits(const SWFMatrix_s &matrix) { return fieldsOf(&matrix).fits; }
+
+}  // namespace tulo
 
 extern "C" {
 
