@@ -123,7 +123,11 @@ typedef void (*SWFMsgFunc)(const char *msg, ...);
 extern int SWF_versionNum;
 /* Twips per user unit, 20.0 by default. */
 extern float Tulo_scale;
-/* Error threshold of the cubic-to-quadratic approximation, 10000 by default. */
+/* Error threshold of the cubic-to-quadratic approximation in twips, 10 by
+ * default (half a pixel at the default scale): a quadratic piece whose
+ * distance from the cubic, measured at the piece's middle, exceeds it is
+ * halved.  At the default every piece stays within about 11 twips of the
+ * cubic along its whole length, inside one pixel.  Values below 1 count as 1. */
 extern int Tulo_cubicThreshold;
 extern SWFMsgFunc SWF_warn;
 extern SWFMsgFunc SWF_error;
@@ -131,7 +135,7 @@ extern SWFMsgFunc SWF_error;
  * SWF_gNumCharacters + 1. */
 extern int SWF_gNumCharacters;
 
-/* Restores version 5, scale 20, cubic threshold 10000 and resets the id
+/* Restores version 5, scale 20, cubic threshold 10 and resets the id
  * counter so that the next character gets id 1.  Returns 0.  Leaves the
  * callbacks and the loaded fonts alone. */
 int Tulo_init(void);
@@ -139,6 +143,8 @@ int Tulo_init(void);
 void Tulo_cleanup(void);
 void Tulo_setScale(float scale);
 float Tulo_getScale(void);
+/* Sets Tulo_cubicThreshold.  A threshold below 1 is reported through
+ * SWF_error and the threshold stays as it was. */
 void Tulo_setCubicThreshold(int num);
 void Tulo_setWarnFunction(SWFMsgFunc warn);
 void Tulo_setErrorFunction(SWFMsgFunc error);
@@ -808,7 +814,13 @@ float SWFCharacter_getHeight(SWFCharacter character);
 /* Cubic Bezier curves from the pen, drawn as quadratic curves within
  * Tulo_cubicThreshold twips; return the number of pieces emitted.  The
  * Scaled form takes absolute twips, drawCubicTo absolute user units,
- * drawCubic user units each relative to the point before. */
+ * drawCubic user units each relative to the point before.  The cubic is cut
+ * at its inflection points first.  In a morph's shapes a cubic is drawn as
+ * 8 curves of equal parameter span (more for a curve too large for 8 to stay
+ * within the threshold), so that equal calls in the two shapes pair up.  A
+ * value that is not finite, or a point beyond the int range of twips, is
+ * reported through SWF_error and nothing is drawn (0 is returned), as on a
+ * completed shape (a warning). */
 int SWFShape_drawScaledCubicTo(SWFShape shape, int bx, int by, int cx, int cy, int dx, int dy);
 int SWFShape_drawCubicTo(SWFShape shape, float bx, float by, float cx, float cy,
                          float dx, float dy);

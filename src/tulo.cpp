@@ -32,7 +32,15 @@ void Tulo_setScale(float scale) { Tulo_scale = scale; }
 
 float Tulo_getScale(void) { return Tulo_scale; }
 
-void Tulo_setCubicThreshold(int num) { Tulo_cubicThreshold = num; }
+void Tulo_setCubicThreshold(int num) {
+  // Below one twip no piece can get closer than the rounding to twips
+  // allows, and the approximation would halve pieces to no end.
+  if (num < 1) {
+    SWF_error("Tulo_setCubicThreshold: the threshold must be at least 1 twip; %i is ignored", num);
+    return;
+  }
+  Tulo_cubicThreshold = num;
+}
 
 void Tulo_setWarnFunction(SWFMsgFunc warn) { setSWFWarnFunction(warn); }
 

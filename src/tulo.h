@@ -16,7 +16,9 @@ namespace tulo {
 // stored in a new movie, which is not scaled by Tulo_scale.
 constexpr float kDefaultScale = 20.0f;
 constexpr int kDefaultVersion = 5;
-constexpr int kDefaultCubicThreshold = 10000;
+// Half a pixel at the default scale: the quadratic pieces of a cubic then
+// stay within about 11 twips of it, well inside one pixel (20 twips).
+constexpr int kDefaultCubicThreshold = 10;
 
 // Reports through SWF_error and ends the process: the library has no error
 // path for a failed allocation, and going on would write through null.
