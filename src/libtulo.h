@@ -703,8 +703,12 @@ void SWFMovie_writeExports(SWFMovie movie);
  * quadratic curves, and keeps its fill and line style tables, the pen and the
  * bounds (grown by half the current line width).  Completion by the movie or
  * clip that holds it ends it: the records are encoded and the header (id,
- * bounds, style arrays) put in front.  From then on drawing and style
- * selections are ignored.  The shape owns its styles and their matrices; the
+ * bounds, style arrays) put in front.  From then on every drawing, style
+ * and fill operation (and every transform through a fill handle of the
+ * shape) warns through SWF_warn and changes nothing.  The drawing operations
+ * refuse, through SWF_error, values that are not finite and pens beyond the
+ * int range of twips, and draw nothing then.  The shape owns its styles and
+ * their matrices; the
  * gradients and bitmaps they show stay the host's.
  *
  * Edge deltas must lie within -65535..65535 twips.  A longer straight edge is
@@ -723,7 +727,10 @@ void destroySWFShape(SWFShape shape);
  * bitmap becomes a dependency of the shape.  Sides longer than one edge can
  * be are drawn as several edges. */
 SWFShape newSWFShapeFromBitmap(SWFBitmap bitmap);
-/* Encodes the records and builds the header; does nothing the second time. */
+/* Encodes the records and builds the header; does nothing the second time.
+ * This is the shape's completion, as when the movie completes it: later
+ * changes warn and are ignored.  On one of a morph's shapes it only closes
+ * the shape for drawing; the morph encodes both when it is completed. */
 void SWFShape_end(SWFShape shape);
 /* The shape's output: after ending, the whole tag body. */
 SWFOutput SWFShape_getOutput(SWFShape shape);
@@ -917,7 +924,9 @@ void SWFFill_setMatrix(SWFFill fill, float a, float b, float c, float d, float x
  * counts); the start shape's records carry the style selections, the end
  * shape's moves and edges correspond one to one (the end shape records no
  * selections).  The morph takes three character ids: its own and one per
- * inner shape. */
+ * inner shape.  To keep the edges paired, the inner shapes keep edges of
+ * length 0 and draw cubics by a piece count both shapes share (see
+ * SWFShape_drawCubic). */
 SWFMorph newSWFMorphShape(void);
 /* The inner shapes belong to the morph: the host draws into them but never
  * destroys or adds them itself. */
@@ -926,7 +935,11 @@ SWFShape SWFMorph_getShape2(SWFMorph morph);
 /* Releases the morph, its output and both inner shapes. */
 void destroySWFMorph(SWFMorph morph);
 /* Completion hook: ends both shapes and builds the body; returns its length.
- * Unpaired styles are reported ("failed assertion"). */
+ * Unpaired styles are reported ("failed assertion").  Shapes with different
+ * numbers of edges are reported ("Morph shapes have different edge counts:
+ * 2 in the start shape, 1 in the end shape"); the shorter list then gets
+ * edges of length 0 at its end, of the kinds they pair with, so the body
+ * stays readable.  Drawing into either shape afterwards warns. */
 int completeSWFMorphBlock(SWFBlock block);
 void writeSWFMorphBlockToStream(SWFBlock block, SWFByteOutputMethod method, void *data);
 

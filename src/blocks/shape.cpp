@@ -513,6 +513,18 @@ void SWFShape_writeShapeRecord(SWFShape shape, ShapeRecord record) {
 }
 
 void SWFShape_end(SWFShape shape) {
+  if (shape->inMorph) {
+    // The morph encodes its shapes when it is completed, after pairing
+    // their edges; ending one before only closes it for drawing.
+    shape->character.block.completed = 1;
+    return;
+  }
+  tulo::encodeShape(shape);
+}
+
+namespace tulo {
+
+void encodeShape(SWFShape shape) {
   if (shape->isEnded) return;  // a second end changes nothing: no report
   shape->isEnded = 1;
   SWFOutput_getBuffer(shape->out)[0] = static_cast<byte>(
@@ -536,6 +548,8 @@ void SWFShape_end(SWFShape shape) {
   block->completed = 1;
 }
 
+}  // namespace tulo
+
 void SWFShape_addStyleHeader(SWFShape shape) {
   const SWFBlocktype type = shape->character.block.type;
   SWFOutput header = newSWFOutput();
@@ -552,7 +566,7 @@ void SWFShape_addStyleHeader(SWFShape shape) {
 
 int completeSWFShapeBlock(SWFBlock block) {
   SWFShape shape = asShape(block);
-  SWFShape_end(shape);
+  tulo::encodeShape(shape);
   return SWFOutput_getLength(shape->out);
 }
 

@@ -120,6 +120,10 @@ void drawCurve(SWFShape shape, int64_t controldx, int64_t controldy, int64_t anc
 void setLineStyle(SWFShape shape, int width, int r, int g, int b, int a, const char *operation);
 // flag is SWF_SHAPE_FILLSTYLE0FLAG (left) or SWF_SHAPE_FILLSTYLE1FLAG (right).
 void selectFill(SWFShape shape, SWFFillStyle fill, int flag, const char *operation);
+// What SWFShape_end does for a shape of its own: encodes the records, builds
+// the header (block type above 0) and completes the block.  A morph calls it
+// for its two shapes.
+void encodeShape(SWFShape shape);
 
 }  // namespace tulo
 #endif
