@@ -883,7 +883,9 @@ SWFGradient newSWFGradient(void);
 /* Fill styles that refer to it must not be written afterwards. */
 void destroySWFGradient(SWFGradient gradient);
 /* ratio 0.0..1.0 becomes floor(ratio * 255), cut to 8 bits; a ninth stop is
- * ignored. */
+ * ignored.  A ratio that is not finite, or whose floor(ratio * 255) lies
+ * beyond the int range, is reported through SWF_error and the stop is not
+ * added. */
 void SWFGradient_addEntry(SWFGradient gradient, float ratio, int r, int g, int b, int a);
 void SWFOutput_writeGradient(SWFOutput out, SWFGradient gradient, SWFBlocktype shapeType);
 /* Pairs the stops; the longer gradient's extra stops are dropped. */

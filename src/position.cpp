@@ -49,6 +49,8 @@ bool completePlan(const char *operation, PositionChange *change) {
     SWF_error("%s: an angle is beyond 16777216 degrees; the call is ignored", operation);
     return false;
   }
+  int translation[2];
+  if (!checkedTwips(operation, {p.x, p.y}, translation)) return false;
   rebuildMatrix(p, &change->matrix);
   return matrixAccepted(operation, change->matrix);
 }

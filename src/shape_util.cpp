@@ -207,10 +207,18 @@ void SWFShape_drawCircle(SWFShape shape, float r) { drawArc(shape, r, 0, 360, __
 void SWFShape_drawCharacterBounds(SWFShape shape, SWFCharacter character) {
   const float w = SWFCharacter_getWidth(character);
   const float h = SWFCharacter_getHeight(character);
-  drawLineBy(shape, w, 0, __func__);
-  drawLineBy(shape, 0, h, __func__);
-  drawLineBy(shape, -w, 0, __func__);
-  drawLineBy(shape, 0, -h, __func__);
+  int t[2];
+  if (tulo::isFrozen(blockOf(shape), __func__) || !tulo::checkedTwips(__func__, {w, h}, t)) return;
+  // The far corner decides whether the whole rectangle fits.
+  if (int64_t{shape->xpos} + t[0] > INT_MAX || int64_t{shape->xpos} + t[0] < INT_MIN ||
+      int64_t{shape->ypos} + t[1] > INT_MAX || int64_t{shape->ypos} + t[1] < INT_MIN) {
+    tulo::reportBeyondTwips(__func__);
+    return;
+  }
+  tulo::drawLine(shape, t[0], 0, __func__);
+  tulo::drawLine(shape, 0, t[1], __func__);
+  tulo::drawLine(shape, -int64_t{t[0]}, 0, __func__);
+  tulo::drawLine(shape, 0, -int64_t{t[1]}, __func__);
 }
 
 float SWFCharacter_getWidth(SWFCharacter character) {

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "blocks/shape.h"
+#include "refusals.hpp"
 #include "shape_cubic.h"
 #include "shapes.hpp"
 
@@ -182,6 +184,33 @@ TEST_F(CubicTest, DegenerateCurvesFinish) {
     EXPECT_GE(pieces, 2);
     EXPECT_LE(pieces, 64);
     EXPECT_EQ(SWFShape_getScaledPenX(shape.get()), 1200 * scale);
+  }
+}
+
+// Values without twips are reported, naming the operation, and nothing is
+// drawn: no pieces.
+TEST_F(CubicTest, ValuesWithoutTwipsAreRefused) {
+  struct Case {
+    const char *name;
+    int (*apply)(SWFShape, float);
+  };
+  const Case cases[] = {
+      {"SWFShape_drawCubic", [](SWFShape s, float v) { return SWFShape_drawCubic(s, v, 0, 10, 10, 10, 0); }},
+      {"SWFShape_drawCubic", [](SWFShape s, float v) { return SWFShape_drawCubic(s, 0, 10, 10, 0, 0, v); }},
+      {"SWFShape_drawCubicTo",
+       [](SWFShape s, float v) { return SWFShape_drawCubicTo(s, 0, 10, v, 10, 10, 0); }},
+  };
+  for (const Case &c : cases) {
+    for (const tulotest::BadValue &v : tulotest::kBadValues) {
+      SCOPED_TRACE(std::string(c.name) + " with " + v.name);
+      ShapePtr shape(newSWFShape()), untouched(newSWFShape());
+      for (SWFShape s : {shape.get(), untouched.get()}) SWFShape_drawScaledLine(s, 100, 0);
+      tulotest::MessageCapture capture;
+      EXPECT_EQ(c.apply(shape.get(), v.value), 0);
+      ASSERT_EQ(capture.errors().size(), 1u);
+      EXPECT_EQ(capture.errors()[0], tulotest::refusal(c.name, v, tulotest::kBeyondTwips));
+      EXPECT_EQ(tulotest::recordStreamHex(shape.get()), tulotest::recordStreamHex(untouched.get()));
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "blocks/morph.h"
 #include "blocks/shape.h"
+#include "refusals.hpp"
 #include "shapes.hpp"
 
 using tulotest::blockHex;
@@ -170,6 +171,36 @@ TEST_F(MorphTest, CubicsAndEmptyEdgesPairUp) {
   EXPECT_EQ(startEdges[7].y1, 1000);
   EXPECT_EQ(endEdges[15].x1, 3000);
   EXPECT_EQ(endEdges[15].y1, 4000);
+  destroySWFMorph(morph);
+}
+
+// Completing the morph completes its shapes: drawing into either afterwards
+// warns and the morph's bytes stay those written.  Ending one of them
+// earlier only closes it for drawing; the morph still pairs and encodes it.
+TEST_F(MorphTest, ShapesCloseWithTheMorph) {
+  SWFMorph morph = newSWFMorphShape();
+  SWFShape start = SWFMorph_getShape1(morph), end = SWFMorph_getShape2(morph);
+  drawSquare(start, 100);
+  SWFShape_drawScaledLine(end, 50, 0);
+  SWFShape_end(end);
+  MessageCapture capture;
+  SWFShape_drawScaledLine(end, 0, 50);
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(capture.warnings()[0], tulotest::frozenWarning("SWFShape_drawScaledLine"));
+  completeSWFBlock(asBlock(morph));
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0],
+            "Morph shapes have different edge counts: 4 in the start shape, 1 in the end shape");
+  const std::string written = blockHex(asBlock(morph));
+  capture.clear();
+  for (SWFShape s : {start, end}) {
+    SWFShape_drawScaledLine(s, 10, 10);
+    SWFShape_setRightFillStyle(s, nullptr);
+    SWFShape_drawCubic(s, 1, 1, 1, 1, 1, 1);
+  }
+  EXPECT_EQ(capture.warnings().size(), 6u);
+  EXPECT_EQ(capture.warnings()[5], tulotest::frozenWarning("SWFShape_drawCubic"));
+  EXPECT_EQ(blockHex(asBlock(morph)), written);
   destroySWFMorph(morph);
 }
 
