@@ -374,10 +374,14 @@ SWFMatrix newSWFRotateMatrix(float degrees);
 void SWFMatrix_rotate(SWFMatrix matrix, float degrees);
 /* mb's 2x2 part becomes ma*mb; translations stay. */
 void SWFMatrix_leftMultiply(SWFMatrix ma, SWFMatrix mb);
-/* ma becomes ma*mb, its translation mapped through mb (truncated). */
+/* ma becomes ma*mb, its translation mapped through mb (truncated).  A
+ * mapped translation that is not finite or has no int value is reported
+ * through SWF_error and ma stays as it was. */
 void SWFMatrix_multiply(SWFMatrix ma, SWFMatrix mb);
 /* (x, y) becomes (scaleX*x + rotate0*y, rotate1*x + scaleY*y) truncated,
- * plus the translation when xlate; nothing for a null matrix. */
+ * plus the translation when xlate; nothing for a null matrix.  A product
+ * that is not finite or has no int value is reported through SWF_error and
+ * x and y stay as they were. */
 void SWFMatrix_apply(SWFMatrix m, double *x, double *y, int xlate);
 /* Size in bits of the MATRIX record SWFOutput_writeMatrix writes. */
 int SWFMatrix_numBits(SWFMatrix matrix);

@@ -255,20 +255,24 @@ int drawCubicTo(const Target &to, int bx, int by, int cx, int cy, int dx, int dy
   const double c = cross(a3, a2);
   const double d = b * b - 4 * a * c;
 
-  float t1 = 0, t2 = 1;
+  // The roots in double: only those inside (0, 1) become floats.
+  double r1 = 0, r2 = 1;
   if (a == 0) {
     // a2 x a1 = 0 (a point-symmetric S, for one): the equation is linear,
     // with one root.
-    if (b != 0) t1 = static_cast<float>(-c / b);
+    if (b != 0) r1 = -c / b;
   } else {
     if (d > 0) {
-      t1 = static_cast<float>((-b - std::sqrt(d)) / (2 * a));
-      t2 = static_cast<float>((std::sqrt(d) - b) / (2 * a));
-      if (a < 0) std::swap(t1, t2);
+      r1 = (-b - std::sqrt(d)) / (2 * a);
+      r2 = (std::sqrt(d) - b) / (2 * a);
+      if (a < 0) std::swap(r1, r2);
     } else if (d == 0) {
-      t1 = static_cast<float>(b / (-2 * a));
+      r1 = b / (-2 * a);
     }
   }
+  auto inside = [](double t) { return t > 0 && t < 1; };
+  float t1 = inside(r1) ? static_cast<float>(r1) : 0;
+  float t2 = inside(r2) ? static_cast<float>(r2) : 1;
 
   cubic New = whole;
   int count = 0;
