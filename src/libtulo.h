@@ -479,7 +479,15 @@ SWFOutputBlock newSWFPlaceObjectBlock(SWFCharacter character, int depth, SWFMatr
  * (degrees) and rebuilds matrix from them after every change except
  * setMatrix: scale, then rotation, then the x and y shears, then the
  * translation rounded to twips.  matrix is not touched until the first
- * change and stays the caller's. */
+ * change and stays the caller's.
+ *
+ * A change is refused, through SWF_error, when it would leave a value that
+ * is not finite, a rotation beyond 2^24 degrees, a translation beyond the
+ * int range of twips or a matrix the MATRIX record cannot hold (terms of
+ * magnitude 16384 or more, translations of 2^30 twips or more): "<operation>:
+ * the transform does not fit the matrix record; the call is ignored" and
+ * the like.  The position and its matrix then stay as they were.  The
+ * transforms of display items and fill handles follow the same rules. */
 SWFPosition newSWFPosition(SWFMatrix matrix);
 void destroySWFPosition(SWFPosition position);
 void SWFPosition_move(SWFPosition position, float x, float y);
@@ -536,6 +544,8 @@ void destroySWFDisplayItem(SWFDisplayItem item);
  * only (later they leave an empty move placement); endMask, setRatio and
  * the colour setters work in any frame.  setCXform hands cXform over. */
 
+/* The transforms (move to setMatrix) are refused as SWFPosition changes
+ * are; a refused one creates no placement. */
 void SWFDisplayItem_move(SWFDisplayItem item, float x, float y);
 void SWFDisplayItem_moveTo(SWFDisplayItem item, float x, float y);
 void SWFDisplayItem_rotate(SWFDisplayItem item, float degrees);
@@ -797,7 +807,9 @@ void SWFShape_drawCurve(SWFShape shape, float controldx, float controldy,
 float SWFShape_getPenX(SWFShape shape);
 float SWFShape_getPenY(SWFShape shape);
 void SWFShape_getPen(SWFShape shape, float *penX, float *penY);
-/* width in whole user units (16 bits), times Tulo_scale truncated to twips. */
+/* width in whole user units (16 bits), times Tulo_scale truncated to twips;
+ * a product that is not finite or beyond the int range is reported and the
+ * selection stays as it was. */
 void SWFShape_setLine(SWFShape shape, int width, int r, int g, int b, int a);
 /* Fill handles: the caller releases them with destroySWFFill; the styles
  * behind them stay the shape's. */
@@ -899,7 +911,11 @@ void SWFOutput_writeMorphGradient(SWFOutput out, SWFGradient gradient1, SWFGradi
  * operations of display items).  It starts from the neutral position, not
  * from the matrix's values; the first transform rewrites the whole matrix.
  * Handles that share a style (equal styles are shared) share its matrix: the
- * last transform wins.  Transforms of a solid fill do nothing. */
+ * last transform wins.  Transforms of a solid fill do nothing.  Values are
+ * refused as for SWFPosition changes.  The handles the shape operations
+ * return (SWFShape_addSolidFill and the like) know their shape: once it is
+ * completed (its matrix written into its header), a transform warns and
+ * changes nothing. */
 SWFFill newSWFFill(SWFFillStyle fillstyle);
 SWFFillStyle SWFFill_getFillStyle(SWFFill fill);
 /* Releases the handle; the style and its matrix stay with the shape. */

@@ -91,6 +91,10 @@ void destroySWFMorph(SWFMorph morph) {
 int completeSWFMorphBlock(SWFBlock block) {
   SWFMorph morph = asMorph(block);
   SWFShape start = morph->shape1, end = morph->shape2;
+  // Built once; a second call (the hook called directly) measures it again.
+  if (SWFOutput_getLength(morph->out) > 0)
+    return SWFOutput_getLength(morph->out) + SWFOutput_getLength(SWFShape_getOutput(start)) +
+           SWFOutput_getLength(SWFShape_getOutput(end));
   const int startEdges = edgeCount(start), endEdges = edgeCount(end);
   if (startEdges != endEdges) {
     SWF_error("Morph shapes have different edge counts: %i in the start shape, %i in the end "

@@ -442,7 +442,7 @@ void SWFShape_setLineStyle(SWFShape shape, int width, int r, int g, int b, int a
   tulo::setLineStyle(shape, width, r, g, b, a, __func__);
 }
 
-// A style offered to an ended shape is warned about by the operation that
+// A style offered to a completed shape is warned about by the operation that
 // offers it and then handed back with index 0 (see below).
 SWFFillStyle addFillStyle(SWFShape shape, SWFFillStyle fill) {
   for (int i = 0; i < shape->nFills; ++i) {
@@ -451,8 +451,11 @@ SWFFillStyle addFillStyle(SWFShape shape, SWFFillStyle fill) {
       return shape->fills[i];
     }
   }
-  if (shape->isEnded || shape->nFills >= kMaxStyles) {
-    if (!shape->isEnded) SWF_error("Too many fill styles in one shape (at most %i)", kMaxStyles);
+  // Completed, not only ended: a morph's shape closed by the host is not
+  // encoded yet, but its tables must not change either.
+  const bool closed = shape->character.block.completed;
+  if (closed || shape->nFills >= kMaxStyles) {
+    if (!closed) SWF_error("Too many fill styles in one shape (at most %i)", kMaxStyles);
     SWFFill_setIdx(fill, 0);
     keepUnstored(shape, fill);
     return fill;
@@ -465,7 +468,7 @@ SWFFillStyle addFillStyle(SWFShape shape, SWFFillStyle fill) {
 }
 
 SWFFillStyle addBitmapFillStyle(SWFShape shape, SWFBitmap bitmap, int flags) {
-  if (!shape->isEnded)
+  if (!shape->character.block.completed)
     SWFCharacter_addDependency(&shape->character, reinterpret_cast<SWFCharacter>(bitmap));
   return addFillStyle(shape, newSWFBitmapFillStyle(bitmap, flags));
 }
@@ -551,6 +554,9 @@ void encodeShape(SWFShape shape) {
 }  // namespace tulo
 
 void SWFShape_addStyleHeader(SWFShape shape) {
+  // Ending builds the header before it completes the block; a second header
+  // in front of a written body would disagree with its length.
+  if (tulo::isFrozen(&shape->character.block, __func__)) return;
   const SWFBlocktype type = shape->character.block.type;
   SWFOutput header = newSWFOutput();
   SWFOutput_writeUInt16(header, shape->character.id);

@@ -185,8 +185,10 @@ TEST_F(MorphTest, ShapesCloseWithTheMorph) {
   SWFShape_end(end);
   MessageCapture capture;
   SWFShape_drawScaledLine(end, 0, 50);
-  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(SWFFill_getIdx(SWFShape_addSolidFillStyle(end, 1, 2, 3, 4)), 0);
+  ASSERT_EQ(capture.warnings().size(), 2u);
   EXPECT_EQ(capture.warnings()[0], tulotest::frozenWarning("SWFShape_drawScaledLine"));
+  EXPECT_EQ(capture.warnings()[1], tulotest::frozenWarning("SWFShape_addSolidFillStyle"));
   completeSWFBlock(asBlock(morph));
   ASSERT_EQ(capture.errors().size(), 1u);
   EXPECT_EQ(capture.errors()[0],

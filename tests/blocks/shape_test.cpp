@@ -432,6 +432,7 @@ const ShapeOperation kShapeOperations[] = {
      [](SWFShape s, const Parts &p) { destroySWFFill(SWFShape_addBitmapFill(s, p.bitmap, 0x41)); }},
     {"SWFShape_setLeftFill", [](SWFShape s, const Parts &p) { SWFShape_setLeftFill(s, p.fill); }},
     {"SWFShape_setRightFill", [](SWFShape s, const Parts &p) { SWFShape_setRightFill(s, p.fill); }},
+    {"SWFShape_addStyleHeader", [](SWFShape s, const Parts &) { SWFShape_addStyleHeader(s); }},
 };
 
 // Completion, by the movie or by the host's SWFShape_end, fixes the shape:
