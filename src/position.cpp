@@ -45,12 +45,9 @@ namespace tulo {
 bool completePlan(const char *operation, PositionChange *change) {
   const SWFPosition_s &p = change->values;
   if (!allFinite(operation, {p.x, p.y, p.xScale, p.yScale, p.xSkew, p.ySkew, p.rot})) return false;
-  if (std::fabs(p.rot) > kMaxDegrees) {
-    SWF_error("%s: an angle is beyond 16777216 degrees; the call is ignored", operation);
-    return false;
-  }
   int translation[2];
-  if (!checkedTwips(operation, {p.x, p.y}, translation)) return false;
+  if (!anglesInRange(operation, {p.rot}) || !checkedTwips(operation, {p.x, p.y}, translation))
+    return false;
   rebuildMatrix(p, &change->matrix);
   return matrixAccepted(operation, change->matrix);
 }

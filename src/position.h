@@ -47,9 +47,6 @@ bool planMatrix(SWFPosition position, const char *operation, float a, float b, f
 // Stores a worked-out change into the position and its matrix.
 void applyChange(SWFPosition position, const PositionChange &change);
 
-// An angle beyond this many degrees has no whole degrees left in a float.
-constexpr float kMaxDegrees = 16777216.0f;  // 2^24
-
 // The edits of the position operations, shared by display items and fills.
 inline auto moveBy(float x, float y) { return [=](SWFPosition_s &p) { p.x += x; p.y += y; }; }
 inline auto moveTo(float x, float y) { return [=](SWFPosition_s &p) { p.x = x; p.y = y; }; }

@@ -55,19 +55,13 @@ SWFFill fillHandle(SWFShape shape, SWFFillStyle style) {
   return fill;
 }
 
-// An angle beyond this many degrees has no whole degrees left in a float.
-constexpr float kMaxDegrees = 16777216.0f;  // 2^24
-
 void drawArc(SWFShape shape, float r, float startAngle, float endAngle, const char *operation) {
   int radius;
   if (tulo::isFrozen(blockOf(shape), operation) ||
       !tulo::allFinite(operation, {r, startAngle, endAngle}) ||
-      !tulo::checkedTwips(operation, {r}, &radius))
+      !tulo::checkedTwips(operation, {r}, &radius) ||
+      !tulo::anglesInRange(operation, {startAngle, endAngle}))
     return;
-  if (std::fabs(startAngle) > kMaxDegrees || std::fabs(endAngle) > kMaxDegrees) {
-    SWF_error("%s: an angle is beyond 16777216 degrees; the call is ignored", operation);
-    return;
-  }
   // Control points lie within r / cos(360/14 degrees) < 2r of the centre:
   // the whole arc must keep the pen within the int range.
   const int64_t reach = 2 * std::llabs(int64_t{radius});

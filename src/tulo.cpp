@@ -103,6 +103,16 @@ bool checkedTwips(const char *operation, std::initializer_list<float> values, in
   return true;
 }
 
+bool anglesInRange(const char *operation, std::initializer_list<float> degrees) {
+  for (float d : degrees) {
+    if (std::fabs(d) > kMaxDegrees) {
+      SWF_error("%s: an angle is beyond 16777216 degrees; the call is ignored", operation);
+      return false;
+    }
+  }
+  return true;
+}
+
 void outOfMemory() {
   SWF_error("Out of memory");
   // The handler may return, but there is no state to go on with.

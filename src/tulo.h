@@ -76,6 +76,14 @@ bool checkedTwips(const char *operation, std::initializer_list<float> values, in
 // twips an int holds, so that the call is ignored.
 void reportBeyondTwips(const char *operation);
 
+// Beyond this many degrees a float holds no whole degrees any more.
+constexpr float kMaxDegrees = 16777216.0f;  // 2^24
+
+// False, after reporting through SWF_error naming the operation, when an
+// angle (finite, in degrees) lies beyond kMaxDegrees; the caller then
+// changes nothing.
+bool anglesInRange(const char *operation, std::initializer_list<float> degrees);
+
 // The SWF version whose layout completed blocks follow: the version of the
 // movie being written while SWFMovie_toOutput runs, SWF_versionNum
 // otherwise.  A layout that depends on the version reads it here, at
