@@ -50,11 +50,18 @@ void ensureBlock(SWFDisplayItem item) {
   if (!isNew(item)) SWFPlaceObject2Block_setMove(item->block);
 }
 
-// Runs a position change and hands the rebuilt matrix to the placement.
-template <class Change> void transform(SWFDisplayItem item, Change change) {
+// Hands an accepted position change to the item and its placement.  A
+// refused change was reported and leaves no placement behind.
+void commit(SWFDisplayItem item, bool accepted, const tulo::PositionChange &change) {
+  if (!accepted) return;
   ensureBlock(item);
-  change(item->position);
+  tulo::applyChange(item->position, change);
   SWFPlaceObject2Block_setMatrix(item->block, item->matrix);
+}
+
+template <class Edit> void transform(SWFDisplayItem item, const char *operation, Edit edit) {
+  tulo::PositionChange change;
+  commit(item, tulo::planEdit(item->position, operation, edit, &change), change);
 }
 
 }  // namespace
@@ -170,47 +177,48 @@ void SWFDisplayList_writeBlocks(SWFDisplayList list, SWFBlockList blocklist) {
 }
 
 void SWFDisplayItem_move(SWFDisplayItem item, float x, float y) {
-  transform(item, [&](SWFPosition p) { SWFPosition_move(p, x, y); });
+  transform(item, __func__, tulo::moveBy(x, y));
 }
 
 void SWFDisplayItem_moveTo(SWFDisplayItem item, float x, float y) {
-  transform(item, [&](SWFPosition p) { SWFPosition_moveTo(p, x, y); });
+  transform(item, __func__, tulo::moveTo(x, y));
 }
 
 void SWFDisplayItem_rotate(SWFDisplayItem item, float degrees) {
-  transform(item, [&](SWFPosition p) { SWFPosition_rotate(p, degrees); });
+  transform(item, __func__, tulo::rotateBy(degrees));
 }
 
 void SWFDisplayItem_rotateTo(SWFDisplayItem item, float degrees) {
-  transform(item, [&](SWFPosition p) { SWFPosition_rotateTo(p, degrees); });
+  transform(item, __func__, tulo::rotateTo(degrees));
 }
 
 void SWFDisplayItem_scale(SWFDisplayItem item, float xScale, float yScale) {
-  transform(item, [&](SWFPosition p) { SWFPosition_scaleXY(p, xScale, yScale); });
+  transform(item, __func__, tulo::scaleBy(xScale, yScale));
 }
 
 void SWFDisplayItem_scaleTo(SWFDisplayItem item, float xScale, float yScale) {
-  transform(item, [&](SWFPosition p) { SWFPosition_scaleXYTo(p, xScale, yScale); });
+  transform(item, __func__, tulo::scaleTo(xScale, yScale));
 }
 
 void SWFDisplayItem_skewX(SWFDisplayItem item, float x) {
-  transform(item, [&](SWFPosition p) { SWFPosition_skewX(p, x); });
+  transform(item, __func__, tulo::skewXBy(x));
 }
 
 void SWFDisplayItem_skewXTo(SWFDisplayItem item, float x) {
-  transform(item, [&](SWFPosition p) { SWFPosition_skewXTo(p, x); });
+  transform(item, __func__, tulo::skewXTo(x));
 }
 
 void SWFDisplayItem_skewY(SWFDisplayItem item, float y) {
-  transform(item, [&](SWFPosition p) { SWFPosition_skewY(p, y); });
+  transform(item, __func__, tulo::skewYBy(y));
 }
 
 void SWFDisplayItem_skewYTo(SWFDisplayItem item, float y) {
-  transform(item, [&](SWFPosition p) { SWFPosition_skewYTo(p, y); });
+  transform(item, __func__, tulo::skewYTo(y));
 }
 
 void SWFDisplayItem_setMatrix(SWFDisplayItem item, float a, float b, float c, float d, float x, float y) {
-  transform(item, [&](SWFPosition p) { SWFPosition_setMatrix(p, a, b, c, d, x, y); });
+  tulo::PositionChange change;
+  commit(item, tulo::planMatrix(item->position, __func__, a, b, c, d, x, y, &change), change);
 }
 
 void SWFDisplayItem_setDepth(SWFDisplayItem item, int depth) {

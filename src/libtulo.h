@@ -125,7 +125,11 @@ typedef void (*SWFMsgFunc)(const char *msg, ...);
 extern int SWF_versionNum;
 /* Twips per user unit, 20.0 by default. */
 extern float Tulo_scale;
-/* Error threshold of the cubic-to-quadratic approximation, 10000 by default. */
+/* Error threshold of the cubic-to-quadratic approximation in twips, 10 by
+ * default (half a pixel at the default scale): a quadratic piece whose
+ * distance from the cubic, measured at the piece's middle, exceeds it is
+ * halved.  At the default every piece stays within about 11 twips of the
+ * cubic along its whole length, inside one pixel.  Values below 1 count as 1. */
 extern int Tulo_cubicThreshold;
 extern SWFMsgFunc SWF_warn;
 extern SWFMsgFunc SWF_error;
@@ -137,7 +141,7 @@ extern SWFMsgFunc SWF_error;
  * reports again and places nothing (see SWFDisplayList_add). */
 extern int SWF_gNumCharacters;
 
-/* Restores version 5, scale 20, cubic threshold 10000 and resets the id
+/* Restores version 5, scale 20, cubic threshold 10 and resets the id
  * counter so that the next character gets id 1.  Returns 0.  Leaves the
  * callbacks and the loaded fonts alone. */
 int Tulo_init(void);
@@ -145,6 +149,8 @@ int Tulo_init(void);
 void Tulo_cleanup(void);
 void Tulo_setScale(float scale);
 float Tulo_getScale(void);
+/* Sets Tulo_cubicThreshold.  A threshold below 1 is reported through
+ * SWF_error and the threshold stays as it was. */
 void Tulo_setCubicThreshold(int num);
 void Tulo_setWarnFunction(SWFMsgFunc warn);
 void Tulo_setErrorFunction(SWFMsgFunc error);
@@ -308,11 +314,14 @@ void destroySWFRect(SWFRect rect);
 SWFRect SWFRect_copy(SWFRect rect);
 void SWFRect_getBounds(SWFRect rect, int *minX, int *maxX, int *minY, int *maxY);
 void SWFRect_setBounds(SWFRect rect, int minX, int maxX, int minY, int maxY);
+/* maxX - minX and maxY - minY; a difference beyond the int range is pinned
+ * to the range's end. */
 int SWFRect_getWidth(SWFRect rect);
 int SWFRect_getHeight(SWFRect rect);
 /* Grows a to the union of a and b. */
 void SWFRect_includeRect(SWFRect a, SWFRect b);
-/* Grows rect to include the square of half-size width around (x, y). */
+/* Grows rect to include the square of half-size width around (x, y); a side
+ * beyond the int range stops at the range's end. */
 void SWFRect_includePoint(SWFRect rect, int x, int y, int width);
 /* Size in bits of the RECT record SWFOutput_writeRect writes. */
 int SWFRect_numBits(SWFRect rect);
@@ -389,10 +398,14 @@ SWFMatrix newSWFRotateMatrix(float degrees);
 void SWFMatrix_rotate(SWFMatrix matrix, float degrees);
 /* mb's 2x2 part becomes ma*mb; translations stay. */
 void SWFMatrix_leftMultiply(SWFMatrix ma, SWFMatrix mb);
-/* ma becomes ma*mb, its translation mapped through mb (truncated). */
+/* ma becomes ma*mb, its translation mapped through mb (truncated).  A
+ * mapped translation that is not finite or has no int value is reported
+ * through SWF_error and ma stays as it was. */
 void SWFMatrix_multiply(SWFMatrix ma, SWFMatrix mb);
 /* (x, y) becomes (scaleX*x + rotate0*y, rotate1*x + scaleY*y) truncated,
- * plus the translation when xlate; nothing for a null matrix. */
+ * plus the translation when xlate; nothing for a null matrix.  A product
+ * that is not finite or has no int value is reported through SWF_error and
+ * x and y stay as they were. */
 void SWFMatrix_apply(SWFMatrix m, double *x, double *y, int xlate);
 /* Size in bits of the MATRIX record SWFOutput_writeMatrix writes. */
 int SWFMatrix_numBits(SWFMatrix matrix);
@@ -502,7 +515,15 @@ SWFOutputBlock newSWFPlaceObjectBlock(SWFCharacter character, int depth, SWFMatr
  * (degrees) and rebuilds matrix from them after every change except
  * setMatrix: scale, then rotation, then the x and y shears, then the
  * translation rounded to twips.  matrix is not touched until the first
- * change and stays the caller's. */
+ * change and stays the caller's.
+ *
+ * A change is refused, through SWF_error, when it would leave a value that
+ * is not finite, a rotation beyond 2^24 degrees, a translation beyond the
+ * int range of twips or a matrix the MATRIX record cannot hold (terms of
+ * magnitude 16384 or more, translations of 2^30 twips or more): "<operation>:
+ * the transform does not fit the matrix record; the call is ignored" and
+ * the like.  The position and its matrix then stay as they were.  The
+ * transforms of display items and fill handles follow the same rules. */
 SWFPosition newSWFPosition(SWFMatrix matrix);
 void destroySWFPosition(SWFPosition position);
 void SWFPosition_move(SWFPosition position, float x, float y);
@@ -563,6 +584,8 @@ void destroySWFDisplayItem(SWFDisplayItem item);
  * only (later they leave an empty move placement); endMask, setRatio and
  * the colour setters work in any frame.  setCXform hands cXform over. */
 
+/* The transforms (move to setMatrix) are refused as SWFPosition changes
+ * are; a refused one creates no placement. */
 void SWFDisplayItem_move(SWFDisplayItem item, float x, float y);
 void SWFDisplayItem_moveTo(SWFDisplayItem item, float x, float y);
 void SWFDisplayItem_rotate(SWFDisplayItem item, float degrees);
@@ -798,8 +821,12 @@ void SWFMovie_writeExports(SWFMovie movie);
  * quadratic curves, and keeps its fill and line style tables, the pen and the
  * bounds (grown by half the current line width).  Completion by the movie or
  * clip that holds it ends it: the records are encoded and the header (id,
- * bounds, style arrays) put in front.  From then on drawing and style
- * selections are ignored.  The shape owns its styles and their matrices; the
+ * bounds, style arrays) put in front.  From then on every drawing, style
+ * and fill operation (and every transform through a fill handle of the
+ * shape) warns through SWF_warn and changes nothing.  The drawing operations
+ * refuse, through SWF_error, values that are not finite and pens beyond the
+ * int range of twips, and draw nothing then.  The shape owns its styles and
+ * their matrices; the
  * gradients and bitmaps they show stay the host's.
  *
  * Edge deltas must lie within -65535..65535 twips.  A longer straight edge is
@@ -818,7 +845,10 @@ void destroySWFShape(SWFShape shape);
  * bitmap becomes a dependency of the shape.  Sides longer than one edge can
  * be are drawn as several edges. */
 SWFShape newSWFShapeFromBitmap(SWFBitmap bitmap);
-/* Encodes the records and builds the header; does nothing the second time. */
+/* Encodes the records and builds the header; does nothing the second time.
+ * This is the shape's completion, as when the movie completes it: later
+ * changes warn and are ignored.  On one of a morph's shapes it only closes
+ * the shape for drawing; the morph encodes both when it is completed. */
 void SWFShape_end(SWFShape shape);
 /* The shape's output: after ending, the whole tag body. */
 SWFOutput SWFShape_getOutput(SWFShape shape);
@@ -881,7 +911,9 @@ void SWFShape_drawCurve(SWFShape shape, float controldx, float controldy,
 float SWFShape_getPenX(SWFShape shape);
 float SWFShape_getPenY(SWFShape shape);
 void SWFShape_getPen(SWFShape shape, float *penX, float *penY);
-/* width in whole user units (16 bits), times Tulo_scale truncated to twips. */
+/* width in whole user units (16 bits), times Tulo_scale truncated to twips;
+ * a product that is not finite or beyond the int range is reported and the
+ * selection stays as it was. */
 void SWFShape_setLine(SWFShape shape, int width, int r, int g, int b, int a);
 /* Fill handles: the caller releases them with destroySWFFill; the styles
  * behind them stay the shape's. */
@@ -909,7 +941,13 @@ float SWFCharacter_getHeight(SWFCharacter character);
 /* Cubic Bezier curves from the pen, drawn as quadratic curves within
  * Tulo_cubicThreshold twips; return the number of pieces emitted.  The
  * Scaled form takes absolute twips, drawCubicTo absolute user units,
- * drawCubic user units each relative to the point before. */
+ * drawCubic user units each relative to the point before.  The cubic is cut
+ * at its inflection points first.  In a morph's shapes a cubic is drawn as
+ * 8 curves of equal parameter span (more for a curve too large for 8 to stay
+ * within the threshold), so that equal calls in the two shapes pair up.  A
+ * value that is not finite, or a point beyond the int range of twips, is
+ * reported through SWF_error and nothing is drawn (0 is returned), as on a
+ * completed shape (a warning). */
 int SWFShape_drawScaledCubicTo(SWFShape shape, int bx, int by, int cx, int cy, int dx, int dy);
 int SWFShape_drawCubicTo(SWFShape shape, float bx, float by, float cx, float cy,
                          float dx, float dy);
@@ -965,7 +1003,9 @@ SWFGradient newSWFGradient(void);
 /* Fill styles that refer to it must not be written afterwards. */
 void destroySWFGradient(SWFGradient gradient);
 /* ratio 0.0..1.0 becomes floor(ratio * 255), cut to 8 bits; a ninth stop is
- * ignored. */
+ * ignored.  A ratio that is not finite, or whose floor(ratio * 255) lies
+ * beyond the int range, is reported through SWF_error and the stop is not
+ * added. */
 void SWFGradient_addEntry(SWFGradient gradient, float ratio, int r, int g, int b, int a);
 void SWFOutput_writeGradient(SWFOutput out, SWFGradient gradient, SWFBlocktype shapeType);
 /* Pairs the stops; the longer gradient's extra stops are dropped. */
@@ -975,7 +1015,11 @@ void SWFOutput_writeMorphGradient(SWFOutput out, SWFGradient gradient1, SWFGradi
  * operations of display items).  It starts from the neutral position, not
  * from the matrix's values; the first transform rewrites the whole matrix.
  * Handles that share a style (equal styles are shared) share its matrix: the
- * last transform wins.  Transforms of a solid fill do nothing. */
+ * last transform wins.  Transforms of a solid fill do nothing.  Values are
+ * refused as for SWFPosition changes.  The handles the shape operations
+ * return (SWFShape_addSolidFill and the like) know their shape: once it is
+ * completed (its matrix written into its header), a transform warns and
+ * changes nothing. */
 SWFFill newSWFFill(SWFFillStyle fillstyle);
 SWFFillStyle SWFFill_getFillStyle(SWFFill fill);
 /* Releases the handle; the style and its matrix stay with the shape. */
@@ -1006,7 +1050,9 @@ void SWFFill_setMatrix(SWFFill fill, float a, float b, float c, float d, float x
  * counts); the start shape's records carry the style selections, the end
  * shape's moves and edges correspond one to one (the end shape records no
  * selections).  The morph takes three character ids: its own and one per
- * inner shape. */
+ * inner shape.  To keep the edges paired, the inner shapes keep edges of
+ * length 0 and draw cubics by a piece count both shapes share (see
+ * SWFShape_drawCubic). */
 SWFMorph newSWFMorphShape(void);
 /* The inner shapes belong to the morph: the host draws into them but never
  * destroys or adds them itself. */
@@ -1015,7 +1061,11 @@ SWFShape SWFMorph_getShape2(SWFMorph morph);
 /* Releases the morph, its output and both inner shapes. */
 void destroySWFMorph(SWFMorph morph);
 /* Completion hook: ends both shapes and builds the body; returns its length.
- * Unpaired styles are reported ("failed assertion"). */
+ * Unpaired styles are reported ("failed assertion").  Shapes with different
+ * numbers of edges are reported ("Morph shapes have different edge counts:
+ * 2 in the start shape, 1 in the end shape"); the shorter list then gets
+ * edges of length 0 at its end, of the kinds they pair with, so the body
+ * stays readable.  Drawing into either shape afterwards warns. */
 int completeSWFMorphBlock(SWFBlock block);
 void writeSWFMorphBlockToStream(SWFBlock block, SWFByteOutputMethod method, void *data);
 

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "blocklist.h"
 #include "blocks/matrix.h"
 #include "blocks/outputblock.h"
 #include "displaylist.h"
 #include "fakecharacter.hpp"
+#include "refusals.hpp"
 #include "testutil.hpp"
 
 using tulotest::Bytes;
@@ -406,6 +408,62 @@ TEST(DisplayItemAction, ActionDestroyedBeforeTheMovieIsWritten) {
             "40 00 00 00");
   destroySWFMovie(movie);
   destroySWFMovieClip(clip);
+}
+
+constexpr char kBeyondMatrix[] = "the transform does not fit the matrix record";
+constexpr char kBeyondAngle[] = "an angle is beyond 16777216 degrees";
+
+struct TransformCase {
+  const char *name;
+  void (*apply)(SWFDisplayItem, float);
+  const char *beyondRange;
+};
+
+const TransformCase kTransforms[] = {
+    {"SWFDisplayItem_moveTo", [](SWFDisplayItem i, float v) { SWFDisplayItem_moveTo(i, v, 0); }, tulotest::kBeyondTwips},
+    {"SWFDisplayItem_move", [](SWFDisplayItem i, float v) { SWFDisplayItem_move(i, 0, v); }, tulotest::kBeyondTwips},
+    {"SWFDisplayItem_rotate", [](SWFDisplayItem i, float v) { SWFDisplayItem_rotate(i, v); }, kBeyondAngle},
+    {"SWFDisplayItem_rotateTo", [](SWFDisplayItem i, float v) { SWFDisplayItem_rotateTo(i, v); }, kBeyondAngle},
+    {"SWFDisplayItem_scale", [](SWFDisplayItem i, float v) { SWFDisplayItem_scale(i, v, 1); }, kBeyondMatrix},
+    {"SWFDisplayItem_scaleTo", [](SWFDisplayItem i, float v) { SWFDisplayItem_scaleTo(i, 1, v); }, kBeyondMatrix},
+    {"SWFDisplayItem_skewX", [](SWFDisplayItem i, float v) { SWFDisplayItem_skewX(i, v); }, kBeyondMatrix},
+    {"SWFDisplayItem_skewXTo", [](SWFDisplayItem i, float v) { SWFDisplayItem_skewXTo(i, v); }, kBeyondMatrix},
+    {"SWFDisplayItem_skewY", [](SWFDisplayItem i, float v) { SWFDisplayItem_skewY(i, v); }, kBeyondMatrix},
+    {"SWFDisplayItem_skewYTo", [](SWFDisplayItem i, float v) { SWFDisplayItem_skewYTo(i, v); }, kBeyondMatrix},
+    {"SWFDisplayItem_setMatrix",
+     [](SWFDisplayItem i, float v) { SWFDisplayItem_setMatrix(i, v, 0, 0, 1, 0, 0); }, kBeyondMatrix},
+    {"SWFDisplayItem_setMatrix",
+     [](SWFDisplayItem i, float v) { SWFDisplayItem_setMatrix(i, 1, 0, 0, 1, 0, v); }, tulotest::kBeyondTwips},
+};
+
+// A transform that would leave a value without a matrix field (not finite,
+// beyond the record's range) is reported and leaves the item as it was: a
+// new item is placed as if it had not been called, a placed one gets no
+// placement at all.
+TEST_F(DisplayListTest, TransformsWithoutAMatrixAreRefused) {
+  for (const TransformCase &c : kTransforms) {
+    for (const tulotest::BadValue &v : tulotest::kBadValues) {
+      SCOPED_TRACE(std::string(c.name) + " with " + v.name);
+      destroySWFDisplayList(list_);
+      list_ = newSWFDisplayList();
+      SWFDisplayItem item = SWFDisplayList_add(list_, character());
+      SWFDisplayItem_moveTo(item, 1, 2);
+      tulotest::MessageCapture capture;
+      c.apply(item, v.value);
+      ASSERT_EQ(capture.errors().size(), 1u);
+      EXPECT_EQ(capture.errors()[0], tulotest::refusal(c.name, v, c.beyondRange));
+      const std::string id = hex(Bytes{uint8_t(characters_.back()->id), 0});
+      // matrix 0 0 00111 0010100 0101000 (20, 40 in 7 bits), padded: 0E 51 40
+      EXPECT_EQ(frame(), "83 00 " + id + " AB 88 06 06 01 00 " + id + " 0E 51 40");
+      capture.clear();
+      c.apply(item, v.value);
+      EXPECT_EQ(capture.errors().size(), 1u);
+      EXPECT_EQ(frame(), "");
+      EXPECT_EQ(SWFDisplayItem_get_x(item), 1);
+      EXPECT_EQ(SWFDisplayItem_get_rot(item), 0);
+      EXPECT_EQ(SWFDisplayItem_get_xScale(item), 1);
+    }
+  }
 }
 
 }  // namespace
