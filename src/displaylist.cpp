@@ -20,14 +20,6 @@ constexpr float kRatioScale = 65535.0f;  // ratio 1.0 in the tag's UI16
 // Depths and clip depths are UI16 fields of the placement tags.
 constexpr int kMaxDepth = 0xFFFF;
 
-// A depth the tags cannot carry is pinned to the nearest one they can,
-// with a warning, instead of wrapping onto another item's depth.
-int checkedDepth(const char *operation, const char *what, int depth) {
-  if (depth >= 0 && depth <= kMaxDepth) return depth;
-  const int pinned = depth < 0 ? 0 : kMaxDepth;
-  SWF_warn("%s: %s %d is outside 0 to 65535; %d is used", operation, what, depth, pinned);
-  return pinned;
-}
 
 SWFDisplayList newList(byte isSprite) {
   SWFDisplayList list = tulo::newRecord<SWFDisplayList_s>();
@@ -222,7 +214,7 @@ void SWFDisplayItem_setMatrix(SWFDisplayItem item, float a, float b, float c, fl
 }
 
 void SWFDisplayItem_setDepth(SWFDisplayItem item, int depth) {
-  depth = checkedDepth(__func__, "depth", depth);
+  depth = tulo::checkedUI16(__func__, "depth", depth);
   ensureBlock(item);
   item->depth = depth;
   // A placement pending for an item placed earlier keeps the old depth.
@@ -235,7 +227,7 @@ void SWFDisplayItem_setName(SWFDisplayItem item, const char *name) {
 }
 
 void SWFDisplayItem_setMaskLevel(SWFDisplayItem item, int masklevel) {
-  masklevel = checkedDepth(__func__, "clip depth", masklevel);
+  masklevel = tulo::checkedUI16(__func__, "clip depth", masklevel);
   ensureBlock(item);
   if (isNew(item)) SWFPlaceObject2Block_setMaskLevel(item->block, masklevel);
 }
@@ -268,6 +260,7 @@ void SWFDisplayItem_setColorAdd(SWFDisplayItem item, int r, int g, int b, int a)
 }
 
 void SWFDisplayItem_setColorMult(SWFDisplayItem item, float r, float g, float b, float a) {
+  if (!tulo::allFinite(__func__, {r, g, b, a})) return;
   ensureBlock(item);
   SWFPlaceObject2Block_setColorMult(item->block, r, g, b, a);
 }

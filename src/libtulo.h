@@ -147,6 +147,8 @@ extern int SWF_gNumCharacters;
 int Tulo_init(void);
 /* Releases the process-wide list of loaded fonts. */
 void Tulo_cleanup(void);
+/* Twips per user unit (20 by default).  A scale that is not finite or not
+ * above 0 is reported through SWF_error and the old one kept. */
 void Tulo_setScale(float scale);
 float Tulo_getScale(void);
 /* Sets Tulo_cubicThreshold.  A threshold below 1 is reported through
@@ -416,7 +418,8 @@ int SWFMatrix_numBits(SWFMatrix matrix);
 void SWFOutput_writeMatrix(SWFOutput out, SWFMatrix matrix);
 
 /* Colour transforms: multipliers stored as floor(mult * 256), offsets as
- * given. */
+ * given.  Multipliers that are not finite are reported through SWF_error
+ * and leave the old ones (1.0 for a new transform). */
 SWFCXform newSWFCXform(int rAdd, int gAdd, int bAdd, int aAdd,
                        float rMult, float gMult, float bMult, float aMult);
 /* Offsets with multipliers 1.0. */
@@ -478,7 +481,8 @@ void SWFPlaceObject2Block_setMatrix(SWFPlaceObject2Block block, SWFMatrix matrix
 /* Takes cXform itself: the block owns it and destroys any it held. */
 void SWFPlaceObject2Block_setCXform(SWFPlaceObject2Block block, SWFCXform cXform);
 /* Change the offsets or multipliers of the transform held, creating a
- * neutral one first when there is none. */
+ * neutral one first when there is none.  Depths, clip depths and ratios
+ * (other than -1, none) beyond 0..65535 are pinned with a warning. */
 void SWFPlaceObject2Block_setColorAdd(SWFPlaceObject2Block block, int r, int g, int b, int a);
 void SWFPlaceObject2Block_setColorMult(SWFPlaceObject2Block block, float r, float g, float b, float a);
 /* Morph ratio 0..65535. */
@@ -807,7 +811,9 @@ void SWFMovieClip_nextFrame(SWFMovieClip clip);
 /* Exports a movie clip (SWF_DEFINESPRITE) or font character
  * (SWF_DEFINEFONT2) under a copy of name; any other block is ignored.  The
  * exports are written when the file is produced; in a version-6 movie a name
- * that is not UTF-8 is reported through SWF_warn and written as given. */
+ * that is not UTF-8 is reported through SWF_warn and written as given.  A
+ * character made after the ids ran out (id 0) is reported through SWF_error
+ * and not exported. */
 void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name);
 /* Defines every exported character not yet defined (after its
  * dependencies), then appends one ExportAssets tag for the pending exports

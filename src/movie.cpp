@@ -237,6 +237,11 @@ void SWFMovie_labelFrame(SWFMovie movie, const char *label) {
 void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name) {
   const SWFBlocktype type = SWFBlock_getType(block);
   if (type != SWF_DEFINESPRITE && type != SWF_DEFINEFONT2) return;
+  // Listed under id 0, the name would stand for no character at all.
+  if (SWFBlock_lacksCharacterId(block)) {
+    SWF_error("SWFMovie_addExport: the character has no id; it is not exported");
+    return;
+  }
   movie->exports = tulo::growArray(movie->exports, static_cast<size_t>(movie->nExports) + 1);
   movie->exports[movie->nExports].block = block;
   movie->exports[movie->nExports].name = tulo::dupString(name ? name : "");

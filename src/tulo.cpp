@@ -26,7 +26,16 @@ int Tulo_init(void) {
 
 void Tulo_cleanup(void) { Tulo_cleanupFonts(); }
 
-void Tulo_setScale(float scale) { Tulo_scale = scale; }
+// Every user-unit conversion multiplies by the scale and every getter
+// divides by it: a scale that is not a positive number has no meaning.
+void Tulo_setScale(float scale) {
+  if (!tulo::allFinite(__func__, {scale})) return;
+  if (!(scale > 0)) {
+    SWF_error("Tulo_setScale: the scale must be above 0; %g is ignored", scale);
+    return;
+  }
+  Tulo_scale = scale;
+}
 
 float Tulo_getScale(void) { return Tulo_scale; }
 
@@ -69,6 +78,14 @@ int layoutVersion() { return gLayoutVersion ? gLayoutVersion : SWF_versionNum; }
 LayoutVersionScope::LayoutVersionScope(int version) : saved_(gLayoutVersion) { gLayoutVersion = version; }
 
 LayoutVersionScope::~LayoutVersionScope() { gLayoutVersion = saved_; }
+
+int checkedUI16(const char *operation, const char *what, int value) {
+  constexpr int kMaxUI16 = 0xFFFF;
+  if (value >= 0 && value <= kMaxUI16) return value;
+  const int pinned = value < 0 ? 0 : kMaxUI16;
+  SWF_warn("%s: %s %d is outside 0 to 65535; %d is used", operation, what, value, pinned);
+  return pinned;
+}
 
 bool allFinite(const char *operation, std::initializer_list<double> values) {
   for (double v : values) {

@@ -55,6 +55,12 @@ inline char *dupString(const char *s) {
 // floor(v * Tulo_scale + 0.5): user units to twips, halves rounded up.
 int toTwips(float v);
 
+// A value for a UI16 field of a tag (a depth, a clip depth, a ratio) that
+// the field cannot carry is pinned to the nearer end of 0..65535 with a
+// warning naming the operation and the field, instead of wrapping onto
+// another value.
+int checkedUI16(const char *operation, const char *what, int value);
+
 // Completion fixes a block's bytes and length for good.  Every operation
 // that changes a block asks this first: for a completed block it warns,
 // naming the operation, and returns true, and the caller changes nothing.

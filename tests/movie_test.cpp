@@ -404,6 +404,20 @@ TEST_F(MovieTest, CharacterWithoutAnIdIsNeverWritten) {
   EXPECT_EQ(capture.errors(), expected);
 }
 
+// An export names a character by id: one without an id is not listed.
+TEST_F(MovieTest, ClipWithoutAnIdIsNotExported) {
+  SWF_gNumCharacters = 65535;
+  MessageCapture capture;
+  SWFMovieClip clip = newSWFMovieClip();  // no id left
+  MoviePtr movie(newSWFMovie());
+  SWFMovie_addExport(movie.get(), reinterpret_cast<SWFBlock>(clip), "clip");
+  EXPECT_EQ(hex(movieBytes(movie.get())), kEmptyMovie);
+  ASSERT_EQ(capture.errors().size(), 2u);
+  EXPECT_EQ(capture.errors()[1], "SWFMovie_addExport: the character has no id; it is not exported");
+  movie.reset();
+  destroySWFMovieClip(clip);
+}
+
 class MovieSaveTest : public MovieTest {};
 
 TEST_F(MovieSaveTest, WritesTheFile) {

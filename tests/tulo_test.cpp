@@ -64,6 +64,27 @@ TEST(Settings, CubicThresholdBelowOneIsRefused) {
   Tulo_init();
 }
 
+// Every conversion multiplies by the scale and every getter divides by it.
+TEST(Settings, ScaleThatIsNotAPositiveNumberIsRefused) {
+  Tulo_init();
+  Tulo_setScale(10);
+  const struct { float scale; const char *message; } cases[] = {
+      {0.0f, "Tulo_setScale: the scale must be above 0; 0 is ignored"},
+      {-20.0f, "Tulo_setScale: the scale must be above 0; -20 is ignored"},
+      {std::numeric_limits<float>::quiet_NaN(), "Tulo_setScale: a value is not a finite number; the call is ignored"},
+      {std::numeric_limits<float>::infinity(), "Tulo_setScale: a value is not a finite number; the call is ignored"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.message);
+    MessageCapture capture;
+    Tulo_setScale(c.scale);
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0], c.message);
+    EXPECT_EQ(Tulo_getScale(), 10.0f);
+  }
+  Tulo_init();
+}
+
 TEST(Settings, SupportedVersionsAreStoredSilently) {
   MessageCapture capture;
   for (int version : {4, 5, 6}) {

@@ -21,6 +21,11 @@ int SWFCharacter_nextID(void) {
   return ++SWF_gNumCharacters;
 }
 
+int SWFCharacter_nextUnwrittenID(void) {
+  if (SWF_gNumCharacters < 0 || SWF_gNumCharacters >= kMaxCharacterId) return 0;
+  return ++SWF_gNumCharacters;
+}
+
 BOOL SWFBlock_lacksCharacterId(SWFBlock block) {
   return SWFBlock_isCharacter(block) && reinterpret_cast<SWFCharacter>(block)->id == 0;
 }

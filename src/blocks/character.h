@@ -24,6 +24,9 @@ struct SWFCharacter_s {
  * never written (SWFBlock_lacksCharacterId) and never placed
  * (SWFDisplayList_add). */
 int SWFCharacter_nextID(void);
+/* The next id for a record whose id is never written (a morph's inner
+ * shapes): 0, without a report, once the ids are used up. */
+int SWFCharacter_nextUnwrittenID(void);
 /* True for a character block with id 0.  Completing it gives 0 and writing
  * it writes nothing, as for SWF_UNUSEDBLOCK: a second one would share the
  * id, and placements could not tell them apart.  Like every generic

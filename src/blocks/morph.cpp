@@ -20,9 +20,10 @@ SWFMorph asMorph(SWFBlock b) { return reinterpret_cast<SWFMorph>(b); }
 void destroyMorphHook(SWFBlock b) { destroySWFMorph(asMorph(b)); }
 
 // The inner shapes are no tags of their own: block type 0 suppresses their
-// header when they are ended.
+// header when they are ended.  Their ids are never written, so a morph made
+// when only its own id is left is made without a report.
 SWFShape newInnerShape() {
-  SWFShape shape = newSWFShape();
+  SWFShape shape = newSWFShapeWithID(SWFCharacter_nextUnwrittenID());
   shape->character.block.type = static_cast<SWFBlocktype>(0);
   shape->inMorph = 1;
   return shape;

@@ -210,14 +210,16 @@ void writeCurve(SWFShape shape, CurveToRecord c) {
 
 // ---------------------------------------------------------------- construction
 
-SWFShape newSWFShape(void) {
+SWFShape newSWFShape(void) { return newSWFShapeWithID(SWFCharacter_nextID()); }
+
+SWFShape newSWFShapeWithID(int id) {
   SWFShape shape = tulo::newRecord<SWFShape_s>();
   SWFCharacterInit(&shape->character);
   shape->character.block.type = SWF_DEFINESHAPE3;
   shape->character.block.writeBlock = writeSWFShapeBlockToMethod;
   shape->character.block.complete = completeSWFShapeBlock;
   shape->character.block.dtor = destroyShapeHook;
-  shape->character.id = SWFCharacter_nextID();
+  shape->character.id = id;
   shape->out = newSWFOutput();
   shape->character.bounds = newSWFRect(0, 0, 0, 0);
   SWFOutput_writeUInt8(shape->out, 0);  // index widths, filled in when ended

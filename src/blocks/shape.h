@@ -85,6 +85,8 @@ struct SWFShape_s {
   int nUnstoredFills;
 };
 
+/* newSWFShape with the given id instead of the next one. */
+SWFShape newSWFShapeWithID(int id);
 /* Appends a record of the given kind with a zeroed payload. */
 ShapeRecord newShapeRecord(SWFShape shape, shapeRecordType type);
 /* The state-change record that style selections and moves go into: the

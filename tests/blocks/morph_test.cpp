@@ -64,6 +64,26 @@ TEST_F(MorphTest, NextCharacterSkipsTheInnerShapes) {
   destroySWFMorph(morph);
 }
 
+// The inner shapes' ids are never written: a morph that gets the last id
+// (or the one before it) is made without a report, and the id space is
+// then used up as usual.
+TEST_F(MorphTest, MorphTakesOneOfTheLastIds) {
+  for (int counter : {65533, 65534}) {
+    SCOPED_TRACE(counter);
+    SWF_gNumCharacters = counter;
+    MessageCapture capture;
+    SWFMorph morph = newSWFMorphShape();
+    EXPECT_TRUE(capture.errors().empty());
+    EXPECT_EQ(morph->character.id, counter + 1);
+    EXPECT_EQ(SWF_gNumCharacters, 65535);
+    drawSquare(SWFMorph_getShape1(morph), 100);
+    drawSquare(SWFMorph_getShape2(morph), 200);
+    EXPECT_GT(completeSWFBlock(asBlock(morph)), 0);
+    destroySWFMorph(morph);
+  }
+  Tulo_init();
+}
+
 TEST_F(MorphTest, EndShapeRecordsNoSelections) {
   SWFMorph morph = newSWFMorphShape();
   SWFShape start = SWFMorph_getShape1(morph), end = SWFMorph_getShape2(morph);
