@@ -219,12 +219,13 @@ TEST_F(ShapeUtilTest, ValuesWithoutTwipsAreRefused) {
       {"SWFShape_drawArc", [](SWFShape s, float v) { SWFShape_drawArc(s, 10, v, 90); }, kBeyondAngle},
       {"SWFShape_drawArc", [](SWFShape s, float v) { SWFShape_drawArc(s, 10, 0, v); }, kBeyondAngle},
       {"SWFShape_drawCircle", [](SWFShape s, float v) { SWFShape_drawCircle(s, v); }, tulotest::kBeyondTwips},
-      // The width in twips is the width times the scale.
+      // The width in twips is the width times the scale, which the setter
+      // refuses to make bad but a host may write into the variable.
       {"SWFShape_setLine",
        [](SWFShape s, float v) {
-         Tulo_setScale(v);
+         Tulo_scale = v;
          SWFShape_setLine(s, 2, 1, 2, 3, 4);
-         Tulo_setScale(20);
+         Tulo_scale = 20;
        },
        tulotest::kBeyondTwips},
   };
