@@ -1202,8 +1202,9 @@ int UTF8Length(const char *string);
  * (SWFFont_findGlyphCode gives -1: a code of 256 or more in an 8-bit-code
  * font, a code whose block of 256 holds no glyph in a 16-bit-code font),
  * which is reported once per font character through SWF_warn
- * ("completeSWFFontCharacter: the font "NAME" has no glyph for code C and N
- * other codes; they are left out of the text"): the texts leave those codes
+ * ("completeSWFFontCharacter: the font "NAME" has no glyph for code C; it is
+ * left out of the text", or "... code C and N more codes; they are left
+ * out of the text"): the texts leave those codes
  * out too, with no advance and no kerning, as the string widths do.  The
  * tag is then built: flags, name, glyph count, the offset table (32-bit
  * entries, with flag 0x08, when the body without the layout section would

@@ -763,8 +763,11 @@ void mapToGlyphs(SWFFontCharacter fc) {
     fc->glyphs[kept++] = static_cast<unsigned short>(g);
   }
   fc->nGlyphs = kept;
-  if (missing)
-    SWF_warn("completeSWFFontCharacter: the font \"%s\" has no glyph for code %d and %d other codes; "
+  if (missing == 1)
+    SWF_warn("completeSWFFontCharacter: the font \"%s\" has no glyph for code %d; it is left out of the text",
+             font->name, firstMissing);
+  else if (missing > 1)
+    SWF_warn("completeSWFFontCharacter: the font \"%s\" has no glyph for code %d and %d more codes; "
              "they are left out of the text",
              font->name, firstMissing, missing - 1);
 }
