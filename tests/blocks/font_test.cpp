@@ -722,7 +722,11 @@ TEST_F(FontTest, ImportedFontPlaceholder) {
   EXPECT_EQ(completeSWFBlock(block), 0);
   EXPECT_EQ(SWFBlock_getType(block), SWF_UNUSEDBLOCK);
   EXPECT_EQ(blockBytes(block), Bytes{});
+  // Its dependency array (the import tag) goes with it.
+  SWFText dependency = newSWFText();
+  SWFCharacter_addDependency(reinterpret_cast<SWFCharacter>(fc), reinterpret_cast<SWFCharacter>(dependency));
   destroySWFBlock(block);
+  destroySWFText(dependency);
 }
 
 TEST_F(FontTest, FontCharacterNeedsAFont) {
