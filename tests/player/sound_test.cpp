@@ -152,7 +152,7 @@ TEST_F(PlayerSoundTest, ExportedSoundsHaveTheirDuration) {
     SWFMovie_add(movie.get(), SWFBLOCK(sound));
     SWFMovie_addExport(movie.get(), SWFBLOCK(sound), s.name);
   }
-  SWFMovie_nextFrame(movie.get());  // the exports are written behind this frame
+  SWFMovie_writeExports(movie.get());  // here, before the script that uses them
   addScript(movie.get(),
             "names = ['raw', 'mp3', 'tagged', 'mpeg2', 'mpeg25'];"
             "for (i = 0; i < names.length; i++) {"
@@ -160,7 +160,7 @@ TEST_F(PlayerSoundTest, ExportedSoundsHaveTheirDuration) {
             "}"
             "playing = new Sound(); playing.attachSound('mp3'); playing.start();");
   SWFMovie_nextFrame(movie.get());
-  for (int i = 0; i < 6; ++i) SWFMovie_nextFrame(movie.get());
+  for (int i = 0; i < 7; ++i) SWFMovie_nextFrame(movie.get());
   addScript(movie.get(), "trace('position ' + playing.position);");
   SWFMovie_nextFrame(movie.get());
   auto r = play(tulotest::movieBytes(movie.get()), 9, {{5, 5}}, true);
