@@ -28,6 +28,10 @@ constexpr int kDefaultWidth = 6400;
 constexpr int kDefaultHeight = 4800;
 constexpr float kDefaultRate = 12.0f;
 constexpr float kFixed8One = 256.0f;   // the rate is 8.8 fixed point
+// The header's UI16 rate: the largest rate it holds is 0xFFFF / 256.
+constexpr float kMaxRate = 65535.0f / kFixed8One;
+// The header's frame count is UI16.
+constexpr int kMaxFrames = 0xFFFF;
 constexpr int kHeaderPresize = 23;     // RECT, rate, frame count, background tag
 constexpr int kPrefixSize = 8;         // signature, version, UI32 file length
 constexpr int kMinLevel = -1;          // uncompressed
@@ -65,6 +69,17 @@ void warnAboutClipsOfOtherVersions(SWFMovie movie) {
   }
 }
 
+// Whether one more show-frame tag fits the header's count.  The first one
+// that does not is reported, once per movie; it is not added.
+bool frameFits(SWFMovie movie, const char *operation) {
+  if (movie->nFrames < kMaxFrames) return true;
+  if (!movie->frameLimitReported) {
+    movie->frameLimitReported = 1;
+    SWF_error("%s: a movie holds at most 65535 frames; later frames are not added", operation);
+  }
+  return false;
+}
+
 // The export list holds copies of the names.
 void releaseExports(SWFMovie movie) {
   for (int i = 0; i < movie->nExports; ++i) free(movie->exports[i].name);
@@ -97,6 +112,7 @@ SWFMovie newSWFMovieWithVersion(int version) {
   movie->r = 0xff;
   movie->g = 0xff;
   movie->b = 0xff;
+  movie->frameLimitReported = 0;
   return movie;
 }
 
@@ -111,15 +127,30 @@ void destroySWFMovie(SWFMovie movie) {
   free(movie);
 }
 
-void SWFMovie_setRate(SWFMovie movie, float rate) { movie->rate = rate; }
+void SWFMovie_setRate(SWFMovie movie, float rate) {
+  if (!tulo::allFinite(__func__, {rate})) return;
+  // Out of range the UI16 would wrap: 300 fps would play at 44, -1 at 255.
+  if (rate < 0 || rate > kMaxRate) {
+    const float pinned = rate < 0 ? 0.0f : kMaxRate;
+    SWF_warn("SWFMovie_setRate: rate %g is outside 0 to 255.996; %g is used", rate, pinned);
+    rate = pinned;
+  }
+  movie->rate = rate;
+}
 
 void SWFMovie_setDimension(SWFMovie movie, float width, float height) {
+  if (!tulo::allFinite(__func__, {width, height})) return;
   destroySWFRect(movie->bounds);
   movie->bounds = newSWFRect(0, tulo::toTwips(width), 0, tulo::toTwips(height));
 }
 
 void SWFMovie_setNumberOfFrames(SWFMovie movie, int totalFrames) {
-  movie->totalFrames = static_cast<unsigned short>(totalFrames & 0xffff);
+  if (totalFrames < 0 || totalFrames > kMaxFrames) {
+    const int pinned = totalFrames < 0 ? 0 : kMaxFrames;
+    SWF_warn("SWFMovie_setNumberOfFrames: %d frames is outside 0 to 65535; %d is used", totalFrames, pinned);
+    totalFrames = pinned;
+  }
+  movie->totalFrames = static_cast<unsigned short>(totalFrames);
 }
 
 void SWFMovie_setBackground(SWFMovie movie, int r, int g, int b) {
@@ -131,7 +162,10 @@ void SWFMovie_setBackground(SWFMovie movie, int r, int g, int b) {
 void SWFMovie_protect(SWFMovie movie) { addBlock(movie, newSWFProtectBlock()); }
 
 void SWFMovie_addBlock(SWFMovie movie, SWFBlock block) {
-  if (SWFBlock_getType(block) == SWF_SHOWFRAME) ++movie->nFrames;
+  if (SWFBlock_getType(block) == SWF_SHOWFRAME && !SWFBlockList_holds(movie->blockList, block)) {
+    if (!frameFits(movie, __func__)) return;  // the block stays the caller's
+    ++movie->nFrames;
+  }
   SWFBlockList_addBlock(movie->blockList, block);
 }
 
@@ -188,6 +222,10 @@ void SWFMovie_remove(SWFMovie movie, SWFDisplayItem item) {
 }
 
 void SWFMovie_nextFrame(SWFMovie movie) {
+  // A frame that the count cannot hold is not closed at all: its changes
+  // stay pending in the display list rather than go into a frame that is
+  // never shown.
+  if (!frameFits(movie, __func__)) return;
   SWFDisplayList_writeBlocks(movie->displayList, movie->blockList);
   addBlock(movie, newSWFShowFrameBlock());
 }
@@ -199,6 +237,11 @@ void SWFMovie_labelFrame(SWFMovie movie, const char *label) {
 void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name) {
   const SWFBlocktype type = SWFBlock_getType(block);
   if (type != SWF_DEFINESPRITE && type != SWF_DEFINEFONT2 && type != SWF_DEFINESOUND) return;
+  // Listed under id 0, the name would stand for no character at all.
+  if (SWFBlock_lacksCharacterId(block)) {
+    SWF_error("SWFMovie_addExport: the character has no id; it is not exported");
+    return;
+  }
   movie->exports = tulo::growArray(movie->exports, static_cast<size_t>(movie->nExports) + 1);
   movie->exports[movie->nExports].block = block;
   movie->exports[movie->nExports].name = tulo::dupString(name ? name : "");

@@ -39,7 +39,7 @@ std::string scan(const char *script) {
       case STRING: out += "STR:"; out += swf5lval.str; free(swf5lval.str); break;
       case REGISTER: out += "REG:"; out += swf5lval.str; free(swf5lval.str); break;
       case INTEGER: snprintf(num, sizeof num, "INT:%d", swf5lval.intVal); out += num; break;
-      case DOUBLE: snprintf(num, sizeof num, "DBL:%g", swf5lval.doubleVal); out += num; break;
+      case DOUBLE: snprintf(num, sizeof num, "DBL:%.17g", swf5lval.doubleVal); out += num; break;
       case BOOLEAN: snprintf(num, sizeof num, "BOOL:%d", swf5lval.intVal); out += num; break;
       default: {
         const char *name = nullptr;
@@ -61,6 +61,11 @@ const ScanCase kScanCases[] = {
   {"While iffy in int", "WHILE ID:iffy IN INT"},
   {"GetTimer", "GETTIMER"},
   {"0x1F 017 09 0 010", "INT:31 INT:15 INT:9 INT:0 INT:8"},
+  // An int push holds decimals up to 2^31 - 1 and hex or octal patterns up
+  // to 32 bits; larger literals are doubles, not their low 32 bits.
+  {"2147483647 2147483648 4294967296", "INT:2147483647 DBL:2147483648 DBL:4294967296"},
+  {"0xFFFFFFFF 0x100000000 037777777777 040000000000", "INT:-1 DBL:4294967296 INT:-1 DBL:4294967296"},
+  {"99999999999999999999", "DBL:1e+20"},
   {"5. 1.5 .5", "DBL:5 DBL:1.5 . INT:5"},
   {"1e5", "INT:1 ID:e5"},
   {"r:3 R:12 r:", "REG:3 REG:12 ID:r :"},
@@ -137,12 +142,20 @@ TEST(Swf5Lexer, QuoteWithoutLineFeedIsUnrecognized) {
   EXPECT_EQ(capture.errors()[0], "Unrecognized character: \"\n");
 }
 
-TEST(Swf5Lexer, UnrecognizedCharactersAreDropped) {
+// 2^32 as a double: 41F00000 00000000, the high word first.
+TEST(Swf5Lexer, LiteralBeyondAnIntIsPushedAsADouble) {
+  EXPECT_EQ(compileInlineHex("x = 4294967296;"), "96 0C 00 00 78 00 06 00 00 F0 41 00 00 00 00 1D 00");
+}
+
+TEST(Swf5Lexer, UnrecognizedCharactersAreReported) {
   MessageCapture capture;
-  EXPECT_EQ(compileInlineHex("x = 1 @#;"), "96 08 00 00 78 00 07 01 00 00 00 1D 00");
+  EXPECT_EQ(scan("x = 1 @#;"), "ID:x = INT:1 ;");
   ASSERT_EQ(capture.errors().size(), 2u);
   EXPECT_EQ(capture.errors()[0], "Unrecognized character: @\n");
   EXPECT_EQ(capture.errors()[1], "Unrecognized character: #\n");
+  capture.clear();
+  EXPECT_EQ(compileInlineHex("x = 1 @#;"), "null");  // the script gives no action
+  EXPECT_EQ(capture.errors().size(), 2u);
 }
 
 // Tokens of a few MB scan whole, each with its value, and the text after
