@@ -1355,7 +1355,9 @@ int getMP3Size(SWFInput input);
 
 /* A new sound with the next character id over input (the caller's; the
  * sound does not destroy it) and the low byte of flags.  Null, reported
- * through SWF_error, for a null input.
+ * through SWF_error, for a null input.  A sound made after the ids ran out
+ * (id 0, reported) writes no DefineSound, and its instances write no
+ * StartSound.
  *
  * Ownership: a sound is no placeable character.  Once a movie or clip
  * defines it (SWFMovie_startSound, SWFMovie_stopSound, SWFMovie_add, an

@@ -141,6 +141,22 @@ TEST_F(MovieSoundTest, InstanceHandedToAnotherMovieIsLeftOut) {
   EXPECT_EQ(codesOf(fileTags(tulotest::movieBytes(second.get()))), (std::vector<int>{kBackground, kShow, kEnd}));
 }
 
+// Made after the ids ran out (reported by the id counter), the sound has id
+// 0: neither its DefineSound nor a StartSound naming it is written, as for
+// any character without an id.
+TEST_F(MovieSoundTest, SoundWithoutAnIdWritesNothing) {
+  MoviePtr movie(newSWFMovie());
+  SWF_gNumCharacters = 65535;
+  MessageCapture capture;
+  SWFSound sound = rawSound();
+  EXPECT_EQ(capture.errors().size(), 1u);
+  SWFMovie_startSound(movie.get(), sound);
+  SWFMovie_stopSound(movie.get(), sound);
+  const Bytes swf = tulotest::movieBytes(movie.get());
+  EXPECT_TRUE(tulotest::wellFormedMovie(swf));
+  EXPECT_EQ(codesOf(fileTags(swf)), (std::vector<int>{kBackground, kShow, kEnd}));
+}
+
 TEST_F(MovieSoundTest, NoSound) {
   MoviePtr movie(newSWFMovie());
   SWFMovieClip clip = newSWFMovieClip();

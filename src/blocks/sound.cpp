@@ -77,7 +77,8 @@ int countSamples(SWFSound s) {
   }
 }
 
-void destroySoundHook(SWFBlock b) { destroySWFSound(asSound(b)); }
+// Also for a sound turned unused at completion (see there).
+void destroySoundHook(SWFBlock b) { destroySWFSound(reinterpret_cast<SWFSound>(b)); }
 
 }  // namespace
 
@@ -133,6 +134,13 @@ void SWFSound_setData(SWFSound sound, int flags, int numSamples, byte *data) {
 
 int completeDefineSWFSoundBlock(SWFBlock block) {
   SWFSound sound = asSound(block);
+  // Made after the ids ran out (reported then): a tag with id 0 would name
+  // no sound, so the sound writes nothing, like a character without an id.
+  // -2 and the header's 2 bytes make a total size of 0.
+  if (sound->character.id == 0) {
+    block->type = SWF_UNUSEDBLOCK;
+    return -2;
+  }
   const long length = static_cast<long>(SWFInput_length(sound->input)) - sound->start;
   sound->dataLength = length > 0 ? static_cast<int>(length) : 0;
   sound->sampleCount = countSamples(sound);

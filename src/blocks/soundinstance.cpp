@@ -36,10 +36,21 @@ void writeInstanceHook(SWFBlock b, SWFByteOutputMethod method, void *data) {
   writeSWFSoundInstanceToMethod(asInstance(b), method, data);
 }
 
-int completeInstanceHook(SWFBlock b) { return completeSWFSoundInstance(asInstance(b)); }
-
-void destroyInstanceHook(SWFBlock b) {
+int completeInstanceHook(SWFBlock b) {
   SWFSoundInstance inst = asInstance(b);
+  // A sound without an id (made after the ids ran out) is never defined: a
+  // request to play it writes nothing either (-2 and the header's 2 bytes
+  // make a total size of 0).
+  if (inst->sound && SWFCharacter_getID(&inst->sound->character) == 0) {
+    b->type = SWF_UNUSEDBLOCK;
+    return -2;
+  }
+  return completeSWFSoundInstance(inst);
+}
+
+// Also for an instance turned unused at completion.
+void destroyInstanceHook(SWFBlock b) {
+  SWFSoundInstance inst = reinterpret_cast<SWFSoundInstance>(b);
   free(inst->envPoints);
   free(inst);
 }
