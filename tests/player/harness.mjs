@@ -5,7 +5,8 @@
 // line per request read from stdin, in order, and exits when stdin closes.
 //
 // Request:  {"swf": "/abs/movie.swf", "frames": 2, "probes": [[x, y], ...],
-//            "screenshot": "/abs/shot.png"}          (screenshot optional)
+//            "screenshot": "/abs/shot.png",          (screenshot optional)
+//            "realTime": true}                       (optional, see below)
 // Answer:   {"ok": true, "traces": [...], "errors": [...], "warnings": [...],
 //            "pixels": [[r, g, b, a], ...], "width": W, "height": H,
 //            "rate": fps, "frameCount": n, "framesRun": k}
@@ -17,6 +18,10 @@
 // whatever the load of the machine. Probes are stage pixels (x right, y down,
 // origin at the top left of the stage); the stage is shown at one CSS pixel
 // per movie pixel.
+//
+// A movie with a sound stream keeps its timeline in step with the audio it
+// plays, which runs in real time: with "realTime" the pumps are also spaced
+// one frame period apart on the clock, so the stream keeps up.
 //
 // Every wait is bounded: a request that takes longer than its budget answers
 // with a problem, and the page is thrown away (the browser is restarted when
@@ -236,11 +241,13 @@ const kPage = `<!doctype html>
     },
     manual() { manual = true; clock = performance.now(); },
     // Runs n animation frames, each one period after the last. Before each it
-    // waits (at most waitMs) for the player to ask for a frame; returns how
-    // many frames were run.
-    async pump(n, period, waitMs) {
+    // waits (at most waitMs) for the player to ask for a frame, and with
+    // realTime for the period to pass on the clock; returns how many frames
+    // were run.
+    async pump(n, period, waitMs, realTime) {
       let served = 0;
       for (let i = 0; i < n; ++i) {
+        if (realTime && i > 0) await new Promise((resolve) => setTimeout(resolve, period));
         const deadline = performance.now() + waitMs;
         while (pending.size === 0 && performance.now() < deadline) {
           await new Promise((resolve) => setTimeout(resolve, 1));
@@ -484,7 +491,8 @@ async function play(browser, request, answer) {
       document.getElementById('player').ruffle().resume();
     });
     answer.framesRun = await withTimeout(
-      page.evaluate(([n, p, w]) => window.__tulo.pump(n, p, w), [frames, period, kFrameWaitMs]),
+      page.evaluate(([n, p, w, r]) => window.__tulo.pump(n, p, w, r),
+                    [frames, period, kFrameWaitMs, request.realTime === true]),
       kRequestTimeoutMs, 'running the frames');
     if (answer.framesRun !== frames) {
       answer.errors.push(`the player ran ${answer.framesRun} of ${frames} frames`);

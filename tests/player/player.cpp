@@ -468,7 +468,7 @@ int gMovieCounter = 0;
 
 }  // namespace
 
-PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point> &probes) {
+PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point> &probes, bool realTime) {
   PlayResult result;
   result.probes = probes;
   std::string problem = harness().ensureStarted();
@@ -488,7 +488,8 @@ PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point>
 
   std::string request = "{\"swf\":" + jsonQuote(result.movieFile) +
                         ",\"screenshot\":" + jsonQuote(result.screenshot) +
-                        ",\"frames\":" + std::to_string(frames) + ",\"probes\":[";
+                        ",\"frames\":" + std::to_string(frames) +
+                        (realTime ? ",\"realTime\":true" : "") + ",\"probes\":[";
   for (size_t i = 0; i < probes.size(); ++i) {
     char buf[64];
     snprintf(buf, sizeof buf, "%s[%.3f,%.3f]", i ? "," : "", probes[i].x, probes[i].y);

@@ -51,7 +51,10 @@ struct PlayResult {
 };
 
 // Plays the file bytes for `frames` frames (1 or more) and probes the stage.
-PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point> &probes);
+// With realTime the frames are also a frame period apart on the clock, as
+// a sound stream needs: the player holds the timeline back to the audio.
+PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point> &probes,
+                bool realTime = false);
 // Writes the movie uncompressed and plays it.
 inline PlayResult play(SWFMovie movie, int frames, const std::vector<Point> &probes) {
   return play(tulotest::movieBytes(movie, -1), frames, probes);

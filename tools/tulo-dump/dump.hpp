@@ -151,6 +151,9 @@ struct Context {
   // Fonts defined so far (DefineFont, DefineFont2): id -> glyph count, for
   // the texts that name them.
   std::map<unsigned, unsigned> fonts{};
+  // SoundFormat of the sound stream head of the timeline being listed, -1
+  // before one: the layout of its SoundStreamBlock tags depends on it.
+  int streamFormat = -1;
   // Indentation of a decoder's lines; tag header lines stand 2 less deep.
   std::string indent() const { return std::string(2 + 2 * depth, ' '); }
 };
