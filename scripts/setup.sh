@@ -13,6 +13,8 @@ packages=(
   chromium
   # test fixtures (JPEG files are made by a Debian tool at test time)
   libjpeg-turbo-progs imagemagick
+  # fonts that the tulo-font tests convert: TrueType and CFF OpenType
+  fonts-dejavu-core fonts-freefont-otf
 )
 
 missing=()

@@ -1059,6 +1059,135 @@ SWFDBLBitmapData newSWFDBLBitmap_fromGifInput(SWFInput input);
 
 /* -- fonts and text ------------------------------------------------------- */
 
+/* A font (SWFFont) is a font definition file in memory: the glyph outlines,
+ * the character code of each glyph and, when the file has its layout
+ * section, ascent, descent, leading, per-glyph advances and bounds and
+ * kerning pairs.  Everything is in font units, 1024 to the font's nominal
+ * height.  A font writes no tag of its own; a movie embeds the glyphs its
+ * texts use.  A font is read-only once loaded and must outlive every movie
+ * that uses it.  tulo-font makes font definition files from TrueType and
+ * OpenType fonts.
+ *
+ * Glyph indices are passed as ints of which only the low 16 bits count;
+ * character codes are 16-bit too. */
+
+/* An empty font: the empty name, flags 0, no glyphs, no tables, metrics 0.
+ * Every code lookup answers -1. */
+SWFFont newSWFFont(void);
+/* Reads one font definition file from the file's current position; the file
+ * stays open and the caller closes it.  Null for a null file.  A file that
+ * is cut short or inconsistent (an offset table that does not start at its
+ * own size or whose offsets do not increase, more than 256 glyphs with 8-bit
+ * codes) is reported through SWF_error ("loadSWFFont: ...", naming the table
+ * or the fault) and gives null; nothing is read beyond the font's tables and
+ * nothing is allocated from a count the input does not back. */
+SWFFont loadSWFFontFromFile(FILE *file);
+/* The same from an input; the four leading bytes are passed over with a
+ * relative seek.  The input stays the caller's; the font needs it no longer. */
+SWFFont loadSWFFontFromInput(SWFInput input);
+/* Frees the font and all its tables.  Null is ignored.  destroySWFBlock on
+ * the font does the same. */
+void destroySWFFont(SWFFont font);
+/* The name read from the file (never null). */
+const char *SWFFont_getName(SWFFont font);
+/* The font's flag bits, in the layout of the DefineFont2 flag byte: 0x80 has
+ * layout, 0x40 Shift-JIS, 0x20 small text, 0x10 ANSI, 0x04 16-bit codes,
+ * 0x02 italic, 0x01 bold (0x08, wide offsets, is never set). */
+byte SWFFont_getFlags(SWFFont font);
+
+/* The glyph index for character code c (low 16 bits), or -1.  A code below
+ * 256 of an 8-bit-code font, or a code whose block of 256 holds any glyph in
+ * a 16-bit-code font, maps to glyph 0 when no glyph carries it; any other
+ * code gives -1.  When two glyphs carry the same code, the later one wins. */
+int SWFFont_findGlyphCode(SWFFont font, int c);
+/* The first byte of the outline of the glyph for code c, or null when
+ * SWFFont_findGlyphCode gives -1.  The outline ends where the next glyph's
+ * begins (glyphOffset[g + 1] in blocks/font.h). */
+byte *SWFFont_findGlyph(SWFFont font, int c);
+/* The glyph's bounds in the font (not a copy).  An index not below the glyph
+ * count reports "SWFFont_getGlyphBounds: glyphcode >= nGlyphs" and gives an
+ * empty rectangle shared by all fonts, which the caller must not change. */
+SWFRect SWFFont_getGlyphBounds(SWFFont font, int glyphcode);
+/* The glyph's advance; 0 for a font without advances.  An index not below
+ * the glyph count reports "SWFFont_getCharacterAdvance: glyphcode >=
+ * nGlyphs" and gives 0. */
+int SWFFont_getCharacterAdvance(SWFFont font, int glyphcode);
+/* The adjustment between the glyphs code1 (left) and code2 (right), both
+ * glyph indices: the last matching pair in file order, 0 when none matches
+ * or the font has no pairs.  With pairs, an index not below the glyph count
+ * reports "SWFFont_getCharacterKern: glyphcode >= nGlyphs" and gives 0. */
+int SWFFont_getCharacterKern(SWFFont font, int code1, int code2);
+/* Width in font units of len 16-bit codes: the advance of each code's glyph
+ * plus the kerning between it and the next code's glyph; a code without a
+ * glyph adds nothing and has no kerning on either side.  0 for len <= 0. */
+int SWFFont_getScaledWideStringWidth(SWFFont font, const unsigned short *string, int len);
+/* The same for a NUL-terminated string, each byte a code 0..255. */
+int SWFFont_getScaledStringWidth(SWFFont font, const char *string);
+/* The same for a UTF-8 string, decoded with UTF8ExpandString. */
+int SWFFont_getScaledUTF8StringWidth(SWFFont font, const char *string);
+/* The font's metrics in font units; descent counts downwards from the
+ * baseline (positive).  0 without the layout section. */
+short SWFFont_getScaledAscent(SWFFont font);
+short SWFFont_getScaledDescent(SWFFont font);
+short SWFFont_getScaledLeading(SWFFont font);
+/* The outline of the glyph for code c as text, one line per record, in
+ * absolute font units: "moveto X,Y", "lineto X,Y", "curveto CX,CY AX,AY",
+ * each ending in a newline; the empty text for an empty glyph.  The caller
+ * frees the result.  An outline the readers do not expect is reported
+ * through SWF_error ("SWFFont_getShape: bad file format (was expecting ...)")
+ * and read on.  A code without a glyph warns ("SWFFont_getShape: the font
+ * has no glyph for code N") and gives the empty text.  The dump never reads
+ * past the glyph's bytes: an outline that ends before its end record is
+ * reported ("SWFFont_getShape: the outline of the glyph for code N ends
+ * without an end record") and gives the records that were whole. */
+char *SWFFont_getShape(SWFFont font, int c);
+
+/* The metrics and widths above divided by Tulo_scale: user units for text
+ * whose height is 1024 twips. */
+float SWFFont_getStringWidth(SWFFont font, const unsigned char *string);
+float SWFFont_getUTF8StringWidth(SWFFont font, const unsigned char *string);
+float SWFFont_getWideStringWidth(SWFFont font, const unsigned short *string, int len);
+float SWFFont_getAscent(SWFFont font);
+float SWFFont_getDescent(SWFFont font);
+float SWFFont_getLeading(SWFFont font);
+
+/* The process-wide list of named fonts, in load order.  The list owns its
+ * names and fonts. */
+struct Tulo_fontListStruct {
+  char *name;
+  SWFFont font;
+};
+extern struct Tulo_fontListStruct *Tulo_fontList;
+extern int Tulo_numFonts;
+/* Loads the font definition file at path and appends it to the list under a
+ * copy of name (names need not be unique); returns the font, which the list
+ * owns.  Null, with the list unchanged, when the file cannot be opened or
+ * its font cannot be loaded. */
+SWFFont Tulo_loadFont(const char *path, const char *name);
+/* The font of the first entry whose name equals name byte for byte; null if
+ * none. */
+SWFFont Tulo_getFont(const char *name);
+/* Destroys every listed font and frees the names and the list, which is
+ * empty afterwards.  Tulo_cleanup calls it. */
+void Tulo_cleanupFonts(void);
+
+/* UTF-8 into 16-bit codes.  Sequences of one to three bytes decode; their
+ * continuation bytes are not checked and overlong forms are accepted.  The
+ * NUL, a four-byte lead (a character above U+FFFF), a stray continuation
+ * byte and a sequence cut by the end of the string all end the text.
+ *
+ * UTF8GetChar decodes the character at *strptr and advances *strptr past it;
+ * at the end of the text it returns 0xFFFF and leaves *strptr alone.
+ * U+FFFF itself decodes to 0xFFFF as well, and so ends an expansion. */
+unsigned short UTF8GetChar(const char **strptr);
+/* Decodes string up to the end of its text into a new array of codes stored
+ * in *outstr (null when there are none), which the caller frees; returns the
+ * number of codes. */
+int UTF8ExpandString(const char *string, unsigned short **outstr);
+/* The number of characters before the end of the text, counting U+FFFF as a
+ * character. */
+int UTF8Length(const char *string);
+
 /* -- sounds --------------------------------------------------------------- */
 
 /* -- actions: compileSWFActionCode and the bytecode buffer ---------------- */

@@ -24,9 +24,7 @@ int Tulo_init(void) {
   return 0;
 }
 
-// The loaded-font list arrives with the font module, which then releases
-// it here; until then there is nothing process-wide to release.
-void Tulo_cleanup(void) {}
+void Tulo_cleanup(void) { Tulo_cleanupFonts(); }
 
 void Tulo_setScale(float scale) { Tulo_scale = scale; }
 

@@ -1,5 +1,5 @@
 # The tool tests run the built programs: build them first.
-foreach(tool tulo-dump tulo-compile tulo-dbl)
+foreach(tool tulo-dump tulo-compile tulo-dbl tulo-font)
   if(TARGET ${tool})
     add_dependencies(tulo_tests ${tool})
     # The player tests read compiled scripts back with tulo-dump and play
@@ -9,3 +9,7 @@ foreach(tool tulo-dump tulo-compile tulo-dbl)
     endif()
   endif()
 endforeach()
+
+# The tulo-font tests compare its files with what FreeType reads from the
+# same fonts (tools/tulo-font/tool.cmake found FreeType).
+target_link_libraries(tulo_tests PRIVATE Freetype::Freetype)

@@ -1,0 +1,674 @@
+// font.cpp -- SWFFont: loading font definition files, the code-to-glyph
+// maps, metrics and string widths, and the text dump of a glyph's outline.
+//
+// Font definition file (little-endian):
+//   0            4 bytes, not interpreted
+//   4            file flags (kFileFlags below)
+//   5            1 byte, not interpreted
+//   6            name length L, then L name bytes
+//   7+L          glyph count N (UI16)
+//   9+L          N+1 offsets, UI32 with the wide-offsets bit, else UI16,
+//                counted from the table's first byte: entry 0 is the table's
+//                own size, entry N the end of the last outline
+//   ...          the glyph outlines (SWF SHAPEs in font units), back to back
+//   ...          N codes, UI16 with the wide-codes bit, else UI8
+//   with the has-layout bit:
+//                ascent, descent, leading (SI16), N advances (SI16), N RECTs
+//                each from a byte boundary, the pair count K (UI16), then K
+//                pairs: left glyph, right glyph (UI16 each with wide codes,
+//                else UI8), adjustment (SI16)
+//
+// A font is read whole and checked before anything is built from it: every
+// table must be in the input, the offsets must start at the table's size and
+// increase, and a font with 8-bit codes must have glyph indices that fit the
+// byte map.  Tables are read in bounded steps, so a count in a short or
+// hostile file never decides how much is allocated.
+#include "blocks/font.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "tulo.h"
+
+namespace {
+
+// The file orders four of its flag bits differently from the DefineFont2
+// flag byte that the font keeps.
+struct FileFlag { byte fileBit; byte fontBit; };
+constexpr FileFlag kFileFlags[] = {
+  /* file  font                */
+  {  0x80, SWF_FONT_HASLAYOUT  },
+  {  0x40, SWF_FONT_SMALLTEXT  },
+  {  0x20, SWF_FONT_SHIFTJIS   },
+  {  0x10, SWF_FONT_ANSI       },
+  {  0x04, SWF_FONT_WIDECODES  },
+  {  0x02, SWF_FONT_BOLD       },
+  {  0x01, SWF_FONT_ITALIC     },
+};
+constexpr byte kFileHasLayout = 0x80;
+constexpr byte kFileWideOffsets = 0x08;  // only chooses the offset width
+constexpr byte kFileWideCodes = 0x04;
+
+constexpr int kSkippedHead = 4;         // bytes before the flag byte
+constexpr int kNarrowGlyphLimit = 256;  // glyph indices of the byte map
+constexpr int kMapSize = 256;           // entries of the byte map and of each wide block
+constexpr size_t kReadStep = 65536;     // a table is read at most this much at a time
+constexpr int kRectWidthBits = 5;
+constexpr int kShapeIndexBits = 4;      // fill and line index widths of a SHAPE
+constexpr int kMoveWidthBits = 5;
+constexpr int kEdgeWidthBits = 4;       // edge coordinates take this value + 2 bits
+constexpr int kStyleChangeFlagBits = 5;
+constexpr int kDumpStep = 100;          // growth of the outline dump's text
+constexpr int kDumpLineSize = 256;
+
+// The answer of getGlyphBounds for a glyph the font does not have.  Shared
+// and never written.
+SWFRect_s gNoBounds = {0, 0, 0, 0};
+
+// --- bit reading ---------------------------------------------------------------
+
+// Bits of a byte range, most significant bit first.  Past the end it delivers
+// zero bits and remembers that it ran out, so that a record cut short is
+// never taken for a whole one.  Each RECT and each outline gets a fresh one.
+class BitReader {
+ public:
+  BitReader(const byte *begin, const byte *end) : pos_(begin), end_(end) {}
+
+  unsigned bits(int n) {
+    unsigned v = 0;
+    for (int i = 0; i < n; ++i) {
+      if (bufbits_ == 0) {
+        if (pos_ >= end_) {
+          overrun_ = true;
+          buffer_ = 0;
+        } else {
+          buffer_ = *pos_++;
+        }
+        bufbits_ = 8;
+      }
+      --bufbits_;
+      v = (v << 1) | ((buffer_ >> bufbits_) & 1u);
+    }
+    return v;
+  }
+
+  // A two's-complement field: its top bit is the sign.
+  int sbits(int n) {
+    if (n == 0) return 0;
+    const unsigned v = bits(n);
+    if (n < 32 && (v & (1u << (n - 1)))) return static_cast<int>(static_cast<int64_t>(v) - (int64_t{1} << n));
+    return static_cast<int>(v);
+  }
+
+  bool overrun() const { return overrun_; }
+
+ private:
+  const byte *pos_;
+  const byte *end_;
+  unsigned buffer_ = 0;  // the partial byte
+  int bufbits_ = 0;      // its unread bits
+  bool overrun_ = false;
+};
+
+// --- reading the file ------------------------------------------------------------
+
+// Reads the file's fields from the input.  The first short read is reported,
+// naming the table it cut, and every read after it fails too.
+class FileReader {
+ public:
+  explicit FileReader(SWFInput input) : input_(input) {}
+
+  bool failed() const { return failed_; }
+
+  unsigned u8(const char *table) {
+    if (failed_) return 0;
+    const int c = SWFInput_getChar(input_);
+    if (c < 0) {
+      fail(table);
+      return 0;
+    }
+    return static_cast<unsigned>(c);
+  }
+
+  unsigned u16(const char *table) {
+    const unsigned lo = u8(table);
+    return lo | (u8(table) << 8);
+  }
+
+  // n bytes appended to out; the storage grows only as the bytes arrive.
+  bool bytes(size_t n, const char *table, std::vector<byte> &out) {
+    while (n > 0 && !failed_) {
+      const size_t step = std::min(n, kReadStep);
+      const size_t at = out.size();
+      out.resize(at + step);
+      const int got = SWFInput_read(input_, reinterpret_cast<char *>(out.data() + at), static_cast<int>(step));
+      if (got < 0 || static_cast<size_t>(got) != step) {
+        out.resize(at + static_cast<size_t>(std::max(got, 0)));
+        fail(table);
+      }
+      n -= step;
+    }
+    return !failed_;
+  }
+
+ private:
+  void fail(const char *table) {
+    failed_ = true;
+    SWF_error("loadSWFFont: the font file ends inside its %s", table);
+  }
+
+  SWFInput input_;
+  bool failed_ = false;
+};
+
+unsigned le(const byte *p, int width) {
+  unsigned v = 0;
+  for (int i = width - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+short asShort(unsigned v) { return static_cast<short>(static_cast<uint16_t>(v)); }
+
+// Everything a font definition file holds, read and checked; nothing of the
+// font is built before the whole file has been read.
+struct FontFile {
+  byte fileFlags = 0;
+  std::vector<byte> name;
+  int nGlyphs = 0;
+  std::vector<uint32_t> offsets;  // relative to the first outline
+  std::vector<byte> outlines;
+  std::vector<unsigned short> codes;
+  short ascent = 0, descent = 0, leading = 0;
+  std::vector<short> advances;
+  std::vector<SWFRect_s> bounds;
+  std::vector<kernInfo16> kerning;
+};
+
+bool readOffsets(FileReader &in, FontFile &f) {
+  const int width = (f.fileFlags & kFileWideOffsets) ? 4 : 2;
+  const size_t entries = static_cast<size_t>(f.nGlyphs) + 1;
+  std::vector<byte> raw;
+  if (!in.bytes(entries * width, "offset table", raw)) return false;
+  const uint32_t tableSize = static_cast<uint32_t>(entries * width);
+  const uint32_t first = le(raw.data(), width);
+  if (first != tableSize) {
+    SWF_error("loadSWFFont: the offset table starts at %lu, not at its own size %lu",
+              static_cast<unsigned long>(first), static_cast<unsigned long>(tableSize));
+    return false;
+  }
+  f.offsets.resize(entries);
+  uint32_t previous = first;
+  for (size_t i = 1; i < entries; ++i) {
+    const uint32_t offset = le(raw.data() + i * width, width);
+    // Every glyph takes at least one byte: an offset that does not grow
+    // would give glyph i - 1 an empty or negative outline.
+    if (offset <= previous) {
+      SWF_error("loadSWFFont: the offsets do not increase at glyph %d", static_cast<int>(i) - 1);
+      return false;
+    }
+    f.offsets[i] = offset - first;
+    previous = offset;
+  }
+  // Outline lengths are ints wherever glyphs are measured.
+  if (f.offsets.back() > static_cast<uint32_t>(INT_MAX - tableSize)) {
+    SWF_error("loadSWFFont: the glyph outlines are too large (%lu bytes)",
+              static_cast<unsigned long>(f.offsets.back()));
+    return false;
+  }
+  return true;
+}
+
+bool readCodes(FileReader &in, FontFile &f) {
+  const int width = (f.fileFlags & kFileWideCodes) ? 2 : 1;
+  std::vector<byte> raw;
+  if (!in.bytes(static_cast<size_t>(f.nGlyphs) * width, "code table", raw)) return false;
+  f.codes.resize(f.nGlyphs);
+  for (int i = 0; i < f.nGlyphs; ++i) f.codes[i] = static_cast<unsigned short>(le(raw.data() + i * width, width));
+  return true;
+}
+
+// One RECT: its width field says how many bytes follow the first.
+bool readRect(FileReader &in, SWFRect_s &rect) {
+  std::vector<byte> raw;
+  raw.push_back(static_cast<byte>(in.u8("bounds table")));
+  const int width = raw[0] >> (8 - kRectWidthBits);
+  const int bits = kRectWidthBits + 4 * width;
+  if (!in.bytes(static_cast<size_t>((bits + 7) / 8 - 1), "bounds table", raw)) return false;
+  BitReader r(raw.data(), raw.data() + raw.size());
+  r.bits(kRectWidthBits);
+  rect.minX = r.sbits(width);
+  rect.maxX = r.sbits(width);
+  rect.minY = r.sbits(width);
+  rect.maxY = r.sbits(width);
+  return true;
+}
+
+bool readLayout(FileReader &in, FontFile &f) {
+  f.ascent = asShort(in.u16("layout metrics"));
+  f.descent = asShort(in.u16("layout metrics"));
+  f.leading = asShort(in.u16("layout metrics"));
+  std::vector<byte> raw;
+  if (!in.bytes(static_cast<size_t>(f.nGlyphs) * 2, "advance table", raw)) return false;
+  f.advances.resize(f.nGlyphs);
+  for (int i = 0; i < f.nGlyphs; ++i) f.advances[i] = asShort(le(raw.data() + 2 * i, 2));
+  f.bounds.resize(f.nGlyphs);
+  for (int i = 0; i < f.nGlyphs; ++i)
+    if (!readRect(in, f.bounds[i])) return false;
+
+  const unsigned pairs = in.u16("kerning pair count");
+  const bool wide = f.fileFlags & kFileWideCodes;
+  const int glyphWidth = wide ? 2 : 1;
+  const int pairSize = 2 * glyphWidth + 2;
+  raw.clear();
+  if (!in.bytes(static_cast<size_t>(pairs) * pairSize, "kerning table", raw)) return false;
+  f.kerning.resize(pairs);
+  for (unsigned i = 0; i < pairs; ++i) {
+    const byte *p = raw.data() + i * pairSize;
+    f.kerning[i].code1 = static_cast<unsigned short>(le(p, glyphWidth));
+    f.kerning[i].code2 = static_cast<unsigned short>(le(p + glyphWidth, glyphWidth));
+    f.kerning[i].adjustment = asShort(le(p + 2 * glyphWidth, 2));
+  }
+  return true;
+}
+
+bool readFontFile(SWFInput input, FontFile &f) {
+  FileReader in(input);
+  SWFInput_seek(input, kSkippedHead, 1);
+  f.fileFlags = static_cast<byte>(in.u8("header"));
+  in.u8("header");  // not interpreted
+  const unsigned nameLength = in.u8("header");
+  if (!in.bytes(nameLength, "name", f.name)) return false;
+  f.nGlyphs = static_cast<int>(in.u16("glyph count"));
+  if (in.failed()) return false;
+  if (!(f.fileFlags & kFileWideCodes) && f.nGlyphs > kNarrowGlyphLimit) {
+    SWF_error("loadSWFFont: a font with 8-bit codes has at most 256 glyphs, not %d", f.nGlyphs);
+    return false;
+  }
+  if (!readOffsets(in, f)) return false;
+  if (!in.bytes(f.offsets.back(), "glyph outlines", f.outlines)) return false;
+  if (!readCodes(in, f)) return false;
+  if ((f.fileFlags & kFileHasLayout) && !readLayout(in, f)) return false;
+  return true;
+}
+
+// --- building the font -------------------------------------------------------------
+
+template <class T> T *copyOf(const std::vector<T> &v) {
+  T *p = tulo::allocArray<T>(v.size());
+  if (!v.empty()) std::memcpy(p, v.data(), v.size() * sizeof(T));
+  return p;
+}
+
+// Later glyphs win when two carry the same code.
+void buildCodeMap(SWFFont font) {
+  if (font->flags & SWF_FONT_WIDECODES) {
+    unsigned short **map = tulo::allocArray<unsigned short *>(kMapSize);
+    for (int i = 0; i < font->nGlyphs; ++i) {
+      const unsigned code = font->glyphToCode[i];
+      unsigned short *&block = map[code >> 8];
+      if (!block) block = tulo::allocArray<unsigned short>(kMapSize);
+      block[code & 0xFF] = static_cast<unsigned short>(i);
+    }
+    font->codeToGlyph.wideMap = map;
+  } else {
+    byte *map = tulo::allocArray<byte>(kMapSize);
+    // The loader has checked that every index fits the byte.
+    for (int i = 0; i < font->nGlyphs; ++i) map[font->glyphToCode[i] & 0xFF] = static_cast<byte>(i);
+    font->codeToGlyph.charMap = map;
+  }
+}
+
+void buildKernTable(SWFFont font, const std::vector<kernInfo16> &pairs) {
+  font->kernCount = static_cast<unsigned short>(pairs.size());
+  if (pairs.empty()) return;
+  if (font->flags & SWF_FONT_WIDECODES) {
+    font->kernTable.w = copyOf(pairs);
+    return;
+  }
+  kernInfo *k = tulo::allocArray<kernInfo>(pairs.size());
+  for (size_t i = 0; i < pairs.size(); ++i)
+    k[i] = kernInfo{static_cast<byte>(pairs[i].code1), static_cast<byte>(pairs[i].code2), pairs[i].adjustment};
+  font->kernTable.k = k;
+}
+
+SWFFont buildFont(const FontFile &f) {
+  SWFFont font = newSWFFont();
+  free(font->name);
+  font->name = tulo::allocArray<char>(f.name.size() + 1);
+  if (!f.name.empty()) std::memcpy(font->name, f.name.data(), f.name.size());
+  for (const FileFlag &bit : kFileFlags)
+    if (f.fileFlags & bit.fileBit) font->flags |= bit.fontBit;
+
+  font->nGlyphs = f.nGlyphs;
+  font->shapes = tulo::allocArray<byte>(f.outlines.size() + 1);
+  if (!f.outlines.empty()) std::memcpy(font->shapes, f.outlines.data(), f.outlines.size());
+  font->glyphOffset = tulo::allocArray<byte *>(f.offsets.size());
+  for (size_t i = 0; i < f.offsets.size(); ++i) font->glyphOffset[i] = font->shapes + f.offsets[i];
+  font->glyphToCode = copyOf(f.codes);
+  buildCodeMap(font);
+
+  // Without the layout section: advances 0, empty bounds, metrics 0.
+  font->advances = tulo::allocArray<short>(f.nGlyphs);
+  font->bounds = tulo::allocArray<SWFRect_s>(f.nGlyphs);
+  if (f.fileFlags & kFileHasLayout) {
+    std::copy(f.advances.begin(), f.advances.end(), font->advances);
+    std::copy(f.bounds.begin(), f.bounds.end(), font->bounds);
+    font->ascent = f.ascent;
+    font->descent = f.descent;
+    font->leading = f.leading;
+    buildKernTable(font, f.kerning);
+  }
+  return font;
+}
+
+void destroyFontBlock(SWFBlock block) { destroySWFFont(reinterpret_cast<SWFFont>(block)); }
+
+// --- lookups -------------------------------------------------------------------------
+
+int glyphIndex(int glyphcode) { return glyphcode & 0xFFFF; }
+
+// The adjustment of the last pair (g1, g2) in file order, or 0.
+int kernBetween(SWFFont font, int g1, int g2) {
+  for (int i = font->kernCount - 1; i >= 0; --i) {
+    if (font->flags & SWF_FONT_WIDECODES) {
+      const kernInfo16 &p = font->kernTable.w[i];
+      if (p.code1 == g1 && p.code2 == g2) return p.adjustment;
+    } else {
+      const kernInfo &p = font->kernTable.k[i];
+      if (p.code1 == g1 && p.code2 == g2) return p.adjustment;
+    }
+  }
+  return 0;
+}
+
+// Width of len codes, codeAt(i) giving code i: advances plus the kerning
+// between neighbours; a code without a glyph adds nothing.
+template <class CodeAt> int widthOf(SWFFont font, int len, CodeAt codeAt) {
+  int64_t width = 0;
+  for (int i = 0; i < len; ++i) {
+    const int g = SWFFont_findGlyphCode(font, codeAt(i));
+    if (g < 0) continue;
+    if (font->advances) width += font->advances[g];
+    if (i + 1 < len && font->kernCount > 0) {
+      const int g2 = SWFFont_findGlyphCode(font, codeAt(i + 1));
+      if (g2 >= 0) width += kernBetween(font, g, g2);
+    }
+  }
+  return static_cast<int>(std::clamp<int64_t>(width, INT_MIN, INT_MAX));
+}
+
+// --- the outline dump -------------------------------------------------------------------
+
+// A NUL-terminated text in malloc'd storage, which the caller frees.
+class DumpText {
+ public:
+  DumpText() : text_(tulo::allocArray<char>(kDumpStep)), capacity_(kDumpStep) {}
+  ~DumpText() { free(text_); }
+  DumpText(const DumpText &) = delete;
+  DumpText &operator=(const DumpText &) = delete;
+
+  void line(const char *format, ...) __attribute__((format(printf, 2, 3))) {
+    char scratch[kDumpLineSize];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(scratch, sizeof scratch, format, args);
+    va_end(args);
+    if (n <= 0) return;
+    const size_t add = std::min(static_cast<size_t>(n), sizeof scratch - 1);
+    while (length_ + add + 1 > capacity_) {
+      capacity_ += kDumpStep;
+      text_ = tulo::growArray(text_, capacity_);
+    }
+    std::memcpy(text_ + length_, scratch, add);
+    length_ += add;
+    text_[length_] = 0;
+  }
+
+  char *release() {
+    char *t = text_;
+    text_ = nullptr;
+    return t;
+  }
+
+ private:
+  char *text_;
+  size_t capacity_;
+  size_t length_ = 0;
+};
+
+// Coordinates add up along an outline; wrap instead of overflowing on a
+// hostile one.
+int add(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+
+// A style field of the first record whose value the readers require.
+bool expectField(BitReader &in, int width, unsigned want, const char *message) {
+  const unsigned v = in.bits(width);
+  if (in.overrun()) return false;
+  if (v != want) SWF_error("%s", message);
+  return true;
+}
+
+// Writes the outline's records as text.  Returns false when the outline's
+// bytes end before its end record; the text then holds the records that
+// were whole.
+bool dumpOutline(BitReader &in, DumpText &text) {
+  const int fillBits = static_cast<int>(in.bits(kShapeIndexBits));
+  if (fillBits != 1) SWF_error("SWFFont_getShape: bad file format (was expecting fill bits = 1)");
+  const int lineBits = static_cast<int>(in.bits(kShapeIndexBits));
+  if (lineBits > 1) SWF_error("SWFFont_getShape: bad file format (was expecting line bits = 0)");
+
+  in.bits(2);  // the record type and new-styles bits
+  const unsigned styles = in.bits(3);  // line, fill 1, fill 0
+  const bool move = in.bits(1);
+  int x = 0, y = 0;
+  if (move) {
+    const int n = static_cast<int>(in.bits(kMoveWidthBits));
+    x = in.sbits(n);
+    y = in.sbits(n);
+    if (in.overrun()) return false;
+    text.line("moveto %d,%d\n", x, y);
+  } else if (styles == 0) {
+    return !in.overrun();  // an end record: the glyph is empty
+  }
+  if ((styles & 1) && !expectField(in, fillBits, 0, "SWFFont_getShape: bad file format (was expecting fill0 = 0)"))
+    return false;
+  if ((styles & 2) && !expectField(in, fillBits, 1, "SWFFont_getShape: bad file format (was expecting fill1 = 1)"))
+    return false;
+  if ((styles & 4) && !expectField(in, lineBits, 0, "SWFFont_getShape: bad file format (was expecting line = 0)"))
+    return false;
+
+  for (;;) {
+    if (in.bits(1)) {
+      const bool straight = in.bits(1);
+      const int n = static_cast<int>(in.bits(kEdgeWidthBits)) + 2;
+      if (straight) {
+        int dx = 0, dy = 0;
+        if (in.bits(1)) {
+          dx = in.sbits(n);
+          dy = in.sbits(n);
+        } else if (in.bits(1)) {
+          dy = in.sbits(n);
+        } else {
+          dx = in.sbits(n);
+        }
+        if (in.overrun()) return false;
+        x = add(x, dx);
+        y = add(y, dy);
+        text.line("lineto %d,%d\n", x, y);
+      } else {
+        const int cx = in.sbits(n), cy = in.sbits(n), ax = in.sbits(n), ay = in.sbits(n);
+        if (in.overrun()) return false;
+        const int controlX = add(x, cx), controlY = add(y, cy);
+        x = add(controlX, ax);
+        y = add(controlY, ay);
+        text.line("curveto %d,%d %d,%d\n", controlX, controlY, x, y);
+      }
+    } else {
+      // Every later style change of a glyph is taken for a pure move.
+      const unsigned flags = in.bits(kStyleChangeFlagBits);
+      if (in.overrun()) return false;
+      if (flags == 0) return true;
+      const int n = static_cast<int>(in.bits(kMoveWidthBits));
+      x = in.sbits(n);
+      y = in.sbits(n);
+      if (in.overrun()) return false;
+      text.line("moveto %d,%d\n", x, y);
+    }
+  }
+}
+
+}  // namespace
+
+// --- loading and lifetime ------------------------------------------------------------
+
+SWFFont newSWFFont(void) {
+  SWFFont font = tulo::newRecord<SWFFont_s>();
+  SWFBlockInit(&font->block);
+  font->block.type = SWF_UNUSEDBLOCK;
+  font->block.dtor = destroyFontBlock;
+  font->name = tulo::dupString("");
+  return font;
+}
+
+SWFFont loadSWFFontFromInput(SWFInput input) {
+  if (!input) return nullptr;
+  try {
+    FontFile file;
+    if (!readFontFile(input, file)) return nullptr;
+    return buildFont(file);
+  } catch (const std::bad_alloc &) {
+    SWF_error("loadSWFFont: out of memory");
+    return nullptr;
+  }
+}
+
+SWFFont loadSWFFontFromFile(FILE *file) {
+  if (!file) return nullptr;
+  SWFInput input = newSWFInput_file(file);
+  SWFFont font = loadSWFFontFromInput(input);
+  destroySWFInput(input);
+  return font;
+}
+
+void destroySWFFont(SWFFont font) {
+  if (!font) return;
+  free(font->shapes);
+  if (font->flags & SWF_FONT_WIDECODES) {
+    if (font->codeToGlyph.wideMap)
+      for (int i = 0; i < kMapSize; ++i) free(font->codeToGlyph.wideMap[i]);
+    free(font->codeToGlyph.wideMap);
+  } else {
+    free(font->codeToGlyph.charMap);
+  }
+  free(font->bounds);
+  free(font->name);
+  if (font->flags & SWF_FONT_WIDECODES) free(font->kernTable.w);
+  else free(font->kernTable.k);
+  free(font->glyphOffset);
+  free(font->glyphToCode);
+  free(font->advances);
+  free(font);
+}
+
+const char *SWFFont_getName(SWFFont font) { return font->name; }
+
+byte SWFFont_getFlags(SWFFont font) { return font->flags; }
+
+// --- lookups and metrics ---------------------------------------------------------------
+
+int SWFFont_findGlyphCode(SWFFont font, int c) {
+  const unsigned code = static_cast<unsigned>(c) & 0xFFFF;
+  int g;
+  if (font->flags & SWF_FONT_WIDECODES) {
+    if (!font->codeToGlyph.wideMap) return -1;
+    const unsigned short *block = font->codeToGlyph.wideMap[code >> 8];
+    if (!block) return -1;
+    g = block[code & 0xFF];
+  } else {
+    if (code >= kMapSize || !font->codeToGlyph.charMap) return -1;
+    g = font->codeToGlyph.charMap[code];
+  }
+  // A code no glyph carries reads glyph 0, which a font without glyphs
+  // does not have.
+  return g < font->nGlyphs ? g : -1;
+}
+
+byte *SWFFont_findGlyph(SWFFont font, int c) {
+  const int g = SWFFont_findGlyphCode(font, c);
+  return g < 0 ? nullptr : font->glyphOffset[g];
+}
+
+SWFRect SWFFont_getGlyphBounds(SWFFont font, int glyphcode) {
+  const int g = glyphIndex(glyphcode);
+  if (g >= font->nGlyphs) {
+    SWF_error("SWFFont_getGlyphBounds: glyphcode >= nGlyphs");
+    return &gNoBounds;
+  }
+  return &font->bounds[g];
+}
+
+int SWFFont_getCharacterAdvance(SWFFont font, int glyphcode) {
+  if (!font->advances) return 0;
+  const int g = glyphIndex(glyphcode);
+  if (g >= font->nGlyphs) {
+    SWF_error("SWFFont_getCharacterAdvance: glyphcode >= nGlyphs");
+    return 0;
+  }
+  return font->advances[g];
+}
+
+int SWFFont_getCharacterKern(SWFFont font, int code1, int code2) {
+  if (font->kernCount == 0) return 0;
+  const int g1 = glyphIndex(code1), g2 = glyphIndex(code2);
+  if (g1 >= font->nGlyphs || g2 >= font->nGlyphs) {
+    SWF_error("SWFFont_getCharacterKern: glyphcode >= nGlyphs");
+    return 0;
+  }
+  return kernBetween(font, g1, g2);
+}
+
+int SWFFont_getScaledWideStringWidth(SWFFont font, const unsigned short *string, int len) {
+  if (!string || len <= 0) return 0;
+  return widthOf(font, len, [string](int i) { return static_cast<int>(string[i]); });
+}
+
+int SWFFont_getScaledStringWidth(SWFFont font, const char *string) {
+  if (!string) return 0;
+  const auto *bytes = reinterpret_cast<const unsigned char *>(string);
+  const size_t len = std::strlen(string);
+  return widthOf(font, static_cast<int>(std::min<size_t>(len, INT_MAX)), [bytes](int i) { return static_cast<int>(bytes[i]); });
+}
+
+int SWFFont_getScaledUTF8StringWidth(SWFFont font, const char *string) {
+  unsigned short *codes = nullptr;
+  const int len = UTF8ExpandString(string, &codes);
+  const int width = SWFFont_getScaledWideStringWidth(font, codes, len);
+  free(codes);
+  return width;
+}
+
+short SWFFont_getScaledAscent(SWFFont font) { return font->ascent; }
+
+short SWFFont_getScaledDescent(SWFFont font) { return font->descent; }
+
+short SWFFont_getScaledLeading(SWFFont font) { return font->leading; }
+
+char *SWFFont_getShape(SWFFont font, int c) {
+  DumpText text;
+  const int code = static_cast<int>(static_cast<unsigned>(c) & 0xFFFF);
+  const int g = SWFFont_findGlyphCode(font, code);
+  if (g < 0) {
+    SWF_warn("SWFFont_getShape: the font has no glyph for code %d", code);
+    return text.release();
+  }
+  BitReader in(font->glyphOffset[g], font->glyphOffset[g + 1]);
+  if (!dumpOutline(in, text))
+    SWF_error("SWFFont_getShape: the outline of the glyph for code %d ends without an end record", code);
+  return text.release();
+}

@@ -1,0 +1,70 @@
+/* font.h -- SWFFont: a font definition file in memory (glyph outlines, the
+ * code of each glyph, layout data) with its code-to-glyph maps.  A font is a
+ * block that never writes a tag; movies embed its glyphs through font
+ * characters. */
+#ifndef TULO_FONT_H
+#define TULO_FONT_H
+#include "blocks/block.h"
+#include "blocks/rect.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Font flag bits, laid out like the flag byte of a DefineFont2 tag. */
+enum {
+  SWF_FONT_HASLAYOUT = 0x80,
+  SWF_FONT_SHIFTJIS = 0x40,
+  SWF_FONT_SMALLTEXT = 0x20,
+  SWF_FONT_ANSI = 0x10,
+  SWF_FONT_WIDEOFFSETS = 0x08, /* never set on a font: the font character decides */
+  SWF_FONT_WIDECODES = 0x04,   /* 16-bit codes: wideMap and kernInfo16 */
+  SWF_FONT_ITALIC = 0x02,
+  SWF_FONT_BOLD = 0x01
+};
+
+/* A kerning pair.  The fields are named codes, but every lookup compares
+ * them with glyph indices: the left glyph, the right glyph, and the
+ * adjustment added to the advance between them. */
+struct kernInfo {
+  byte code1;
+  byte code2;
+  short adjustment;
+};
+
+struct kernInfo16 {
+  unsigned short code1;
+  unsigned short code2;
+  short adjustment;
+};
+
+struct SWFFont_s {
+  struct SWFBlock_s block;       /* SWF_UNUSEDBLOCK; destroy hook only */
+  char *name;                    /* NUL-terminated, owned */
+  byte flags;                    /* SWF_FONT_* */
+  int nGlyphs;
+  unsigned short *glyphToCode;   /* nGlyphs codes */
+  byte **glyphOffset;            /* nGlyphs + 1 pointers into shapes: glyph
+                                    i is glyphOffset[i] .. glyphOffset[i+1] */
+  byte *shapes;                  /* the outlines, back to back */
+  short *advances;               /* nGlyphs, may be null */
+  struct SWFRect_s *bounds;      /* nGlyphs records, inline */
+  union {
+    byte *charMap;               /* 256 glyph indices */
+    unsigned short **wideMap;    /* 256 blocks of 256, a block null until a
+                                    code with its high byte exists */
+  } codeToGlyph;                 /* wideMap with SWF_FONT_WIDECODES */
+  short ascent;
+  short descent;
+  short leading;
+  unsigned short kernCount;
+  union {
+    struct kernInfo *k;
+    struct kernInfo16 *w;        /* with SWF_FONT_WIDECODES */
+  } kernTable;                   /* null when kernCount is 0 */
+};
+
+#ifdef __cplusplus
+}
+#endif
+#endif
