@@ -752,6 +752,62 @@ void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name);
  * and forgets them.  Does nothing without pending exports. */
 void SWFMovie_writeExports(SWFMovie movie);
 
+/* Imports.  A placeholder stands in a movie for an asset that another SWF
+ * file exports by name: it has the next character id and is placed or used
+ * like what it stands for, but writes no tag of its own; the movie's
+ * ImportAssets tag for that file defines its id.  A tag is written where the
+ * first placeholder that needs it is added to the movie (itself, or in a
+ * clip, button or text field), before it, and lists every asset registered
+ * with it up to the writing of the file; a tag that no placed character
+ * needs is not written.  File and asset names are written as given (the
+ * file name is a URL, relative to the importing movie's); written into a
+ * version-6 movie, one that is not UTF-8 is reported through SWF_warn.
+ *
+ * The ImportAssets tags and the font placeholders belong to the movie that
+ * made them and are destroyed with it; a clip placeholder is the caller's,
+ * like any character.  A placeholder depends on the tag of the movie that
+ * made it: that movie must outlive every use of the placeholder.  Shown in
+ * another movie (directly or in a clip), a placeholder is imported there
+ * too: that movie registers the same file, name and id with an ImportAssets
+ * tag of its own.
+ *
+ * Writing a movie fixes its tags: an asset registered with the movie
+ * afterwards goes into a new tag for the same file, which the next file
+ * holds as well as the first. */
+
+/* Registers (filename, name, id) with the movie's ImportAssets tag for
+ * filename (compared byte for byte), creating the tag when the movie has
+ * none for the file that can still take items (none, or the last one was
+ * written already or holds 65535 items), and returns the tag.  The tag is
+ * not put among the movie's tags here.  A null name or file name counts as
+ * the empty one. */
+SWFImportBlock SWFMovie_addImport(SWFMovie movie, const char *filename, const char *name, int id);
+/* A placeholder (code SWF_DEFINESPRITE, the next character id) for the clip
+ * that filename exports under name, registered with SWFMovie_addImport.  The
+ * caller destroys it (destroySWFBlock) after the movies that use it; the
+ * SWFMovieClip_* and SWFSprite_* operations refuse it. */
+SWFCharacter SWFMovie_importCharacter(SWFMovie movie, const char *filename, const char *name);
+/* A font placeholder (newSWFDummyFontCharacter) for the font that filename
+ * exports under name, registered with SWFMovie_addImport; text fields take
+ * it as their font.  The movie owns it. */
+SWFFontCharacter SWFMovie_importFont(SWFMovie movie, const char *filename, const char *name);
+
+/* The ImportAssets tag: a copy of filename (null counts as ""), no items.
+ * Its movie makes it through SWFMovie_addImport. */
+SWFImportBlock newSWFImportBlock(const char *filename);
+/* Completion hook: the body length, strlen(filename) + 3 plus strlen(name) +
+ * 3 per item. */
+int completeSWFImportBlock(SWFBlock block);
+/* Writes the body: the file name and a 0, UI16 item count, then per item
+ * UI16 id and the name and a 0. */
+void writeSWFImportBlockToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+/* Frees the file name, the items and the tag. */
+void destroySWFImportBlock(SWFImportBlock block);
+/* Completion hook of the placeholders: turns the block into
+ * SWF_UNUSEDBLOCK and returns -2, so that it counts 0 bytes and writes
+ * nothing. */
+int completeSWFImportCharacter(SWFBlock block);
+
 /* -- shapes: SWFShape_* --------------------------------------------------- */
 
 /* A shape is the DefineShape3 character.  While open it records, in twips
