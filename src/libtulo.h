@@ -1244,6 +1244,13 @@ int UTF8ExpandString(const char *string, unsigned short **outstr);
  * character. */
 int UTF8Length(const char *string);
 
+/* The placeholder of a font imported from another movie, made by
+ * SWFMovie_importFont: the next character id, code SWF_DEFINEFONT, the
+ * completion hook completeSWFImportCharacter (it writes nothing), flags 0x80,
+ * one glyph, no font and no code table.  Text fields recognise it by its
+ * code. */
+SWFFontCharacter newSWFDummyFontCharacter(void);
+
 /* -- sounds --------------------------------------------------------------- */
 
 /* -- actions: compileSWFActionCode and the bytecode buffer ---------------- */

@@ -672,3 +672,20 @@ char *SWFFont_getShape(SWFFont font, int c) {
     SWF_error("SWFFont_getShape: the outline of the glyph for code %d ends without an end record", code);
   return text.release();
 }
+
+// --- the placeholder of an imported font ------------------------------------------------
+
+SWFFontCharacter newSWFDummyFontCharacter(void) {
+  SWFFontCharacter fc = tulo::newRecord<SWFFontCharacter_s>();
+  SWFCharacterInit(&fc->character);
+  fc->character.id = SWFCharacter_nextID();
+  fc->character.block.type = SWF_DEFINEFONT;
+  // The ImportAssets tag defines the id; the placeholder writes nothing.
+  fc->character.block.complete = completeSWFImportCharacter;
+  fc->font = nullptr;
+  fc->flags = SWF_FONT_HASLAYOUT;
+  fc->textList = nullptr;
+  fc->nGlyphs = 1;
+  fc->codeTable = nullptr;
+  return fc;
+}

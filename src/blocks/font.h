@@ -5,6 +5,7 @@
 #ifndef TULO_FONT_H
 #define TULO_FONT_H
 #include "blocks/block.h"
+#include "blocks/character.h"
 #include "blocks/rect.h"
 
 #ifdef __cplusplus
@@ -62,6 +63,24 @@ struct SWFFont_s {
     struct kernInfo *k;
     struct kernInfo16 *w;        /* with SWF_FONT_WIDECODES */
   } kernTable;                   /* null when kernCount is 0 */
+};
+
+/* A node of a font character's list of the text records that use it. */
+struct textList {
+  struct textList *next;
+  SWFTextRecord text;
+};
+
+/* The character through which a movie embeds a font (DefineFont2), or with
+ * the code SWF_DEFINEFONT the placeholder of a font imported from another
+ * movie, which has no font. */
+struct SWFFontCharacter_s {
+  struct SWFCharacter_s character;
+  SWFFont font;                /* not owned */
+  byte flags;                  /* DefineFont2 flag byte to write */
+  struct textList *textList;   /* nodes owned, records not */
+  int nGlyphs;
+  unsigned short *codeTable;   /* owned */
 };
 
 #ifdef __cplusplus

@@ -504,3 +504,18 @@ TEST_F(FontTest, LoadsFromAPipe) {
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(SWFFont_getScaledStringWidth(font.get(), "BA"), 755);
 }
+
+// The stand-in for a font of another file: tag code 10 and one glyph (text
+// fields size their glyph indices from it), nothing written.
+TEST_F(FontTest, DummyFontCharacterWritesNothing) {
+  SWFFontCharacter dummy = newSWFDummyFontCharacter();
+  SWFBlock block = &dummy->character.block;
+  EXPECT_EQ(SWFCharacter_getID(&dummy->character), 1);
+  EXPECT_EQ(SWFBlock_getType(block), SWF_DEFINEFONT);
+  EXPECT_EQ(dummy->nGlyphs, 1);
+  EXPECT_EQ(dummy->flags, 0x80);
+  EXPECT_EQ(dummy->font, nullptr);
+  EXPECT_EQ(completeSWFBlock(block), 0);
+  EXPECT_EQ(blockHex(block), "");
+  destroySWFCharacter(&dummy->character);
+}
