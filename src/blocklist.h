@@ -16,11 +16,23 @@ struct SWFBlockListEntry {
 /* Every block the list has taken, for the membership test; opaque. */
 struct SWFBlockListIndex;
 
+/* How a movie's list defines an import placeholder: the movie names the
+ * ImportAssets tag of its own that must come before the placeholder
+ * (registering it when another movie made the placeholder), or null. */
+typedef SWFBlock (*SWFBlockListImportMethod)(SWFCharacter placeholder, void *data);
+
 struct SWFBlockList_s {
   struct SWFBlockListEntry *blocks;
   int nBlocks;
   struct SWFBlockListIndex *index;  /* owned; kept when the entries are handed on */
+  SWFBlockListImportMethod importMethod;  /* a movie's list only */
+  void *importData;
 };
+
+/* From now on the list defines import placeholders with the tags method
+ * names, and never takes the tag a placeholder depends on (the tag of the
+ * movie that made it) as a dependency. */
+void SWFBlockList_setImportMethod(SWFBlockList list, SWFBlockListImportMethod method, void *data);
 
 /* Appends a block that the list destroys with itself, character or not: the
  * shape a movie makes to show a bitmap added to it directly, which no host
