@@ -760,8 +760,9 @@ void SWFMovie_writeExports(SWFMovie movie);
  * clip, button or text field), before it, and lists every asset registered
  * with it up to the writing of the file; a tag that no placed character
  * needs is not written.  File and asset names are written as given (the
- * file name is a URL, relative to the importing movie's); written into a
- * version-6 movie, one that is not UTF-8 is reported through SWF_warn.
+ * file name is a URL, which the player resolves like the movie's other
+ * URLs); written into a version-6 movie, one that is not UTF-8 is reported
+ * through SWF_warn.
  *
  * The ImportAssets tags and the font placeholders belong to the movie that
  * made them and are destroyed with it; a clip placeholder is the caller's,
