@@ -454,14 +454,13 @@ bool expectField(BitReader &in, int width, unsigned want, const char *message) {
   return true;
 }
 
-// Writes the outline's records as text.  Returns false when the outline's
-// bytes end before its end record; the text then holds the records that
-// were whole.
-bool dumpOutline(BitReader &in, DumpText &text) {
+// The outline's records; false when its bytes end before its end record.
+bool readOutline(BitReader &in, const char *operation, std::vector<tulo::GlyphRecord> &records) {
+  using tulo::GlyphRecord;
   const int fillBits = static_cast<int>(in.bits(kShapeIndexBits));
-  if (fillBits != 1) SWF_error("SWFFont_getShape: bad file format (was expecting fill bits = 1)");
+  if (fillBits != 1) SWF_error("%s: bad file format (was expecting fill bits = 1)", operation);
   const int lineBits = static_cast<int>(in.bits(kShapeIndexBits));
-  if (lineBits > 1) SWF_error("SWFFont_getShape: bad file format (was expecting line bits = 0)");
+  if (lineBits > 1) SWF_error("%s: bad file format (was expecting line bits = 0)", operation);
 
   in.bits(2);  // the record type and new-styles bits
   const unsigned styles = in.bits(3);  // line, fill 1, fill 0
@@ -472,9 +471,11 @@ bool dumpOutline(BitReader &in, DumpText &text) {
     x = in.sbits(n);
     y = in.sbits(n);
     if (in.overrun()) return false;
-    text.line("moveto %d,%d\n", x, y);
+    records.push_back({GlyphRecord::MoveTo, x, y, 0, 0});
   } else if (styles == 0) {
     return !in.overrun();  // an end record: the glyph is empty
+  } else {
+    records.push_back({GlyphRecord::Start, 0, 0, 0, 0});
   }
   if ((styles & 1) && !expectField(in, fillBits, 0, "SWFFont_getShape: bad file format (was expecting fill0 = 0)"))
     return false;
@@ -500,14 +501,14 @@ bool dumpOutline(BitReader &in, DumpText &text) {
         if (in.overrun()) return false;
         x = add(x, dx);
         y = add(y, dy);
-        text.line("lineto %d,%d\n", x, y);
+        records.push_back({GlyphRecord::LineTo, x, y, 0, 0});
       } else {
         const int cx = in.sbits(n), cy = in.sbits(n), ax = in.sbits(n), ay = in.sbits(n);
         if (in.overrun()) return false;
         const int controlX = add(x, cx), controlY = add(y, cy);
         x = add(controlX, ax);
         y = add(controlY, ay);
-        text.line("curveto %d,%d %d,%d\n", controlX, controlY, x, y);
+        records.push_back({GlyphRecord::CurveTo, x, y, controlX, controlY});
       }
     } else {
       // Every later style change of a glyph is taken for a pure move.
@@ -518,7 +519,7 @@ bool dumpOutline(BitReader &in, DumpText &text) {
       x = in.sbits(n);
       y = in.sbits(n);
       if (in.overrun()) return false;
-      text.line("moveto %d,%d\n", x, y);
+      records.push_back({GlyphRecord::MoveTo, x, y, 0, 0});
     }
   }
 }
@@ -667,11 +668,32 @@ char *SWFFont_getShape(SWFFont font, int c) {
     SWF_warn("SWFFont_getShape: the font has no glyph for code %d", code);
     return text.release();
   }
-  BitReader in(font->glyphOffset[g], font->glyphOffset[g + 1]);
-  if (!dumpOutline(in, text))
-    SWF_error("SWFFont_getShape: the outline of the glyph for code %d ends without an end record", code);
+  std::vector<tulo::GlyphRecord> records;
+  const bool whole = tulo::readGlyphOutline(font, g, "SWFFont_getShape", records);
+  for (const tulo::GlyphRecord &r : records) {
+    switch (r.kind) {
+      case tulo::GlyphRecord::Start: break;  // the origin, no record of its own
+      case tulo::GlyphRecord::MoveTo: text.line("moveto %d,%d\n", r.x, r.y); break;
+      case tulo::GlyphRecord::LineTo: text.line("lineto %d,%d\n", r.x, r.y); break;
+      case tulo::GlyphRecord::CurveTo: text.line("curveto %d,%d %d,%d\n", r.controlX, r.controlY, r.x, r.y); break;
+    }
+  }
+  if (!whole) SWF_error("SWFFont_getShape: the outline of the glyph for code %d ends without an end record", code);
   return text.release();
 }
+
+namespace tulo {
+
+bool readGlyphOutline(SWFFont font, int glyph, const char *operation, std::vector<GlyphRecord> &records) {
+  BitReader in(font->glyphOffset[glyph], font->glyphOffset[glyph + 1]);
+  try {
+    return readOutline(in, operation, records);
+  } catch (const std::bad_alloc &) {
+    outOfMemory();
+  }
+}
+
+}  // namespace tulo
 
 // --- the placeholder of an imported font ------------------------------------------------
 
