@@ -934,6 +934,35 @@ int SWFShape_drawCubicTo(SWFShape shape, float bx, float by, float cx, float cy,
 int SWFShape_drawCubic(SWFShape shape, float bx, float by, float cx, float cy,
                        float dx, float dy);
 
+/* Glyph outlines.  The outline of the font's glyph for character code c
+ * (low 16 bits) is drawn with the glyph's origin at the pen, each glyph
+ * point (x, y) at the pen plus (x * size / 1024, y * size / 1024) twips,
+ * truncated toward zero: size twips per 1024 font units, the font's nominal
+ * height.  It adds moves, lines and curves with the fill and line styles the
+ * shape has selected; the glyph's own selections only have to be the ones
+ * font files hold (fill index width 1 and fill 1 set, line width 0; 1 is
+ * accepted), otherwise "SWFShape_drawGlyph: bad file format (was expecting
+ * ...)" or "SWFFont_getShape: bad file format (was expecting ...)" is
+ * reported through SWF_error and the outline drawn as read.  Afterwards the
+ * pen is back where it was.  An empty glyph draws nothing.
+ *
+ * Nothing is drawn, and the shape stays as it was, for a code the font has
+ * no glyph for (warned: "<operation>: the font has no glyph for code N;
+ * nothing is drawn"), for an outline whose bytes end before its end record
+ * ("<operation>: the outline of the glyph for code N ends without an end
+ * record; nothing is drawn") and for a glyph whose points would leave the
+ * range of twips at that size (reported through SWF_error).  The outline is
+ * never read beyond the glyph's bytes.  Like every drawing operation, these
+ * leave a completed shape alone (with a warning). */
+/* SWFShape_drawScaledGlyph(shape, font, c, 1024). */
+void SWFShape_drawGlyph(SWFShape shape, SWFFont font, int c);
+/* size in user units times Tulo_scale, truncated toward zero; size 0 means
+ * 1024 twips, as drawGlyph.  A product that is not finite, or beyond the
+ * int range, is reported and nothing is drawn. */
+void SWFShape_drawSizedGlyph(SWFShape shape, SWFFont font, int c, int size);
+/* size twips per 1024 font units; negative sizes mirror the glyph. */
+void SWFShape_drawScaledGlyph(SWFShape shape, SWFFont font, int c, int size);
+
 /* -- fill styles, line styles, gradients, fills --------------------------- */
 
 /* Fill kinds: the SWF fill style type byte. */

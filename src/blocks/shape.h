@@ -96,5 +96,11 @@ void SWFShape_writeShapeRecord(SWFShape shape, ShapeRecord record);
 
 #ifdef __cplusplus
 }
+
+namespace tulo {
+// The glyph replay behind the three glyph operations; reports name
+// operation.
+void drawGlyph(SWFShape shape, SWFFont font, int c, int size, const char *operation);
+}  // namespace tulo
 #endif
 #endif
