@@ -1278,7 +1278,7 @@ int UTF8Length(const char *string);
  * SWFMovie_importFont: the next character id, code SWF_DEFINEFONT, the
  * completion hook completeSWFImportCharacter (it writes nothing), flags 0x80,
  * one glyph, no font and no code table.  Text fields recognise it by its
- * code. */
+ * code.  destroySWFBlock releases it. */
 SWFFontCharacter newSWFDummyFontCharacter(void);
 
 /* -- sounds --------------------------------------------------------------- */

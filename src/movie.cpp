@@ -158,7 +158,7 @@ void destroySWFMovie(SWFMovie movie) {
   // alone: they are this movie's.
   for (int i = 0; i < movie->nImports; ++i) destroySWFImportBlock(movie->imports[i]);
   free(movie->imports);
-  for (int i = 0; i < movie->nFontPlaceholders; ++i) destroySWFCharacter(&movie->fontPlaceholders[i]->character);
+  for (int i = 0; i < movie->nFontPlaceholders; ++i) destroySWFBlock(&movie->fontPlaceholders[i]->character.block);
   free(movie->fontPlaceholders);
   free(movie);
 }

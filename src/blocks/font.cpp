@@ -697,6 +697,13 @@ bool readGlyphOutline(SWFFont font, int glyph, const char *operation, std::vecto
 
 // --- the placeholder of an imported font ------------------------------------------------
 
+namespace {
+
+// A placeholder has a dependency array (its import tag) to release.
+void destroyDummyFontCharacterHook(SWFBlock block) { destroySWFCharacter(reinterpret_cast<SWFCharacter>(block)); }
+
+}  // namespace
+
 SWFFontCharacter newSWFDummyFontCharacter(void) {
   SWFFontCharacter fc = tulo::newRecord<SWFFontCharacter_s>();
   SWFCharacterInit(&fc->character);
@@ -704,6 +711,7 @@ SWFFontCharacter newSWFDummyFontCharacter(void) {
   fc->character.block.type = SWF_DEFINEFONT;
   // The ImportAssets tag defines the id; the placeholder writes nothing.
   fc->character.block.complete = completeSWFImportCharacter;
+  fc->character.block.dtor = destroyDummyFontCharacterHook;
   fc->font = nullptr;
   fc->flags = SWF_FONT_HASLAYOUT;
   fc->textList = nullptr;

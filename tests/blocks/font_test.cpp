@@ -517,5 +517,5 @@ TEST_F(FontTest, DummyFontCharacterWritesNothing) {
   EXPECT_EQ(dummy->font, nullptr);
   EXPECT_EQ(completeSWFBlock(block), 0);
   EXPECT_EQ(blockHex(block), "");
-  destroySWFCharacter(&dummy->character);
+  destroySWFBlock(block);
 }
