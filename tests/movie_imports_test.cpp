@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fakecharacter.hpp"
+#include "fontfixtures.hpp"
 #include "movie.h"
 #include "swfcheck.hpp"
 #include "testutil.hpp"
@@ -239,6 +240,27 @@ TEST_F(MovieImportsTest, Exports) {
     EXPECT_TRUE(capture.errors().empty());
     EXPECT_TRUE(capture.warnings().empty());
   }
+}
+
+// A font character the movie made for a font is exported under its id,
+// after its definition (48 << 6 = 0xC00 + 10: id 1, flags 0, language 0,
+// name "F", no glyphs, an offset table of one entry, 2).
+TEST_F(MovieImportsTest, FontCharacterIsExported) {
+  MessageCapture capture;
+  tulotest::FontSpec spec;
+  spec.name = "F";
+  spec.glyphs = {{'A', "10 00"}};
+  spec.layout = false;
+  tulotest::OwnedFont font(tulotest::loadFontBytes(tulotest::fontFile(spec)));
+  ASSERT_NE(font, nullptr);
+  MoviePtr movie(newSWFMovie());
+  SWFFontCharacter fc = SWFMovie_addFont(movie.get(), font.get());
+  SWFMovie_addExport(movie.get(), SWFBLOCK(fc), "f");
+  const Bytes file = movieBytes(movie.get());
+  EXPECT_EQ(tagsHex(file), "0A 0C 01 00 00 00 01 46 00 00 02 00 06 0E 01 00 01 00 66 00 40 00 00 00");
+  EXPECT_TRUE(tulotest::wellFormedMovie(file));
+  EXPECT_TRUE(capture.errors().empty());
+  EXPECT_TRUE(capture.warnings().empty());
 }
 
 // A font character is made for one movie, whose list owns it and which no

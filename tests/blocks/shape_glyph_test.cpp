@@ -15,6 +15,7 @@
 
 #include "blocks/font.h"
 #include "blocks/shape.h"
+#include "fontfixtures.hpp"
 #include "shapes.hpp"
 
 using tulotest::blockHex;
@@ -109,31 +110,15 @@ class Glyph {
   int nbits_ = 0;
 };
 
-// A font definition file without layout whose glyphs carry the codes 'A',
-// 'B', ... in order.
-Bytes fontFile(const std::vector<Bytes> &glyphs) {
-  const size_t n = glyphs.size();
-  Bytes f = {0, 0, 0, 0, 0, 0, 1, 'G', uint8_t(n), uint8_t(n >> 8)};
-  size_t offset = (n + 1) * 2;
-  for (size_t i = 0; i <= n; ++i) {
-    f.push_back(uint8_t(offset));
-    f.push_back(uint8_t(offset >> 8));
-    if (i < n) offset += glyphs[i].size();
-  }
-  for (const Bytes &g : glyphs) f.insert(f.end(), g.begin(), g.end());
-  for (size_t i = 0; i < n; ++i) f.push_back(uint8_t('A' + i));
-  return f;
-}
+using FontPtr = tulotest::OwnedFont;
 
-struct FontDeleter { void operator()(SWFFont f) const { destroySWFFont(f); } };
-using FontPtr = std::unique_ptr<SWFFont_s, FontDeleter>;
-
+// A font without layout whose glyphs carry the codes 'A', 'B', ... in order.
 FontPtr loadFont(const std::vector<Bytes> &glyphs) {
-  Bytes file = fontFile(glyphs);
-  SWFInput in = newSWFInput_buffer(file.data(), int(file.size()));
-  FontPtr font(loadSWFFontFromInput(in));
-  destroySWFInput(in);
-  return font;
+  tulotest::FontSpec spec;
+  spec.name = "G";
+  spec.layout = false;
+  for (size_t i = 0; i < glyphs.size(); ++i) spec.glyphs.push_back({unsigned('A' + i), tulotest::hex(glyphs[i])});
+  return FontPtr(tulotest::loadFontBytes(tulotest::fontFile(spec)));
 }
 
 // One call the replay must make, in twips.
