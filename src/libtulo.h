@@ -742,14 +742,19 @@ void SWFMovieClip_nextFrame(SWFMovieClip clip);
 
 /* -- exports, imports and fonts of a movie -------------------------------- */
 
-/* Exports a movie clip (SWF_DEFINESPRITE) or font character
- * (SWF_DEFINEFONT2) under a copy of name; any other block is ignored.  The
- * exports are written when the file is produced; in a version-6 movie a name
- * that is not UTF-8 is reported through SWF_warn and written as given. */
+/* Exports a movie clip (SWF_DEFINESPRITE, also a clip placeholder) or font
+ * character (SWF_DEFINEFONT2) under a copy of name; any other block, and
+ * null, is ignored.  The exports are written when the file is produced; in a
+ * version-6 movie a name that is not UTF-8 is reported through SWF_warn and
+ * written as given. */
 void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name);
 /* Defines every exported character not yet defined (after its
  * dependencies), then appends one ExportAssets tag for the pending exports
- * and forgets them.  Does nothing without pending exports. */
+ * and forgets them.  Does nothing without pending exports.  A character this
+ * movie cannot define (a font character that another movie made) is left
+ * out of the tag: "SWFMovie_addExport: the character with id N belongs to
+ * another movie and is not defined in this one; its export "name" is left
+ * out" (SWF_warn). */
 void SWFMovie_writeExports(SWFMovie movie);
 
 /* Imports.  A placeholder stands in a movie for an asset that another SWF
