@@ -34,6 +34,7 @@ void BM_Circles(benchmark::State &state) {
 BENCHMARK(BM_Circles);
 
 void BM_Cubic(benchmark::State &state) {
+  const int saved = Tulo_cubicThreshold;
   Tulo_setCubicThreshold(static_cast<int>(state.range(0)));
   int pieces = 0;
   for (auto _ : state) {
@@ -44,9 +45,10 @@ void BM_Cubic(benchmark::State &state) {
     destroySWFShape(shape);
   }
   state.counters["pieces"] = pieces;
-  Tulo_setCubicThreshold(10000);
+  Tulo_setCubicThreshold(saved);
 }
-BENCHMARK(BM_Cubic)->Arg(10000)->Arg(100)->Arg(1);
+// 10 is the default.
+BENCHMARK(BM_Cubic)->Arg(10000)->Arg(100)->Arg(10)->Arg(1);
 
 void BM_Morph(benchmark::State &state) {
   for (auto _ : state) {

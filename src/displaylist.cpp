@@ -17,6 +17,9 @@
 namespace {
 
 constexpr float kRatioScale = 65535.0f;  // ratio 1.0 in the tag's UI16
+// Depths and clip depths are UI16 fields of the placement tags.
+constexpr int kMaxDepth = 0xFFFF;
+
 
 SWFDisplayList newList(byte isSprite) {
   SWFDisplayList list = tulo::newRecord<SWFDisplayList_s>();
@@ -25,6 +28,7 @@ SWFDisplayList newList(byte isSprite) {
   list->tail = nullptr;
   list->isSprite = isSprite;
   list->depth = 0;
+  list->unplaced = nullptr;
   return list;
 }
 
@@ -38,11 +42,18 @@ void ensureBlock(SWFDisplayItem item) {
   if (!isNew(item)) SWFPlaceObject2Block_setMove(item->block);
 }
 
-// Runs a position change and hands the rebuilt matrix to the placement.
-template <class Change> void transform(SWFDisplayItem item, Change change) {
+// Hands an accepted position change to the item and its placement.  A
+// refused change was reported and leaves no placement behind.
+void commit(SWFDisplayItem item, bool accepted, const tulo::PositionChange &change) {
+  if (!accepted) return;
   ensureBlock(item);
-  change(item->position);
+  tulo::applyChange(item->position, change);
   SWFPlaceObject2Block_setMatrix(item->block, item->matrix);
+}
+
+template <class Edit> void transform(SWFDisplayItem item, const char *operation, Edit edit) {
+  tulo::PositionChange change;
+  commit(item, tulo::planEdit(item->position, operation, edit, &change), change);
 }
 
 }  // namespace
@@ -64,11 +75,12 @@ void destroySWFDisplayItem(SWFDisplayItem item) {
 
 void destroySWFDisplayList(SWFDisplayList list) {
   if (!list) return;
-  SWFDisplayItem item = list->head;
-  while (item) {
-    SWFDisplayItem next = item->next;
-    destroySWFDisplayItem(item);
-    item = next;
+  for (SWFDisplayItem chain : {list->head, list->unplaced}) {
+    while (chain) {
+      SWFDisplayItem next = chain->next;
+      destroySWFDisplayItem(chain);
+      chain = next;
+    }
   }
   free(list);
 }
@@ -77,11 +89,26 @@ SWFDisplayItem SWFDisplayList_add(SWFDisplayList list, SWFCharacter character) {
   SWFDisplayItem item = tulo::newRecord<SWFDisplayItem_s>();
   item->next = nullptr;
   item->flags = ITEM_NEW;
-  item->depth = ++list->depth;
   item->character = character;
   item->matrix = newSWFMatrix(0, 0, 0, 0, 0, 0);  // written as the identity
   item->position = newSWFPosition(item->matrix);
   item->list = list;
+  if (character && SWFCharacter_getID(character) == 0) {
+    // Made after the ids ran out: a placement would name id 0, which no
+    // tag defines.  The host still gets an item to work on; it stands
+    // apart from the timeline, so no frame ever writes it.
+    SWF_error("SWFDisplayList_add: the character has no id; it is not placed");
+    item->depth = 0;
+    item->next = list->unplaced;
+    list->unplaced = item;
+    return item;
+  }
+  if (list->depth < kMaxDepth) {
+    item->depth = ++list->depth;
+  } else {
+    SWF_warn("SWFDisplayList_add: no depth above 65535 is left; the item shares depth 65535");
+    item->depth = kMaxDepth;
+  }
   item->block = newSWFPlaceObject2Block(item->depth);
   SWFPlaceObject2Block_setCharacter(item->block, character);
   SWFPlaceObject2Block_setMatrix(item->block, item->matrix);
@@ -142,50 +169,52 @@ void SWFDisplayList_writeBlocks(SWFDisplayList list, SWFBlockList blocklist) {
 }
 
 void SWFDisplayItem_move(SWFDisplayItem item, float x, float y) {
-  transform(item, [&](SWFPosition p) { SWFPosition_move(p, x, y); });
+  transform(item, __func__, tulo::moveBy(x, y));
 }
 
 void SWFDisplayItem_moveTo(SWFDisplayItem item, float x, float y) {
-  transform(item, [&](SWFPosition p) { SWFPosition_moveTo(p, x, y); });
+  transform(item, __func__, tulo::moveTo(x, y));
 }
 
 void SWFDisplayItem_rotate(SWFDisplayItem item, float degrees) {
-  transform(item, [&](SWFPosition p) { SWFPosition_rotate(p, degrees); });
+  transform(item, __func__, tulo::rotateBy(degrees));
 }
 
 void SWFDisplayItem_rotateTo(SWFDisplayItem item, float degrees) {
-  transform(item, [&](SWFPosition p) { SWFPosition_rotateTo(p, degrees); });
+  transform(item, __func__, tulo::rotateTo(degrees));
 }
 
 void SWFDisplayItem_scale(SWFDisplayItem item, float xScale, float yScale) {
-  transform(item, [&](SWFPosition p) { SWFPosition_scaleXY(p, xScale, yScale); });
+  transform(item, __func__, tulo::scaleBy(xScale, yScale));
 }
 
 void SWFDisplayItem_scaleTo(SWFDisplayItem item, float xScale, float yScale) {
-  transform(item, [&](SWFPosition p) { SWFPosition_scaleXYTo(p, xScale, yScale); });
+  transform(item, __func__, tulo::scaleTo(xScale, yScale));
 }
 
 void SWFDisplayItem_skewX(SWFDisplayItem item, float x) {
-  transform(item, [&](SWFPosition p) { SWFPosition_skewX(p, x); });
+  transform(item, __func__, tulo::skewXBy(x));
 }
 
 void SWFDisplayItem_skewXTo(SWFDisplayItem item, float x) {
-  transform(item, [&](SWFPosition p) { SWFPosition_skewXTo(p, x); });
+  transform(item, __func__, tulo::skewXTo(x));
 }
 
 void SWFDisplayItem_skewY(SWFDisplayItem item, float y) {
-  transform(item, [&](SWFPosition p) { SWFPosition_skewY(p, y); });
+  transform(item, __func__, tulo::skewYBy(y));
 }
 
 void SWFDisplayItem_skewYTo(SWFDisplayItem item, float y) {
-  transform(item, [&](SWFPosition p) { SWFPosition_skewYTo(p, y); });
+  transform(item, __func__, tulo::skewYTo(y));
 }
 
 void SWFDisplayItem_setMatrix(SWFDisplayItem item, float a, float b, float c, float d, float x, float y) {
-  transform(item, [&](SWFPosition p) { SWFPosition_setMatrix(p, a, b, c, d, x, y); });
+  tulo::PositionChange change;
+  commit(item, tulo::planMatrix(item->position, __func__, a, b, c, d, x, y, &change), change);
 }
 
 void SWFDisplayItem_setDepth(SWFDisplayItem item, int depth) {
+  depth = tulo::checkedUI16(__func__, "depth", depth);
   ensureBlock(item);
   item->depth = depth;
   // A placement pending for an item placed earlier keeps the old depth.
@@ -198,6 +227,7 @@ void SWFDisplayItem_setName(SWFDisplayItem item, const char *name) {
 }
 
 void SWFDisplayItem_setMaskLevel(SWFDisplayItem item, int masklevel) {
+  masklevel = tulo::checkedUI16(__func__, "clip depth", masklevel);
   ensureBlock(item);
   if (isNew(item)) SWFPlaceObject2Block_setMaskLevel(item->block, masklevel);
 }
@@ -208,6 +238,13 @@ void SWFDisplayItem_endMask(SWFDisplayItem item) {
 }
 
 void SWFDisplayItem_setRatio(SWFDisplayItem item, float ratio) {
+  if (!tulo::allFinite(__func__, {ratio})) return;
+  if (ratio < 0 || ratio > 1) {
+    const float pinned = ratio < 0 ? 0.0f : 1.0f;
+    // Beyond 1 the UI16 field would wrap: 1.01 would morph back to 0.01.
+    SWF_warn("SWFDisplayItem_setRatio: ratio %g is outside 0 to 1; %g is used", ratio, pinned);
+    ratio = pinned;
+  }
   ensureBlock(item);
   SWFPlaceObject2Block_setRatio(item->block, static_cast<int>(std::floor(ratio * kRatioScale + 0.5)));
 }
@@ -223,6 +260,7 @@ void SWFDisplayItem_setColorAdd(SWFDisplayItem item, int r, int g, int b, int a)
 }
 
 void SWFDisplayItem_setColorMult(SWFDisplayItem item, float r, float g, float b, float a) {
+  if (!tulo::allFinite(__func__, {r, g, b, a})) return;
   ensureBlock(item);
   SWFPlaceObject2Block_setColorMult(item->block, r, g, b, a);
 }

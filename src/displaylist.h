@@ -12,7 +12,10 @@ struct SWFDisplayList_s {
   SWFDisplayItem head;
   SWFDisplayItem tail;
   byte isSprite;
-  int depth;                   /* last depth handed out */
+  int depth;                   /* last depth handed out, at most 65535 */
+  /* Items of characters without an id, which are never placed: kept only
+   * so that the host's handles stay valid until the list is destroyed. */
+  SWFDisplayItem unplaced;
 };
 
 /* Item flags */

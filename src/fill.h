@@ -11,6 +11,8 @@ extern "C" {
 struct SWFFill_s {
   SWFFillStyle fillstyle;  /* not owned: the shape owns its styles */
   SWFPosition position;    /* owned, writes into the style's matrix */
+  SWFBlock owner;          /* the shape whose header shows the matrix, when
+                              the handle came from it; null otherwise */
 };
 
 #ifdef __cplusplus

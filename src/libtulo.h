@@ -20,7 +20,7 @@
  *   - Failures are reported through the process-wide callbacks SWF_error and
  *     SWF_warn.  A host may install handlers that return; the library then
  *     goes on in a defined state.  The default error handler prints the
- *     message on standard output and ends the process with status 1.
+ *     message on standard error and ends the process with status 1.
  *   - The library is single-threaded and not reentrant.
  *
  * A character handle (SWFShape, SWFBitmap, ...) is passed to the generic
@@ -125,22 +125,34 @@ typedef void (*SWFMsgFunc)(const char *msg, ...);
 extern int SWF_versionNum;
 /* Twips per user unit, 20.0 by default. */
 extern float Tulo_scale;
-/* Error threshold of the cubic-to-quadratic approximation, 10000 by default. */
+/* Error threshold of the cubic-to-quadratic approximation in twips, 10 by
+ * default (half a pixel at the default scale): a quadratic piece whose
+ * distance from the cubic, measured at the piece's middle, exceeds it is
+ * halved.  At the default every piece stays within about 11 twips of the
+ * cubic along its whole length, inside one pixel.  Values below 1 count as 1. */
 extern int Tulo_cubicThreshold;
 extern SWFMsgFunc SWF_warn;
 extern SWFMsgFunc SWF_error;
 /* The counter character ids are drawn from; the next character gets
- * SWF_gNumCharacters + 1. */
+ * SWF_gNumCharacters + 1.  Ids are UI16 in the file and 0 is never handed
+ * out: a character made with the counter at 65535 (or below 0) is reported
+ * through SWF_error and made without an id (0).  It works as any other
+ * character, but it is never written and adding it to a movie or clip
+ * reports again and places nothing (see SWFDisplayList_add). */
 extern int SWF_gNumCharacters;
 
-/* Restores version 5, scale 20, cubic threshold 10000 and resets the id
+/* Restores version 5, scale 20, cubic threshold 10 and resets the id
  * counter so that the next character gets id 1.  Returns 0.  Leaves the
  * callbacks and the loaded fonts alone. */
 int Tulo_init(void);
 /* Releases the process-wide list of loaded fonts. */
 void Tulo_cleanup(void);
+/* Twips per user unit (20 by default).  A scale that is not finite or not
+ * above 0 is reported through SWF_error and the old one kept. */
 void Tulo_setScale(float scale);
 float Tulo_getScale(void);
+/* Sets Tulo_cubicThreshold.  A threshold below 1 is reported through
+ * SWF_error and the threshold stays as it was. */
 void Tulo_setCubicThreshold(int num);
 void Tulo_setWarnFunction(SWFMsgFunc warn);
 void Tulo_setErrorFunction(SWFMsgFunc error);
@@ -150,8 +162,9 @@ void Tulo_useSWFVersion(int version);
 FILE *Tulo_fopen(const char *filename, const char *mode);
 int Tulo_fclose(FILE *fp);
 
-/* Default handlers: both print the formatted message on standard output;
- * error_default then ends the process with exit status 1. */
+/* Default handlers: both print the formatted message on standard error,
+ * followed by a newline unless the message ends with one; error_default
+ * then ends the process with exit status 1. */
 #if defined(__GNUC__)
 void warn_default(const char *msg, ...) __attribute__((format(printf, 1, 2)));
 void error_default(const char *msg, ...) __attribute__((format(printf, 1, 2)));
@@ -201,15 +214,21 @@ int SWFOutput_getLength(SWFOutput out);
 /* Cuts this node to size bytes.  A size not below the storage size is
  * reported ("failed assertion") and leaves the buffer unchanged. */
 void SWFOutput_truncate(SWFOutput out, int size);
-/* Aligns the first node, then sends every byte of the chain to the sink.
- * Does not consume: the buffer can be sent again. */
+/* Aligns each node of the chain and sends its bytes to the sink, so the sink
+ * receives exactly SWFOutput_getLength bytes.  Does not consume: the buffer
+ * can be sent again. */
 void SWFOutput_writeToMethod(SWFOutput out, SWFByteOutputMethod method, void *data);
 /* Pads a partly filled byte with zero bits. */
 void SWFOutput_byteAlign(SWFOutput out);
-/* Appends data as an unsigned field of bits (0..32) bits; data must fit. */
+/* Appends data as an unsigned field of bits (0..32) bits: 0 <= data <
+ * 2^bits (a 32-bit field takes any pattern).  A value that does not fit is
+ * reported through SWF_error and the field is written as 0, so the record
+ * keeps its layout; a width outside 0..32 is reported and nothing is
+ * written.  Record encoders compute their widths so that neither happens. */
 void SWFOutput_writeBits(SWFOutput out, int data, int bits);
-/* Appends data as a two's-complement field of bits (0..31) bits; data must
- * fit. */
+/* Appends data as a two's-complement field of bits (0..32) bits: -2^(bits-1)
+ * <= data < 2^(bits-1), and only 0 in a 0-bit field.  Reports and writes 0
+ * as SWFOutput_writeBits does. */
 void SWFOutput_writeSBits(SWFOutput out, int data, int bits);
 /* Width of an unsigned field for num: 0 for num <= 0. */
 int SWFOutput_numBits(int num);
@@ -253,10 +272,11 @@ int SWFBlock_getLength(SWFBlock block);
 /* Runs the completion hook the first time only (the body is frozen then)
  * and returns the size of the tag with its header: 2 header bytes for up
  * to 62 body bytes, otherwise 6 (always 6 for DefineBitsLossless and
- * DefineBitsLossless2).  SWF_UNUSEDBLOCK counts 0. */
+ * DefineBitsLossless2).  SWF_UNUSEDBLOCK counts 0, and so does a
+ * character without an id (one made after the ids ran out). */
 int completeSWFBlock(SWFBlock block);
 /* Completes if needed, writes header and body, returns the bytes written;
- * SWF_UNUSEDBLOCK writes nothing. */
+ * SWF_UNUSEDBLOCK and a character without an id write nothing. */
 int writeSWFBlockToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
 /* The destroy hook, or free() for a block without one.  Null is ignored. */
 void destroySWFBlock(SWFBlock block);
@@ -296,11 +316,14 @@ void destroySWFRect(SWFRect rect);
 SWFRect SWFRect_copy(SWFRect rect);
 void SWFRect_getBounds(SWFRect rect, int *minX, int *maxX, int *minY, int *maxY);
 void SWFRect_setBounds(SWFRect rect, int minX, int maxX, int minY, int maxY);
+/* maxX - minX and maxY - minY; a difference beyond the int range is pinned
+ * to the range's end. */
 int SWFRect_getWidth(SWFRect rect);
 int SWFRect_getHeight(SWFRect rect);
 /* Grows a to the union of a and b. */
 void SWFRect_includeRect(SWFRect a, SWFRect b);
-/* Grows rect to include the square of half-size width around (x, y). */
+/* Grows rect to include the square of half-size width around (x, y); a side
+ * beyond the int range stops at the range's end. */
 void SWFRect_includePoint(SWFRect rect, int x, int y, int width);
 /* Size in bits of the RECT record SWFOutput_writeRect writes. */
 int SWFRect_numBits(SWFRect rect);
@@ -377,10 +400,14 @@ SWFMatrix newSWFRotateMatrix(float degrees);
 void SWFMatrix_rotate(SWFMatrix matrix, float degrees);
 /* mb's 2x2 part becomes ma*mb; translations stay. */
 void SWFMatrix_leftMultiply(SWFMatrix ma, SWFMatrix mb);
-/* ma becomes ma*mb, its translation mapped through mb (truncated). */
+/* ma becomes ma*mb, its translation mapped through mb (truncated).  A
+ * mapped translation that is not finite or has no int value is reported
+ * through SWF_error and ma stays as it was. */
 void SWFMatrix_multiply(SWFMatrix ma, SWFMatrix mb);
 /* (x, y) becomes (scaleX*x + rotate0*y, rotate1*x + scaleY*y) truncated,
- * plus the translation when xlate; nothing for a null matrix. */
+ * plus the translation when xlate; nothing for a null matrix.  A product
+ * that is not finite or has no int value is reported through SWF_error and
+ * x and y stay as they were. */
 void SWFMatrix_apply(SWFMatrix m, double *x, double *y, int xlate);
 /* Size in bits of the MATRIX record SWFOutput_writeMatrix writes. */
 int SWFMatrix_numBits(SWFMatrix matrix);
@@ -391,7 +418,8 @@ int SWFMatrix_numBits(SWFMatrix matrix);
 void SWFOutput_writeMatrix(SWFOutput out, SWFMatrix matrix);
 
 /* Colour transforms: multipliers stored as floor(mult * 256), offsets as
- * given. */
+ * given.  Multipliers that are not finite are reported through SWF_error
+ * and leave the old ones (1.0 for a new transform). */
 SWFCXform newSWFCXform(int rAdd, int gAdd, int bAdd, int aAdd,
                        float rMult, float gMult, float bMult, float aMult);
 /* Offsets with multipliers 1.0. */
@@ -453,7 +481,8 @@ void SWFPlaceObject2Block_setMatrix(SWFPlaceObject2Block block, SWFMatrix matrix
 /* Takes cXform itself: the block owns it and destroys any it held. */
 void SWFPlaceObject2Block_setCXform(SWFPlaceObject2Block block, SWFCXform cXform);
 /* Change the offsets or multipliers of the transform held, creating a
- * neutral one first when there is none. */
+ * neutral one first when there is none.  Depths, clip depths and ratios
+ * (other than -1, none) beyond 0..65535 are pinned with a warning. */
 void SWFPlaceObject2Block_setColorAdd(SWFPlaceObject2Block block, int r, int g, int b, int a);
 void SWFPlaceObject2Block_setColorMult(SWFPlaceObject2Block block, float r, float g, float b, float a);
 /* Morph ratio 0..65535. */
@@ -490,7 +519,15 @@ SWFOutputBlock newSWFPlaceObjectBlock(SWFCharacter character, int depth, SWFMatr
  * (degrees) and rebuilds matrix from them after every change except
  * setMatrix: scale, then rotation, then the x and y shears, then the
  * translation rounded to twips.  matrix is not touched until the first
- * change and stays the caller's. */
+ * change and stays the caller's.
+ *
+ * A change is refused, through SWF_error, when it would leave a value that
+ * is not finite, a rotation beyond 2^24 degrees, a translation beyond the
+ * int range of twips or a matrix the MATRIX record cannot hold (terms of
+ * magnitude 16384 or more, translations of 2^30 twips or more): "<operation>:
+ * the transform does not fit the matrix record; the call is ignored" and
+ * the like.  The position and its matrix then stay as they were.  The
+ * transforms of display items and fill handles follow the same rules. */
 SWFPosition newSWFPosition(SWFMatrix matrix);
 void destroySWFPosition(SWFPosition position);
 void SWFPosition_move(SWFPosition position, float x, float y);
@@ -529,7 +566,11 @@ SWFDisplayList newSWFSpriteDisplayList(void);
 /* Destroys the items (with a placement still pending), not the characters. */
 void destroySWFDisplayList(SWFDisplayList list);
 /* New item at the next depth (1, 2, ... per list), placing character with
- * the identity at the next frame boundary. */
+ * the identity at the next frame boundary.  The depths end at 65535: every
+ * later item gets 65535 too, with a warning.  A character without an id
+ * (made after the ids ran out) is reported through SWF_error; the item
+ * returned for it works as any other but is never placed, so none of its
+ * changes reach a tag, and it lives until the list is destroyed. */
 SWFDisplayItem SWFDisplayList_add(SWFDisplayList list, SWFCharacter character);
 void SWFDisplayList_setSoundStream(SWFDisplayList list, SWFSoundStream stream);
 void SWFDisplayList_rewindSoundStream(SWFDisplayList list);
@@ -547,6 +588,8 @@ void destroySWFDisplayItem(SWFDisplayItem item);
  * only (later they leave an empty move placement); endMask, setRatio and
  * the colour setters work in any frame.  setCXform hands cXform over. */
 
+/* The transforms (move to setMatrix) are refused as SWFPosition changes
+ * are; a refused one creates no placement. */
 void SWFDisplayItem_move(SWFDisplayItem item, float x, float y);
 void SWFDisplayItem_moveTo(SWFDisplayItem item, float x, float y);
 void SWFDisplayItem_rotate(SWFDisplayItem item, float degrees);
@@ -559,10 +602,16 @@ void SWFDisplayItem_skewY(SWFDisplayItem item, float y);
 void SWFDisplayItem_skewYTo(SWFDisplayItem item, float y);
 void SWFDisplayItem_setMatrix(SWFDisplayItem item, float a, float b, float c, float d,
                               float x, float y);
+/* Depths and clip depths are 0..65535: a value outside is pinned to the
+ * nearer end, with a warning. */
 void SWFDisplayItem_setDepth(SWFDisplayItem item, int depth);
 void SWFDisplayItem_setName(SWFDisplayItem item, const char *name);
 void SWFDisplayItem_setMaskLevel(SWFDisplayItem item, int masklevel);
+/* The clip depth becomes the last depth the list handed out. */
 void SWFDisplayItem_endMask(SWFDisplayItem item);
+/* Morph ratio 0.0..1.0, written as floor(ratio * 65535 + 0.5).  A ratio
+ * outside is pinned to 0 or 1 with a warning; NaN or an infinity is
+ * reported through SWF_error and changes nothing. */
 void SWFDisplayItem_setRatio(SWFDisplayItem item, float ratio);
 void SWFDisplayItem_setCXform(SWFDisplayItem item, SWFCXform cXform);
 void SWFDisplayItem_setColorAdd(SWFDisplayItem item, int r, int g, int b, int a);
@@ -601,18 +650,25 @@ SWFMovie newSWFMovie(void);
  * the scale), 12 frames per second, at least 1 frame, white background. */
 SWFMovie newSWFMovieWithVersion(int version);
 void destroySWFMovie(SWFMovie movie);
-/* Frames per second, written as 8.8 fixed point (floored). */
+/* Frames per second, written as 8.8 fixed point (floored): 0 to 255.996
+ * (0xFFFF / 256).  A rate outside is pinned to the nearer end with a
+ * warning; NaN or an infinity is reported through SWF_error and the rate
+ * stays. */
 void SWFMovie_setRate(SWFMovie movie, float rate);
-/* Frame size in user units, rounded to twips. */
+/* Frame size in user units, rounded to twips.  NaN or an infinity is
+ * reported through SWF_error and the size stays. */
 void SWFMovie_setDimension(SWFMovie movie, float width, float height);
-/* The least number of frames the file has (low 16 bits). */
+/* The least number of frames the file has, 0 to 65535; a count outside is
+ * pinned to the nearer end with a warning. */
 void SWFMovie_setNumberOfFrames(SWFMovie movie, int totalFrames);
 /* Low 8 bits of each channel; written when the file is produced. */
 void SWFMovie_setBackground(SWFMovie movie, int r, int g, int b);
 /* Appends a Protect tag at the current position. */
 void SWFMovie_protect(SWFMovie movie);
 /* Appends block (ignored when already defined); a show-frame tag counts a
- * frame. */
+ * frame.  A movie holds at most 65535 frames: a show-frame tag beyond is
+ * reported through SWF_error (the first time only) and not appended; it
+ * stays the caller's. */
 void SWFMovie_addBlock(SWFMovie movie, SWFBlock block);
 /* A block that is not a character (an action, ...) is appended at once and
  * null returned; the movie owns it from then on and destroys it with
@@ -629,7 +685,9 @@ void SWFMovie_addBlock(SWFMovie movie, SWFBlock block);
 SWFDisplayItem SWFMovie_add(SWFMovie movie, SWFBlock block);
 /* The item disappears at the next frame boundary. */
 void SWFMovie_remove(SWFMovie movie, SWFDisplayItem item);
-/* Closes the frame: the display list's tags, then a show-frame tag. */
+/* Closes the frame: the display list's tags, then a show-frame tag.  Past
+ * the 65535th frame nothing is closed: reported through SWF_error the first
+ * time, and the changes since stay pending, never written. */
 void SWFMovie_nextFrame(SWFMovie movie);
 /* Labels the frame being built (a copy of label).  Written into a version-6
  * movie, a label that is not UTF-8 is reported through SWF_warn and written
@@ -654,7 +712,10 @@ SWFOutput SWFMovie_toOutput(SWFMovie movie, int level);
 /* Sends the file to a sink; returns the number of bytes sent. */
 int SWFMovie_output(SWFMovie movie, SWFByteOutputMethod method, void *data, int level);
 /* Writes the file; returns its size, or -1 when the file cannot be opened,
- * written or closed. */
+ * written or closed.  The file is built in memory first and only then
+ * opened, so an error reported while building (the default handler ends the
+ * process) leaves no file behind; the movie is written (completed, with its
+ * end tag) even when the file then cannot be opened. */
 int SWFMovie_save(SWFMovie movie, const char *filename, int compressionlevel);
 
 /* -- movie clips: SWFMovieClip_*, SWFSprite_* ----------------------------- */
@@ -668,15 +729,18 @@ SWFSprite newSWFSprite(void);
  * PlaceObject2, RemoveObject, RemoveObject2, DoAction, StartSound, frame
  * label, sound stream head and block, end.  A block of any other type is
  * dropped without a message and stays its owner's.  The sprite owns the
- * blocks it keeps.  Once the sprite is completed, this and
- * SWFSprite_setNumberOfFrames warn ("<operation>: the block was already
- * written; the change is ignored") and change nothing; the block stays the
- * caller's.  A DefineSprite handle that is no sprite record (an import
- * placeholder) is reported through SWF_error and left alone. */
+ * blocks it keeps.  A sprite holds at most 65535 frames: a show-frame tag
+ * beyond is reported through SWF_error and dropped (it stays its owner's),
+ * and completion then adds no closing frame.  Once the sprite is completed,
+ * this and SWFSprite_setNumberOfFrames warn ("<operation>: the block was
+ * already written; the change is ignored") and change nothing; the block
+ * stays the caller's.  A DefineSprite handle that is no sprite record (an
+ * import placeholder) is reported through SWF_error and left alone. */
 void SWFSprite_addBlock(SWFSprite sprite, SWFBlock block);
-/* Requests a frame count.  Completion closes an open last frame, and adds one
- * empty frame when the frames shown do not exceed the count; it never adds
- * more than one. */
+/* Requests a frame count, 0 to 65535 (a count outside is pinned to the
+ * nearer end with a warning).  Completion closes an open last frame, and
+ * adds one empty frame when the frames shown do not exceed the count; it
+ * never adds more than one. */
 void SWFSprite_setNumberOfFrames(SWFSprite sprite, int totalFrames);
 /* Completion hook: closes the timeline (see above), appends the end tag,
  * completes every block; returns the body length (4 + the tags). */
@@ -736,6 +800,8 @@ void SWFMovieClip_remove(SWFMovieClip clip, SWFDisplayItem item);
 void SWFMovieClip_labelFrame(SWFMovieClip clip, const char *label);
 /* Closes the frame: the display list's tags (placements, removals) and the
  * frame's other tags move into the sprite in order, then a show-frame tag.
+ * Past the 65535th frame nothing is closed: reported through SWF_error, and
+ * the changes since stay pending, never written.
  * Tags that a sprite does not hold (a button's DefineButtonSound, a protect
  * tag) are not written; the clip keeps and releases them. */
 void SWFMovieClip_nextFrame(SWFMovieClip clip);
@@ -746,7 +812,8 @@ void SWFMovieClip_nextFrame(SWFMovieClip clip);
  * character (SWF_DEFINEFONT2) under a copy of name; any other block, and
  * null, is ignored.  The exports are written when the file is produced; in a
  * version-6 movie a name that is not UTF-8 is reported through SWF_warn and
- * written as given. */
+ * written as given.  A character made after the ids ran out (id 0) is
+ * reported through SWF_error and not exported. */
 void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name);
 /* Defines every exported character not yet defined (after its
  * dependencies), then appends one ExportAssets tag for the pending exports
@@ -821,8 +888,12 @@ int completeSWFImportCharacter(SWFBlock block);
  * quadratic curves, and keeps its fill and line style tables, the pen and the
  * bounds (grown by half the current line width).  Completion by the movie or
  * clip that holds it ends it: the records are encoded and the header (id,
- * bounds, style arrays) put in front.  From then on drawing and style
- * selections are ignored.  The shape owns its styles and their matrices; the
+ * bounds, style arrays) put in front.  From then on every drawing, style
+ * and fill operation (and every transform through a fill handle of the
+ * shape) warns through SWF_warn and changes nothing.  The drawing operations
+ * refuse, through SWF_error, values that are not finite and pens beyond the
+ * int range of twips, and draw nothing then.  The shape owns its styles and
+ * their matrices; the
  * gradients and bitmaps they show stay the host's.
  *
  * Edge deltas must lie within -65535..65535 twips.  A longer straight edge is
@@ -841,7 +912,10 @@ void destroySWFShape(SWFShape shape);
  * bitmap becomes a dependency of the shape.  Sides longer than one edge can
  * be are drawn as several edges. */
 SWFShape newSWFShapeFromBitmap(SWFBitmap bitmap);
-/* Encodes the records and builds the header; does nothing the second time. */
+/* Encodes the records and builds the header; does nothing the second time.
+ * This is the shape's completion, as when the movie completes it: later
+ * changes warn and are ignored.  On one of a morph's shapes it only closes
+ * the shape for drawing; the morph encodes both when it is completed. */
 void SWFShape_end(SWFShape shape);
 /* The shape's output: after ending, the whole tag body. */
 SWFOutput SWFShape_getOutput(SWFShape shape);
@@ -904,7 +978,9 @@ void SWFShape_drawCurve(SWFShape shape, float controldx, float controldy,
 float SWFShape_getPenX(SWFShape shape);
 float SWFShape_getPenY(SWFShape shape);
 void SWFShape_getPen(SWFShape shape, float *penX, float *penY);
-/* width in whole user units (16 bits), times Tulo_scale truncated to twips. */
+/* width in whole user units (16 bits), times Tulo_scale truncated to twips;
+ * a product that is not finite or beyond the int range is reported and the
+ * selection stays as it was. */
 void SWFShape_setLine(SWFShape shape, int width, int r, int g, int b, int a);
 /* Fill handles: the caller releases them with destroySWFFill; the styles
  * behind them stay the shape's. */
@@ -932,7 +1008,13 @@ float SWFCharacter_getHeight(SWFCharacter character);
 /* Cubic Bezier curves from the pen, drawn as quadratic curves within
  * Tulo_cubicThreshold twips; return the number of pieces emitted.  The
  * Scaled form takes absolute twips, drawCubicTo absolute user units,
- * drawCubic user units each relative to the point before. */
+ * drawCubic user units each relative to the point before.  The cubic is cut
+ * at its inflection points first.  In a morph's shapes a cubic is drawn as
+ * 8 curves of equal parameter span (more for a curve too large for 8 to stay
+ * within the threshold), so that equal calls in the two shapes pair up.  A
+ * value that is not finite, or a point beyond the int range of twips, is
+ * reported through SWF_error and nothing is drawn (0 is returned), as on a
+ * completed shape (a warning). */
 int SWFShape_drawScaledCubicTo(SWFShape shape, int bx, int by, int cx, int cy, int dx, int dy);
 int SWFShape_drawCubicTo(SWFShape shape, float bx, float by, float cx, float cy,
                          float dx, float dy);
@@ -956,14 +1038,15 @@ int SWFShape_drawCubic(SWFShape shape, float bx, float by, float cx, float cy,
  * nothing is drawn"), for an outline whose bytes end before its end record
  * ("<operation>: the outline of the glyph for code N ends without an end
  * record; nothing is drawn") and for a glyph whose points would leave the
- * range of twips at that size (reported through SWF_error).  The outline is
+ * range of twips at that size ("<operation>: a value is beyond the twip
+ * range; the call is ignored", SWF_error).  The outline is
  * never read beyond the glyph's bytes.  Like every drawing operation, these
  * leave a completed shape alone (with a warning). */
 /* SWFShape_drawScaledGlyph(shape, font, c, 1024). */
 void SWFShape_drawGlyph(SWFShape shape, SWFFont font, int c);
 /* size in user units times Tulo_scale, truncated toward zero; size 0 means
  * 1024 twips, as drawGlyph.  A product that is not finite, or beyond the
- * int range, is reported and nothing is drawn. */
+ * int range, is reported (as for the points) and nothing is drawn. */
 void SWFShape_drawSizedGlyph(SWFShape shape, SWFFont font, int c, int size);
 /* size twips per 1024 font units; negative sizes mirror the glyph. */
 void SWFShape_drawScaledGlyph(SWFShape shape, SWFFont font, int c, int size);
@@ -1017,7 +1100,9 @@ SWFGradient newSWFGradient(void);
 /* Fill styles that refer to it must not be written afterwards. */
 void destroySWFGradient(SWFGradient gradient);
 /* ratio 0.0..1.0 becomes floor(ratio * 255), cut to 8 bits; a ninth stop is
- * ignored. */
+ * ignored.  A ratio that is not finite, or whose floor(ratio * 255) lies
+ * beyond the int range, is reported through SWF_error and the stop is not
+ * added. */
 void SWFGradient_addEntry(SWFGradient gradient, float ratio, int r, int g, int b, int a);
 void SWFOutput_writeGradient(SWFOutput out, SWFGradient gradient, SWFBlocktype shapeType);
 /* Pairs the stops; the longer gradient's extra stops are dropped. */
@@ -1027,7 +1112,11 @@ void SWFOutput_writeMorphGradient(SWFOutput out, SWFGradient gradient1, SWFGradi
  * operations of display items).  It starts from the neutral position, not
  * from the matrix's values; the first transform rewrites the whole matrix.
  * Handles that share a style (equal styles are shared) share its matrix: the
- * last transform wins.  Transforms of a solid fill do nothing. */
+ * last transform wins.  Transforms of a solid fill do nothing.  Values are
+ * refused as for SWFPosition changes.  The handles the shape operations
+ * return (SWFShape_addSolidFill and the like) know their shape: once it is
+ * completed (its matrix written into its header), a transform warns and
+ * changes nothing. */
 SWFFill newSWFFill(SWFFillStyle fillstyle);
 SWFFillStyle SWFFill_getFillStyle(SWFFill fill);
 /* Releases the handle; the style and its matrix stay with the shape. */
@@ -1058,7 +1147,9 @@ void SWFFill_setMatrix(SWFFill fill, float a, float b, float c, float d, float x
  * counts); the start shape's records carry the style selections, the end
  * shape's moves and edges correspond one to one (the end shape records no
  * selections).  The morph takes three character ids: its own and one per
- * inner shape. */
+ * inner shape.  To keep the edges paired, the inner shapes keep edges of
+ * length 0 and draw cubics by a piece count both shapes share (see
+ * SWFShape_drawCubic). */
 SWFMorph newSWFMorphShape(void);
 /* The inner shapes belong to the morph: the host draws into them but never
  * destroys or adds them itself. */
@@ -1067,7 +1158,11 @@ SWFShape SWFMorph_getShape2(SWFMorph morph);
 /* Releases the morph, its output and both inner shapes. */
 void destroySWFMorph(SWFMorph morph);
 /* Completion hook: ends both shapes and builds the body; returns its length.
- * Unpaired styles are reported ("failed assertion"). */
+ * Unpaired styles are reported ("failed assertion").  Shapes with different
+ * numbers of edges are reported ("Morph shapes have different edge counts:
+ * 2 in the start shape, 1 in the end shape"); the shorter list then gets
+ * edges of length 0 at its end, of the kinds they pair with, so the body
+ * stays readable.  Drawing into either shape afterwards warns. */
 int completeSWFMorphBlock(SWFBlock block);
 void writeSWFMorphBlockToStream(SWFBlock block, SWFByteOutputMethod method, void *data);
 
@@ -1142,7 +1237,12 @@ void destroySWFJpegAlpha_andInputs(SWFJpegWithAlpha bitmap);
  * (colour-mapped for palette and grey images and for every GIF, 32-bit
  * premultiplied ARGB otherwise) and compressed; the input or file is not
  * needed afterwards.  Null when the image cannot be read or is larger than
- * 65535 pixels in either direction. */
+ * 65535 pixels in either direction.  Every failure is reported through
+ * SWF_error, like those of JPEG and DBL files: a file that cannot be opened
+ * ("Couldn't open PNG file NAME: REASON", the same for GIF), a PNG with a
+ * wrong signature ("File is not a PNG file!"), the decoders' own errors
+ * ("PNG error: ...", "GIF error: ..."), an image too large for a bitmap.
+ * libpng's warnings go to SWF_warn ("PNG warning: ..."). */
 SWFDBLBitmapData newSWFDBLBitmapData_fromPngFile(const char *fileName);
 SWFDBLBitmapData newSWFDBLBitmap_fromPngInput(SWFInput input);
 SWFDBLBitmapData newSWFDBLBitmapData_fromGifFile(const char *fileName);
@@ -1504,10 +1604,12 @@ void SWFMovie_resolveTextFonts(SWFMovie movie, SWFText text);
  * dialect: 4 is the SWF4 dialect (not available in this build: reported
  * through SWF_error, result null), every other value the SWF5 dialect.  The
  * block's body is the bytecode followed by one End action (0); an empty
- * script gives a body of the single byte 0.  Returns null when the script
- * has a syntax error (reported through SWF_error with its line and a caret
- * under the column).  The caller owns the result until it adds it to a
- * movie, movie clip or button.  Each call starts from a clean compiler
+ * script gives a body of the single byte 0.  Returns null after any error
+ * reported through SWF_error while the script compiles: a syntax error
+ * (shown with its line and a caret under the column), a break, continue or
+ * return where none may stand, a character the scanner does not know, or a
+ * body, string or branch too long for its 16-bit field.  The caller owns
+ * the result until it adds it to a movie, movie clip or button.  Each call starts from a clean compiler
  * state: an earlier compilation that stopped on an error leaves nothing
  * behind that changes this one. */
 SWFAction compileSWFActionCode(const char *script);
@@ -1548,9 +1650,6 @@ int bufferWriteOp(Buffer out, int opcode);
 int bufferWritePushOp(Buffer out);
 void bufferPatchLength(Buffer out, int back);
 void bufferPatchPushLength(Buffer out, int len);
-/* The end of out is where a branch lands: the next pushed value opens a
- * push of its own instead of joining the one before the target. */
-void bufferMarkBranchTarget(Buffer out);
 
 /* Pushed values (SWF5: merged into the open push). */
 int bufferWriteInt(Buffer out, int i);

@@ -33,6 +33,10 @@ constexpr int kDefaultWidth = 6400;
 constexpr int kDefaultHeight = 4800;
 constexpr float kDefaultRate = 12.0f;
 constexpr float kFixed8One = 256.0f;   // the rate is 8.8 fixed point
+// The header's UI16 rate: the largest rate it holds is 0xFFFF / 256.
+constexpr float kMaxRate = 65535.0f / kFixed8One;
+// The header's frame count is UI16.
+constexpr int kMaxFrames = 0xFFFF;
 constexpr int kHeaderPresize = 23;     // RECT, rate, frame count, background tag
 constexpr int kPrefixSize = 8;         // signature, version, UI32 file length
 constexpr int kMinLevel = -1;          // uncompressed
@@ -108,6 +112,17 @@ SWFBlock importTagFor(SWFCharacter placeholder, void *data) {
   }
   SWFImportBlock block = SWFMovie_addImport(movie, source->filename, SWFImportBlock_getName(source, id), id);
   return &block->character.block;
+}
+
+// Whether one more show-frame tag fits the header's count.  The first one
+// that does not is reported, once per movie; it is not added.
+bool frameFits(SWFMovie movie, const char *operation) {
+  if (movie->nFrames < kMaxFrames) return true;
+  if (!movie->frameLimitReported) {
+    movie->frameLimitReported = 1;
+    SWF_error("%s: a movie holds at most 65535 frames; later frames are not added", operation);
+  }
+  return false;
 }
 
 // The export list holds copies of the names.
@@ -187,6 +202,7 @@ SWFMovie newSWFMovieWithVersion(int version) {
   movie->g = 0xff;
   movie->b = 0xff;
   SWFBlockList_setImportMethod(movie->blockList, importTagFor, movie);
+  movie->frameLimitReported = 0;
   return movie;
 }
 
@@ -206,15 +222,30 @@ void destroySWFMovie(SWFMovie movie) {
   free(movie);
 }
 
-void SWFMovie_setRate(SWFMovie movie, float rate) { movie->rate = rate; }
+void SWFMovie_setRate(SWFMovie movie, float rate) {
+  if (!tulo::allFinite(__func__, {rate})) return;
+  // Out of range the UI16 would wrap: 300 fps would play at 44, -1 at 255.
+  if (rate < 0 || rate > kMaxRate) {
+    const float pinned = rate < 0 ? 0.0f : kMaxRate;
+    SWF_warn("SWFMovie_setRate: rate %g is outside 0 to 255.996; %g is used", rate, pinned);
+    rate = pinned;
+  }
+  movie->rate = rate;
+}
 
 void SWFMovie_setDimension(SWFMovie movie, float width, float height) {
+  if (!tulo::allFinite(__func__, {width, height})) return;
   destroySWFRect(movie->bounds);
   movie->bounds = newSWFRect(0, tulo::toTwips(width), 0, tulo::toTwips(height));
 }
 
 void SWFMovie_setNumberOfFrames(SWFMovie movie, int totalFrames) {
-  movie->totalFrames = static_cast<unsigned short>(totalFrames & 0xffff);
+  if (totalFrames < 0 || totalFrames > kMaxFrames) {
+    const int pinned = totalFrames < 0 ? 0 : kMaxFrames;
+    SWF_warn("SWFMovie_setNumberOfFrames: %d frames is outside 0 to 65535; %d is used", totalFrames, pinned);
+    totalFrames = pinned;
+  }
+  movie->totalFrames = static_cast<unsigned short>(totalFrames);
 }
 
 void SWFMovie_setBackground(SWFMovie movie, int r, int g, int b) {
@@ -226,7 +257,10 @@ void SWFMovie_setBackground(SWFMovie movie, int r, int g, int b) {
 void SWFMovie_protect(SWFMovie movie) { addBlock(movie, newSWFProtectBlock()); }
 
 void SWFMovie_addBlock(SWFMovie movie, SWFBlock block) {
-  if (SWFBlock_getType(block) == SWF_SHOWFRAME) ++movie->nFrames;
+  if (SWFBlock_getType(block) == SWF_SHOWFRAME && !SWFBlockList_holds(movie->blockList, block)) {
+    if (!frameFits(movie, __func__)) return;  // the block stays the caller's
+    ++movie->nFrames;
+  }
   SWFBlockList_addBlock(movie->blockList, block);
 }
 
@@ -282,6 +316,10 @@ void SWFMovie_remove(SWFMovie movie, SWFDisplayItem item) {
 }
 
 void SWFMovie_nextFrame(SWFMovie movie) {
+  // A frame that the count cannot hold is not closed at all: its changes
+  // stay pending in the display list rather than go into a frame that is
+  // never shown.
+  if (!frameFits(movie, __func__)) return;
   SWFDisplayList_writeBlocks(movie->displayList, movie->blockList);
   addBlock(movie, newSWFShowFrameBlock());
 }
@@ -294,6 +332,11 @@ void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name) {
   if (!block) return;
   const SWFBlocktype type = SWFBlock_getType(block);
   if (type != SWF_DEFINESPRITE && type != SWF_DEFINEFONT2) return;
+  // Listed under id 0, the name would stand for no character at all.
+  if (SWFBlock_lacksCharacterId(block)) {
+    SWF_error("SWFMovie_addExport: the character has no id; it is not exported");
+    return;
+  }
   movie->exports = tulo::growArray(movie->exports, static_cast<size_t>(movie->nExports) + 1);
   movie->exports[movie->nExports].block = block;
   movie->exports[movie->nExports].name = tulo::dupString(name ? name : "");
@@ -368,10 +411,22 @@ SWFImportBlock SWFMovie_addImport(SWFMovie movie, const char *filename, const ch
   return block;
 }
 
+namespace {
+
+// A placeholder made after the ids ran out (the constructor reported it)
+// is never placed: an import under id 0 would name no character.
+void registerPlaceholder(SWFMovie movie, SWFCharacter placeholder, const char *filename, const char *name) {
+  const int id = SWFCharacter_getID(placeholder);
+  if (id == 0) return;
+  SWFImportBlock block = SWFMovie_addImport(movie, filename, name, id);
+  SWFCharacter_addDependency(placeholder, &block->character);
+}
+
+}  // namespace
+
 SWFCharacter SWFMovie_importCharacter(SWFMovie movie, const char *filename, const char *name) {
   SWFCharacter placeholder = newSWFImportCharacter();
-  SWFImportBlock block = SWFMovie_addImport(movie, filename, name, SWFCharacter_getID(placeholder));
-  SWFCharacter_addDependency(placeholder, &block->character);
+  registerPlaceholder(movie, placeholder, filename, name);
   return placeholder;
 }
 
@@ -379,8 +434,7 @@ SWFFontCharacter SWFMovie_importFont(SWFMovie movie, const char *filename, const
   SWFFontCharacter placeholder = newSWFDummyFontCharacter();
   movie->fontPlaceholders = tulo::growArray(movie->fontPlaceholders, static_cast<size_t>(movie->nFontPlaceholders) + 1);
   movie->fontPlaceholders[movie->nFontPlaceholders++] = placeholder;
-  SWFImportBlock block = SWFMovie_addImport(movie, filename, name, SWFCharacter_getID(&placeholder->character));
-  SWFCharacter_addDependency(&placeholder->character, &block->character);
+  registerPlaceholder(movie, &placeholder->character, filename, name);
   return placeholder;
 }
 
@@ -445,9 +499,18 @@ int SWFMovie_output(SWFMovie movie, SWFByteOutputMethod method, void *data, int 
 }
 
 int SWFMovie_save(SWFMovie movie, const char *filename, int compressionlevel) {
+  // The whole file is built before the output file is opened: an error
+  // while building, whose default handler ends the process, then leaves no
+  // empty or partial file behind.  Writing the bytes reports nothing.
+  SWFOutput file = SWFMovie_toOutput(movie, compressionlevel);
   FILE *f = std::fopen(filename, "wb");
-  if (!f) return -1;
-  const int count = SWFMovie_output(movie, fileOutputMethod, f, compressionlevel);
+  if (!f) {
+    destroySWFOutput(file);
+    return -1;
+  }
+  const int count = SWFOutput_getLength(file);
+  SWFOutput_writeToMethod(file, fileOutputMethod, f);
+  destroySWFOutput(file);
   // A full disk shows up in the stream's error flag or when the buffered
   // rest is flushed on closing: the file is then incomplete.
   const bool writeFailed = std::ferror(f) != 0;

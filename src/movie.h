@@ -12,8 +12,8 @@ struct SWFMovie_s {
   SWFDisplayList displayList;
   float rate;
   SWFRect bounds;              /* twips, owned */
-  unsigned short nFrames;
-  unsigned short totalFrames;
+  unsigned short nFrames;      /* at most 65535: frames beyond are not added */
+  unsigned short totalFrames;  /* 0..65535 */
   byte version;
   int nExports;
   SWFExports exports;
@@ -24,6 +24,7 @@ struct SWFMovie_s {
   int nFonts;
   SWFFontCharacter *fonts;
   byte r, g, b;
+  byte frameLimitReported;     /* the 65536th frame was reported */
 };
 
 #ifdef __cplusplus

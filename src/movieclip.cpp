@@ -160,9 +160,11 @@ void SWFMovieClip_labelFrame(SWFMovieClip clip, const char *label) {
 
 void SWFMovieClip_nextFrame(SWFMovieClip clip) {
   // A written clip keeps the frame's pending blocks in its lists, which
-  // release them with the clip.
+  // release them with the clip; so does a clip past the last frame its
+  // count holds.
   SWFMovieClip_s *c = changeableClip(clip, __func__);
   if (!c) return;
+  if (!SWFSprite_hasRoomForFrame(clip, __func__)) return;
   SWFDisplayList_writeBlocks(c->displayList, c->blockList);
   SWFBlockList_addToSprite(c->blockList, clip);
   SWFSprite_addBlock(clip, newSWFShowFrameBlock());

@@ -26,11 +26,28 @@ int Tulo_init(void) {
 
 void Tulo_cleanup(void) { Tulo_cleanupFonts(); }
 
-void Tulo_setScale(float scale) { Tulo_scale = scale; }
+// Every user-unit conversion multiplies by the scale and every getter
+// divides by it: a scale that is not a positive number has no meaning.
+void Tulo_setScale(float scale) {
+  if (!tulo::allFinite(__func__, {scale})) return;
+  if (!(scale > 0)) {
+    SWF_error("Tulo_setScale: the scale must be above 0; %g is ignored", scale);
+    return;
+  }
+  Tulo_scale = scale;
+}
 
 float Tulo_getScale(void) { return Tulo_scale; }
 
-void Tulo_setCubicThreshold(int num) { Tulo_cubicThreshold = num; }
+void Tulo_setCubicThreshold(int num) {
+  // Below one twip no piece can get closer than the rounding to twips
+  // allows, and the approximation would halve pieces to no end.
+  if (num < 1) {
+    SWF_error("Tulo_setCubicThreshold: the threshold must be at least 1 twip; %i is ignored", num);
+    return;
+  }
+  Tulo_cubicThreshold = num;
+}
 
 void Tulo_setWarnFunction(SWFMsgFunc warn) { setSWFWarnFunction(warn); }
 
@@ -62,10 +79,49 @@ LayoutVersionScope::LayoutVersionScope(int version) : saved_(gLayoutVersion) { g
 
 LayoutVersionScope::~LayoutVersionScope() { gLayoutVersion = saved_; }
 
+int checkedUI16(const char *operation, const char *what, int value) {
+  constexpr int kMaxUI16 = 0xFFFF;
+  if (value >= 0 && value <= kMaxUI16) return value;
+  const int pinned = value < 0 ? 0 : kMaxUI16;
+  SWF_warn("%s: %s %d is outside 0 to 65535; %d is used", operation, what, value, pinned);
+  return pinned;
+}
+
 bool allFinite(const char *operation, std::initializer_list<double> values) {
   for (double v : values) {
     if (!std::isfinite(v)) {
       SWF_error("%s: a value is not a finite number; the call is ignored", operation);
+      return false;
+    }
+  }
+  return true;
+}
+
+void reportBeyondTwips(const char *operation) {
+  SWF_error("%s: a value is beyond the twip range; the call is ignored", operation);
+}
+
+bool checkedTwips(const char *operation, std::initializer_list<float> values, int *twips) {
+  for (float v : values) {
+    if (!allFinite(operation, {v})) return false;
+  }
+  int *out = twips;
+  for (float v : values) {
+    // As toTwips, without the pinning.
+    const double t = std::floor(static_cast<double>(v * Tulo_scale) + 0.5);
+    if (!(t >= static_cast<double>(INT_MIN) && t <= static_cast<double>(INT_MAX))) {
+      reportBeyondTwips(operation);
+      return false;
+    }
+    *out++ = static_cast<int>(t);
+  }
+  return true;
+}
+
+bool anglesInRange(const char *operation, std::initializer_list<float> degrees) {
+  for (float d : degrees) {
+    if (std::fabs(d) > kMaxDegrees) {
+      SWF_error("%s: an angle is beyond 16777216 degrees; the call is ignored", operation);
       return false;
     }
   }

@@ -16,7 +16,9 @@ namespace tulo {
 // stored in a new movie, which is not scaled by Tulo_scale.
 constexpr float kDefaultScale = 20.0f;
 constexpr int kDefaultVersion = 5;
-constexpr int kDefaultCubicThreshold = 10000;
+// Half a pixel at the default scale: the quadratic pieces of a cubic then
+// stay within about 11 twips of it, well inside one pixel (20 twips).
+constexpr int kDefaultCubicThreshold = 10;
 
 // Reports through SWF_error and ends the process: the library has no error
 // path for a failed allocation, and going on would write through null.
@@ -53,6 +55,12 @@ inline char *dupString(const char *s) {
 // floor(v * Tulo_scale + 0.5): user units to twips, halves rounded up.
 int toTwips(float v);
 
+// A value for a UI16 field of a tag (a depth, a clip depth, a ratio) that
+// the field cannot carry is pinned to the nearer end of 0..65535 with a
+// warning naming the operation and the field, instead of wrapping onto
+// another value.
+int checkedUI16(const char *operation, const char *what, int value);
+
 // Completion fixes a block's bytes and length for good.  Every operation
 // that changes a block asks this first: for a completed block it warns,
 // naming the operation, and returns true, and the caller changes nothing.
@@ -63,6 +71,24 @@ bool isFrozen(SWFBlock block, const char *operation);
 // is not finite it reports through SWF_error, naming the operation, and
 // returns false, and the caller leaves the drawing or transform unchanged.
 bool allFinite(const char *operation, std::initializer_list<double> values);
+
+// toTwips for an operation that refuses what it cannot draw: the twips of
+// each value go to twips[] in order.  A value that is not finite is reported
+// as allFinite does, one whose twip value lies beyond the int range through
+// reportBeyondTwips; the result is then false and the caller changes nothing.
+bool checkedTwips(const char *operation, std::initializer_list<float> values, int *twips);
+
+// Reports through SWF_error that a value of the operation lies beyond the
+// twips an int holds, so that the call is ignored.
+void reportBeyondTwips(const char *operation);
+
+// Beyond this many degrees a float holds no whole degrees any more.
+constexpr float kMaxDegrees = 16777216.0f;  // 2^24
+
+// False, after reporting through SWF_error naming the operation, when an
+// angle (finite, in degrees) lies beyond kMaxDegrees; the caller then
+// changes nothing.
+bool anglesInRange(const char *operation, std::initializer_list<float> degrees);
 
 // The SWF version whose layout completed blocks follow: the version of the
 // movie being written while SWFMovie_toOutput runs, SWF_versionNum

@@ -1,15 +1,20 @@
 // Display lists: what each frame boundary writes into the block list.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "blocklist.h"
 #include "blocks/matrix.h"
 #include "blocks/outputblock.h"
 #include "displaylist.h"
 #include "fakecharacter.hpp"
+#include "refusals.hpp"
 #include "testutil.hpp"
 
 using tulotest::Bytes;
 using tulotest::hex;
+using tulotest::MessageCapture;
 using tulotest::newFakeCharacter;
 
 namespace {
@@ -194,6 +199,121 @@ TEST_F(DisplayListTest, ClipActionsOnlyWhenNew) {
   destroySWFBlock(&action->block);
 }
 
+// Depths and clip depths are UI16 in the tag: a value outside 0..65535 is
+// pinned to the nearer end with a warning instead of wrapping onto another
+// depth.  Each row places a new item (id 1) after setting one value.
+TEST_F(DisplayListTest, DepthsOutsideTheTagArePinned) {
+  struct Case {
+    const char *name;
+    void (*set)(SWFDisplayItem, int);
+    int value;
+    const char *placement;
+    const char *warning;
+  };
+  auto depth = [](SWFDisplayItem i, int v) { SWFDisplayItem_setDepth(i, v); };
+  auto clip = [](SWFDisplayItem i, int v) { SWFDisplayItem_setMaskLevel(i, v); };
+  const Case cases[] = {
+      {"depth 65535", depth, 65535, "86 06 06 FF FF 01 00 00", nullptr},
+      {"depth 65536", depth, 65536, "86 06 06 FF FF 01 00 00",
+       "SWFDisplayItem_setDepth: depth 65536 is outside 0 to 65535; 65535 is used"},
+      {"depth 0", depth, 0, "86 06 06 00 00 01 00 00", nullptr},
+      {"depth -1", depth, -1, "86 06 06 00 00 01 00 00",
+       "SWFDisplayItem_setDepth: depth -1 is outside 0 to 65535; 0 is used"},
+      // flags 46: clip depth, matrix, character; depth 1; clip depth last
+      {"clip depth 65535", clip, 65535, "88 06 46 01 00 01 00 00 FF FF", nullptr},
+      {"clip depth 65536", clip, 65536, "88 06 46 01 00 01 00 00 FF FF",
+       "SWFDisplayItem_setMaskLevel: clip depth 65536 is outside 0 to 65535; 65535 is used"},
+      {"clip depth -1", clip, -1, "88 06 46 01 00 01 00 00 00 00",
+       "SWFDisplayItem_setMaskLevel: clip depth -1 is outside 0 to 65535; 0 is used"},
+  };
+  SWFCharacter c = character();
+  SWFBlockList_addBlock(blocks_, &c->block);  // defined: the rows show placements only
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    MessageCapture capture;
+    SWFDisplayItem item = SWFDisplayList_add(list_, c);
+    k.set(item, k.value);
+    EXPECT_EQ(frame(), k.placement);
+    if (k.warning) {
+      ASSERT_EQ(capture.warnings().size(), 1u);
+      EXPECT_EQ(capture.warnings()[0], k.warning);
+    } else {
+      EXPECT_TRUE(capture.warnings().empty());
+    }
+    SWFDisplayItem_remove(item);
+    frame();
+    list_->depth = 0;  // every row's item at depth 1
+  }
+}
+
+// The last depth the counter hands out is 65535; later items share it.
+TEST_F(DisplayListTest, DepthCounterEndsAt65535) {
+  MessageCapture capture;
+  SWFCharacter c = character();
+  list_->depth = 65534;
+  SWFDisplayItem last = SWFDisplayList_add(list_, c);
+  EXPECT_TRUE(capture.warnings().empty());
+  SWFDisplayItem beyond = SWFDisplayList_add(list_, c);
+  EXPECT_EQ(SWFDisplayItem_getDepth(last), 65535);
+  EXPECT_EQ(SWFDisplayItem_getDepth(beyond), 65535);
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(capture.warnings()[0], "SWFDisplayList_add: no depth above 65535 is left; the item shares depth 65535");
+  EXPECT_EQ(frame(), "83 00 01 00 AB 86 06 06 FF FF 01 00 00 86 06 06 FF FF 01 00 00");
+  SWFDisplayItem_endMask(last);
+  EXPECT_EQ(frame(), "85 06 41 FF FF FF FF");  // the clip depth is the last depth, 65535
+}
+
+// The ratio's UI16 holds 0.0 to 1.0; 1.01 would come out as 654.
+TEST_F(DisplayListTest, RatioOutsideZeroToOneIsPinned) {
+  struct Case { float ratio; const char *placement; const char *warning; };
+  const Case cases[] = {
+      {1.0f, "85 06 11 01 00 FF FF", nullptr},
+      {1.01f, "85 06 11 01 00 FF FF", "SWFDisplayItem_setRatio: ratio 1.01 is outside 0 to 1; 1 is used"},
+      {0.0f, "85 06 11 01 00 00 00", nullptr},
+      {-0.5f, "85 06 11 01 00 00 00", "SWFDisplayItem_setRatio: ratio -0.5 is outside 0 to 1; 0 is used"},
+  };
+  SWFDisplayItem item = SWFDisplayList_add(list_, character());
+  frame();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.ratio);
+    MessageCapture capture;
+    SWFDisplayItem_setRatio(item, c.ratio);
+    EXPECT_EQ(frame(), c.placement);
+    if (c.warning) {
+      ASSERT_EQ(capture.warnings().size(), 1u);
+      EXPECT_EQ(capture.warnings()[0], c.warning);
+    } else {
+      EXPECT_TRUE(capture.warnings().empty());
+    }
+  }
+  MessageCapture capture;
+  SWFDisplayItem_setRatio(item, NAN);
+  EXPECT_EQ(frame(), "");  // nothing changed, so nothing is written
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "SWFDisplayItem_setRatio: a value is not a finite number; the call is ignored");
+}
+
+// A character made after the ids ran out is never placed; its item takes
+// every change and writes none, and uses up no depth.
+TEST_F(DisplayListTest, CharacterWithoutAnIdIsNotPlaced) {
+  MessageCapture capture;
+  SWF_gNumCharacters = 65535;
+  SWFCharacter none = character();
+  Tulo_init();
+  SWFDisplayItem item = SWFDisplayList_add(list_, none);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(SWFDisplayItem_getDepth(item), 0);
+  SWFDisplayItem_moveTo(item, 1, 2);
+  SWFDisplayItem_setName(item, "x");
+  EXPECT_EQ(frame(), "");
+  SWFDisplayItem_endMask(item);
+  SWFDisplayItem_remove(item);
+  EXPECT_EQ(frame(), "");
+  EXPECT_EQ(SWFDisplayItem_getDepth(SWFDisplayList_add(list_, character())), 1);
+  ASSERT_EQ(capture.errors().size(), 2u);
+  EXPECT_EQ(capture.errors()[1], "SWFDisplayList_add: the character has no id; it is not placed");
+}
+
 // The item's matrix, rebuilt from the position after each change.
 TEST_F(DisplayListTest, TransformsRebuildTheMatrix) {
   SWFDisplayItem item = SWFDisplayList_add(list_, character());
@@ -288,6 +408,62 @@ TEST(DisplayItemAction, ActionDestroyedBeforeTheMovieIsWritten) {
             "40 00 00 00");
   destroySWFMovie(movie);
   destroySWFMovieClip(clip);
+}
+
+constexpr char kBeyondMatrix[] = "the transform does not fit the matrix record";
+constexpr char kBeyondAngle[] = "an angle is beyond 16777216 degrees";
+
+struct TransformCase {
+  const char *name;
+  void (*apply)(SWFDisplayItem, float);
+  const char *beyondRange;
+};
+
+const TransformCase kTransforms[] = {
+    {"SWFDisplayItem_moveTo", [](SWFDisplayItem i, float v) { SWFDisplayItem_moveTo(i, v, 0); }, tulotest::kBeyondTwips},
+    {"SWFDisplayItem_move", [](SWFDisplayItem i, float v) { SWFDisplayItem_move(i, 0, v); }, tulotest::kBeyondTwips},
+    {"SWFDisplayItem_rotate", [](SWFDisplayItem i, float v) { SWFDisplayItem_rotate(i, v); }, kBeyondAngle},
+    {"SWFDisplayItem_rotateTo", [](SWFDisplayItem i, float v) { SWFDisplayItem_rotateTo(i, v); }, kBeyondAngle},
+    {"SWFDisplayItem_scale", [](SWFDisplayItem i, float v) { SWFDisplayItem_scale(i, v, 1); }, kBeyondMatrix},
+    {"SWFDisplayItem_scaleTo", [](SWFDisplayItem i, float v) { SWFDisplayItem_scaleTo(i, 1, v); }, kBeyondMatrix},
+    {"SWFDisplayItem_skewX", [](SWFDisplayItem i, float v) { SWFDisplayItem_skewX(i, v); }, kBeyondMatrix},
+    {"SWFDisplayItem_skewXTo", [](SWFDisplayItem i, float v) { SWFDisplayItem_skewXTo(i, v); }, kBeyondMatrix},
+    {"SWFDisplayItem_skewY", [](SWFDisplayItem i, float v) { SWFDisplayItem_skewY(i, v); }, kBeyondMatrix},
+    {"SWFDisplayItem_skewYTo", [](SWFDisplayItem i, float v) { SWFDisplayItem_skewYTo(i, v); }, kBeyondMatrix},
+    {"SWFDisplayItem_setMatrix",
+     [](SWFDisplayItem i, float v) { SWFDisplayItem_setMatrix(i, v, 0, 0, 1, 0, 0); }, kBeyondMatrix},
+    {"SWFDisplayItem_setMatrix",
+     [](SWFDisplayItem i, float v) { SWFDisplayItem_setMatrix(i, 1, 0, 0, 1, 0, v); }, tulotest::kBeyondTwips},
+};
+
+// A transform that would leave a value without a matrix field (not finite,
+// beyond the record's range) is reported and leaves the item as it was: a
+// new item is placed as if it had not been called, a placed one gets no
+// placement at all.
+TEST_F(DisplayListTest, TransformsWithoutAMatrixAreRefused) {
+  for (const TransformCase &c : kTransforms) {
+    for (const tulotest::BadValue &v : tulotest::kBadValues) {
+      SCOPED_TRACE(std::string(c.name) + " with " + v.name);
+      destroySWFDisplayList(list_);
+      list_ = newSWFDisplayList();
+      SWFDisplayItem item = SWFDisplayList_add(list_, character());
+      SWFDisplayItem_moveTo(item, 1, 2);
+      tulotest::MessageCapture capture;
+      c.apply(item, v.value);
+      ASSERT_EQ(capture.errors().size(), 1u);
+      EXPECT_EQ(capture.errors()[0], tulotest::refusal(c.name, v, c.beyondRange));
+      const std::string id = hex(Bytes{uint8_t(characters_.back()->id), 0});
+      // matrix 0 0 00111 0010100 0101000 (20, 40 in 7 bits), padded: 0E 51 40
+      EXPECT_EQ(frame(), "83 00 " + id + " AB 88 06 06 01 00 " + id + " 0E 51 40");
+      capture.clear();
+      c.apply(item, v.value);
+      EXPECT_EQ(capture.errors().size(), 1u);
+      EXPECT_EQ(frame(), "");
+      EXPECT_EQ(SWFDisplayItem_get_x(item), 1);
+      EXPECT_EQ(SWFDisplayItem_get_rot(item), 0);
+      EXPECT_EQ(SWFDisplayItem_get_xScale(item), 1);
+    }
+  }
 }
 
 }  // namespace

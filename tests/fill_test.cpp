@@ -1,9 +1,12 @@
 // Fill handles: transforms reach the style's matrix in the shape's output.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "blocks/fillstyle.h"
 #include "blocks/matrix.h"
 #include "fill.h"
+#include "refusals.hpp"
 #include "shapes.hpp"
 
 using tulotest::OutputPtr;
@@ -121,6 +124,95 @@ TEST_F(FillTest, SolidFillIgnoresTransforms) {
   EXPECT_EQ(tulotest::outputHex(SWFShape_getOutput(shape.get())).substr(0, 35),
             "01 00 10 80 01 00 01 02 03 04 00 10");
   destroySWFFill(fill);
+}
+
+struct FillOperation {
+  const char *name;
+  void (*apply)(SWFFill, float);
+  const char *beyondRange;  // what a value of 1e30 is refused for
+};
+
+constexpr char kBeyondMatrix[] = "the transform does not fit the matrix record";
+constexpr char kBeyondAngle[] = "an angle is beyond 16777216 degrees";
+
+const FillOperation kFillOperations[] = {
+    {"SWFFill_moveTo", [](SWFFill f, float v) { SWFFill_moveTo(f, v, 1); }, tulotest::kBeyondTwips},
+    {"SWFFill_move", [](SWFFill f, float v) { SWFFill_move(f, 1, v); }, tulotest::kBeyondTwips},
+    {"SWFFill_rotate", [](SWFFill f, float v) { SWFFill_rotate(f, v); }, kBeyondAngle},
+    {"SWFFill_rotateTo", [](SWFFill f, float v) { SWFFill_rotateTo(f, v); }, kBeyondAngle},
+    {"SWFFill_scaleXY", [](SWFFill f, float v) { SWFFill_scaleXY(f, v, 1); }, kBeyondMatrix},
+    {"SWFFill_scaleXYTo", [](SWFFill f, float v) { SWFFill_scaleXYTo(f, 1, v); }, kBeyondMatrix},
+    {"SWFFill_scaleX", [](SWFFill f, float v) { SWFFill_scaleX(f, v); }, kBeyondMatrix},
+    {"SWFFill_scaleXTo", [](SWFFill f, float v) { SWFFill_scaleXTo(f, v); }, kBeyondMatrix},
+    {"SWFFill_scaleY", [](SWFFill f, float v) { SWFFill_scaleY(f, v); }, kBeyondMatrix},
+    {"SWFFill_scaleYTo", [](SWFFill f, float v) { SWFFill_scaleYTo(f, v); }, kBeyondMatrix},
+    {"SWFFill_skewX", [](SWFFill f, float v) { SWFFill_skewX(f, v); }, kBeyondMatrix},
+    {"SWFFill_skewXTo", [](SWFFill f, float v) { SWFFill_skewXTo(f, v); }, kBeyondMatrix},
+    {"SWFFill_skewY", [](SWFFill f, float v) { SWFFill_skewY(f, v); }, kBeyondMatrix},
+    {"SWFFill_skewYTo", [](SWFFill f, float v) { SWFFill_skewYTo(f, v); }, kBeyondMatrix},
+    {"SWFFill_setMatrix", [](SWFFill f, float v) { SWFFill_setMatrix(f, 1, v, 0, 1, 0, 0); }, kBeyondMatrix},
+    {"SWFFill_setMatrix", [](SWFFill f, float v) { SWFFill_setMatrix(f, 1, 0, 0, 1, v, 0); },
+     tulotest::kBeyondTwips},
+};
+
+// A transform that leaves a value without a matrix field is reported and
+// leaves the matrix as it was.
+TEST_F(FillTest, TransformsWithoutAMatrixAreRefused) {
+  SWFGradient gradient = newSWFGradient();
+  for (const FillOperation &op : kFillOperations) {
+    for (const tulotest::BadValue &v : tulotest::kBadValues) {
+      SCOPED_TRACE(std::string(op.name) + " with " + v.name);
+      ShapePtr shape(newSWFShape());
+      SWFFill fill = SWFShape_addGradientFill(shape.get(), gradient, 0x10);
+      SWFFill_moveTo(fill, 5, -5);
+      tulotest::MessageCapture capture;
+      op.apply(fill, v.value);
+      ASSERT_EQ(capture.errors().size(), 1u);
+      EXPECT_EQ(capture.errors()[0], tulotest::refusal(op.name, v, op.beyondRange));
+      EXPECT_EQ(matrixHex(SWFFillStyle_getMatrix(SWFFill_getFillStyle(fill))), "10 C9 38");
+      SWFFill_move(fill, 0, 0);  // the position's own values are unchanged too
+      EXPECT_EQ(matrixHex(SWFFillStyle_getMatrix(SWFFill_getFillStyle(fill))), "10 C9 38");
+      destroySWFFill(fill);
+    }
+  }
+  destroySWFGradient(gradient);
+}
+
+// The matrix is in the shape's header once the shape is written (or the
+// morph that holds it): a transform through a handle after that is warned
+// about and changes nothing, not even the matrix the handle shares with the
+// written header.
+TEST_F(FillTest, TransformsAfterTheShapeIsWrittenWarn) {
+  SWFGradient gradient = newSWFGradient();
+  for (const FillOperation &op : kFillOperations) {
+    for (bool inMorph : {false, true}) {
+      SCOPED_TRACE(std::string(op.name) + (inMorph ? " in a morph" : ""));
+      SWFMorph morph = newSWFMorphShape();
+      ShapePtr own(newSWFShape());
+      SWFShape shape = inMorph ? SWFMorph_getShape1(morph) : own.get();
+      SWFFill fill = SWFShape_addGradientFill(shape, gradient, 0x10);
+      SWFFill_moveTo(fill, 5, -5);
+      SWFShape_setRightFill(shape, fill);
+      SWFShape_drawScaledLine(shape, 100, 0);
+      if (inMorph) {
+        SWFShape_addGradientFillStyle(SWFMorph_getShape2(morph), gradient, 0x10);
+        SWFShape_drawScaledLine(SWFMorph_getShape2(morph), 100, 0);
+      }
+      SWFBlock written = inMorph ? reinterpret_cast<SWFBlock>(morph) : reinterpret_cast<SWFBlock>(shape);
+      completeSWFBlock(written);
+      const std::string before = tulotest::blockHex(written);
+      tulotest::MessageCapture capture;
+      op.apply(fill, 2);
+      EXPECT_TRUE(capture.errors().empty());
+      ASSERT_EQ(capture.warnings().size(), 1u);
+      EXPECT_EQ(capture.warnings()[0], tulotest::frozenWarning(op.name));
+      EXPECT_EQ(matrixHex(SWFFillStyle_getMatrix(SWFFill_getFillStyle(fill))), "10 C9 38");
+      EXPECT_EQ(tulotest::blockHex(written), before);
+      destroySWFFill(fill);
+      destroySWFMorph(morph);
+    }
+  }
+  destroySWFGradient(gradient);
 }
 
 TEST_F(FillTest, BitmapFillComesScaledToTheUserUnit) {

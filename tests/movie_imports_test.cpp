@@ -174,6 +174,25 @@ TEST_F(MovieImportsTest, AssetsRegisteredAfterWritingGetANewTag) {
                     "86 06 06 02 00 02 00 00 86 06 06 03 00 01 00 00 40 00 00 00");
 }
 
+// A placeholder made after the ids ran out has id 0 (reported by the id
+// counter): it is registered nowhere and never written.
+TEST_F(MovieImportsTest, PlaceholderWithoutIdImportsNothing) {
+  MessageCapture capture;
+  Owned owned;
+  MoviePtr movie(newSWFMovie());
+  SWF_gNumCharacters = 0xFFFF;
+  SWFMovie_add(movie.get(), SWFBLOCK(owned.import(movie.get(), "lib.swf", "a")));
+  SWFMovie_importFont(movie.get(), "lib.swf", "f");
+  SWFMovie_nextFrame(movie.get());
+  EXPECT_EQ(tagsHex(movieBytes(movie.get())), "40 00 00 00");
+  const std::string noId =
+      "No character id is left (ids run from 1 to 65535 until Tulo_init); the new character has none and is "
+      "never written";
+  EXPECT_EQ(capture.errors(), (std::vector<std::string>{noId, "SWFDisplayList_add: the character has no id; it is "
+                                                               "not placed",
+                                                         noId}));
+}
+
 // The item count is a UI16: the 65536th asset of a file starts a new tag.
 TEST_F(MovieImportsTest, FullTagStartsANewOne) {
   MoviePtr movie(newSWFMovie());

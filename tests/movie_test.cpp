@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "blocks/outputblock.h"
 #include "fakecharacter.hpp"
 #include "movie.h"
+#include "movieclip.h"
 #include "shapes.hpp"
 #include "swfcheck.hpp"
 #include "testutil.hpp"
@@ -61,8 +64,7 @@ TEST_F(MovieTest, Settings) {
       // 24 << 6 = 0x600: the protect tag at the current position
       {"protect", [](SWFMovie m) { SWFMovie_protect(m); },
        "46 57 53 05 1F 00 00 00 70 00 0C 80 00 00 96 00 00 0C 01 00 43 02 FF FF FF 00 06 40 00 00 00"},
-      // the frame count's low 16 bits: 0x10002 -> 2 frames
-      {"two frames", [](SWFMovie m) { SWFMovie_setNumberOfFrames(m, 0x10002); },
+      {"two frames", [](SWFMovie m) { SWFMovie_setNumberOfFrames(m, 2); },
        "46 57 53 05 1F 00 00 00 70 00 0C 80 00 00 96 00 00 0C 02 00 43 02 FF FF FF 40 00 40 00 00 00"},
   };
   for (const Case &c : cases) {
@@ -71,6 +73,111 @@ TEST_F(MovieTest, Settings) {
     c.set(movie.get());
     EXPECT_EQ(hex(movieBytes(movie.get())), c.hex);
   }
+}
+
+// The header's rate (8.8) and frame count are UI16s: values beyond are
+// pinned with a warning, never wrapped (300 fps would play at 44, -1 at
+// 255, 65536 frames would be counted as 0).  Each row gives the header up
+// to the background tag and the number of show-frame tags that follow it.
+TEST_F(MovieTest, HeaderFieldsAtTheirLimits) {
+  struct Case {
+    const char *name;
+    void (*set)(SWFMovie);
+    const char *header;  // with one frame: from the rate on
+    int frames;
+    const char *warning;
+    const char *error;
+  };
+  // prefix, RECT (0, 6400, 0, 4800); then rate, count and the background tag
+  constexpr char kHeader29[] = "46 57 53 05 1D 00 00 00 70 00 0C 80 00 00 96 00 ";
+  // 25 + 65535 * 2 + 2 = 131097 = 0x20019 bytes
+  constexpr char kHeaderAllFrames[] = "46 57 53 05 19 00 02 00 70 00 0C 80 00 00 96 00 00 0C FF FF 43 02 FF FF FF";
+  const Case cases[] = {
+      // floor(255.99 * 256) = floor(65533.44) = 0xFFFD
+      {"rate 255.99", [](SWFMovie m) { SWFMovie_setRate(m, 255.99f); },
+       "FD FF 01 00 43 02 FF FF FF", 1, nullptr, nullptr},
+      {"rate 256", [](SWFMovie m) { SWFMovie_setRate(m, 256); }, "FF FF 01 00 43 02 FF FF FF", 1,
+       "SWFMovie_setRate: rate 256 is outside 0 to 255.996; 255.996 is used", nullptr},
+      {"rate 300", [](SWFMovie m) { SWFMovie_setRate(m, 300); }, "FF FF 01 00 43 02 FF FF FF", 1,
+       "SWFMovie_setRate: rate 300 is outside 0 to 255.996; 255.996 is used", nullptr},
+      {"rate -1", [](SWFMovie m) { SWFMovie_setRate(m, -1); }, "00 00 01 00 43 02 FF FF FF", 1,
+       "SWFMovie_setRate: rate -1 is outside 0 to 255.996; 0 is used", nullptr},
+      {"rate 0", [](SWFMovie m) { SWFMovie_setRate(m, 0); }, "00 00 01 00 43 02 FF FF FF", 1, nullptr, nullptr},
+      {"rate NaN", [](SWFMovie m) { SWFMovie_setRate(m, NAN); }, "00 0C 01 00 43 02 FF FF FF", 1, nullptr,
+       "SWFMovie_setRate: a value is not a finite number; the call is ignored"},
+      {"infinite width", [](SWFMovie m) { SWFMovie_setDimension(m, INFINITY, 10); },
+       "00 0C 01 00 43 02 FF FF FF", 1, nullptr,
+       "SWFMovie_setDimension: a value is not a finite number; the call is ignored"},
+      {"NaN height", [](SWFMovie m) { SWFMovie_setDimension(m, 10, NAN); }, "00 0C 01 00 43 02 FF FF FF", 1,
+       nullptr, "SWFMovie_setDimension: a value is not a finite number; the call is ignored"},
+      {"65535 frames", [](SWFMovie m) { SWFMovie_setNumberOfFrames(m, 65535); }, kHeaderAllFrames, 65535,
+       nullptr, nullptr},
+      {"65536 frames", [](SWFMovie m) { SWFMovie_setNumberOfFrames(m, 65536); }, kHeaderAllFrames, 65535,
+       "SWFMovie_setNumberOfFrames: 65536 frames is outside 0 to 65535; 65535 is used", nullptr},
+      // 25 + 2 = 27 bytes: no frame at all
+      {"-1 frames", [](SWFMovie m) { SWFMovie_setNumberOfFrames(m, -1); },
+       "46 57 53 05 1B 00 00 00 70 00 0C 80 00 00 96 00 00 0C 00 00 43 02 FF FF FF", 0,
+       "SWFMovie_setNumberOfFrames: -1 frames is outside 0 to 65535; 0 is used", nullptr},
+      {"65535 frames shown", [](SWFMovie m) { for (int i = 0; i < 65535; ++i) SWFMovie_nextFrame(m); },
+       kHeaderAllFrames, 65535, nullptr, nullptr},
+      // reported once; the frames beyond are not added
+      {"65537 frames shown", [](SWFMovie m) { for (int i = 0; i < 65537; ++i) SWFMovie_nextFrame(m); },
+       kHeaderAllFrames, 65535, nullptr,
+       "SWFMovie_nextFrame: a movie holds at most 65535 frames; later frames are not added"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageCapture capture;
+    MoviePtr movie(newSWFMovie());
+    c.set(movie.get());
+    Bytes expected = fromHex(c.frames == 1 ? std::string(kHeader29) + c.header : std::string(c.header));
+    for (int i = 0; i < c.frames; ++i) expected.insert(expected.end(), {0x40, 0x00});
+    expected.insert(expected.end(), {0x00, 0x00});
+    const Bytes file = movieBytes(movie.get());
+    EXPECT_EQ(hex(Bytes(file.begin(), file.begin() + std::min<size_t>(file.size(), 25))),
+              hex(Bytes(expected.begin(), expected.begin() + 25)));
+    EXPECT_TRUE(file == expected) << file.size() << " bytes";
+    using Messages = std::vector<std::string>;
+    EXPECT_EQ(capture.warnings(), c.warning ? Messages{c.warning} : Messages{});
+    EXPECT_EQ(capture.errors(), c.error ? Messages{c.error} : Messages{});
+  }
+}
+
+// A show-frame tag that the host adds beyond the 65535th is not appended
+// and stays the host's.
+TEST_F(MovieTest, ShowFrameBeyondTheCountIsNotAppended) {
+  MessageCapture capture;
+  MoviePtr movie(newSWFMovie());
+  for (int i = 0; i < 65535; ++i) SWFMovie_addBlock(movie.get(), newSWFShowFrameBlock());
+  SWFBlock extra = newSWFShowFrameBlock();
+  SWFMovie_addBlock(movie.get(), extra);
+  EXPECT_FALSE(SWFBlock_isDefined(extra));
+  destroySWFBlock(extra);
+  const Bytes file = movieBytes(movie.get());
+  EXPECT_EQ(file.size(), 131097u);
+  EXPECT_EQ(hex(Bytes(file.begin() + 18, file.begin() + 20)), "FF FF");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "SWFMovie_addBlock: a movie holds at most 65535 frames; later frames are not added");
+}
+
+// The block list writes a block once, so the count must take it once.
+TEST_F(MovieTest, ShowFrameAddedTwiceCountsOnce) {
+  MoviePtr movie(newSWFMovie());
+  SWFBlock frame = newSWFShowFrameBlock();
+  SWFMovie_addBlock(movie.get(), frame);
+  SWFMovie_addBlock(movie.get(), frame);
+  EXPECT_EQ(hex(movieBytes(movie.get())), kEmptyMovie);
+}
+
+// The second movie writes its own copy of the tag, and counts it.
+TEST_F(MovieTest, ShowFrameAddedToTwoMoviesCountsInEach) {
+  MoviePtr first(newSWFMovie());
+  MoviePtr second(newSWFMovie());
+  SWFBlock frame = newSWFShowFrameBlock();
+  SWFMovie_addBlock(first.get(), frame);
+  SWFMovie_addBlock(second.get(), frame);
+  EXPECT_EQ(hex(movieBytes(first.get())), kEmptyMovie);
+  EXPECT_EQ(hex(movieBytes(second.get())), kEmptyMovie);
 }
 
 TEST_F(MovieTest, VersionComesFromTheSettingAtCreation) {
@@ -258,6 +365,59 @@ TEST_F(MovieTest, FrameTooLargeIsReportedAndTheFileStaysConsistent) {
   EXPECT_EQ(capture.errors()[0], "SWFRect too large for file format");
 }
 
+// The last id, 65535, is written like any other.  A character made after
+// it has no id: adding it reports, its item places nothing, and defining it
+// as a clip's member writes no tag.
+TEST_F(MovieTest, CharacterWithoutAnIdIsNeverWritten) {
+  MessageCapture capture;
+  SWF_gNumCharacters = 65533;
+  SWFMovieClip clip = newSWFMovieClip();  // id 65534
+  SWFCharacter last = character();        // id 65535
+  SWFCharacter none = character();        // no id left
+  EXPECT_EQ(SWFCharacter_getID(none), 0);
+  {
+    MoviePtr movie(newSWFMovie());
+    SWFDisplayItem inClip = SWFMovieClip_add(clip, &none->block);
+    ASSERT_NE(inClip, nullptr);
+    SWFDisplayItem_moveTo(inClip, 1, 1);
+    SWFMovie_add(movie.get(), &last->block);
+    SWFDisplayItem item = SWFMovie_add(movie.get(), &none->block);
+    ASSERT_NE(item, nullptr);
+    SWFDisplayItem_moveTo(item, 1, 1);
+    SWFDisplayItem_setName(item, "n");
+    SWFMovie_add(movie.get(), reinterpret_cast<SWFBlock>(clip));  // defines none, a clip member
+    SWFMovie_nextFrame(movie.get());
+    SWFDisplayItem_moveTo(item, 2, 2);
+    EXPECT_EQ(hex(movieBytes(movie.get())),
+              "46 57 53 05 3C 00 00 00 70 00 0C 80 00 00 96 00 00 0C 01 00 43 02 FF FF FF "
+              "83 00 FF FF AB 86 06 06 01 00 FF FF 00 "      // id 65535 at depth 1
+              "C8 09 FE FF 01 00 40 00 00 00 "                // the clip: one empty frame
+              "86 06 06 02 00 FE FF 00 40 00 00 00");        // at depth 2
+  }
+  destroySWFMovieClip(clip);
+  const std::vector<std::string> expected = {
+      "No character id is left (ids run from 1 to 65535 until Tulo_init); "
+      "the new character has none and is never written",
+      "SWFDisplayList_add: the character has no id; it is not placed",
+      "SWFDisplayList_add: the character has no id; it is not placed",
+  };
+  EXPECT_EQ(capture.errors(), expected);
+}
+
+// An export names a character by id: one without an id is not listed.
+TEST_F(MovieTest, ClipWithoutAnIdIsNotExported) {
+  SWF_gNumCharacters = 65535;
+  MessageCapture capture;
+  SWFMovieClip clip = newSWFMovieClip();  // no id left
+  MoviePtr movie(newSWFMovie());
+  SWFMovie_addExport(movie.get(), reinterpret_cast<SWFBlock>(clip), "clip");
+  EXPECT_EQ(hex(movieBytes(movie.get())), kEmptyMovie);
+  ASSERT_EQ(capture.errors().size(), 2u);
+  EXPECT_EQ(capture.errors()[1], "SWFMovie_addExport: the character has no id; it is not exported");
+  movie.reset();
+  destroySWFMovieClip(clip);
+}
+
 class MovieSaveTest : public MovieTest {};
 
 TEST_F(MovieSaveTest, WritesTheFile) {
@@ -278,6 +438,20 @@ TEST_F(MovieSaveTest, CompressedSaveReturnsTheFileSize) {
   const Bytes file = tulotest::readFile(dir + "/c.swf");
   EXPECT_EQ(size, static_cast<int>(file.size()));
   EXPECT_EQ(hex(tulotest::uncompressSWF(file)), kEmptyMovie);
+}
+
+// The default error handler ends the process in the middle of the save:
+// the file is built before it is opened, so no empty or partial file stays.
+TEST(MovieSaveDeathTest, ErrorWhileBuildingLeavesNoFile) {
+  const std::string path = tulotest::scratchDir("movie_save_error") + "/big.swf";
+  EXPECT_EXIT(
+      {
+        SWFMovie movie = newSWFMovie();
+        SWFMovie_setDimension(movie, 1e8f, 1);  // 2e9 twips: too large for a RECT
+        SWFMovie_save(movie, path.c_str(), -1);
+      },
+      testing::ExitedWithCode(1), "SWFRect too large for file format");
+  EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr);
 }
 
 TEST_F(MovieSaveTest, FailuresReturnMinusOne) {

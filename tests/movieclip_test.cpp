@@ -71,6 +71,26 @@ TEST_F(MovieClipTest, TwoFramesWithAMove) {
   destroySWFMovieClip(clip);
 }
 
+// The sprite's frame count is UI16: the frames beyond the 65535th are not
+// closed, and what changed in them is never written.
+TEST_F(MovieClipTest, FramesEndAt65535) {
+  tulotest::MessageCapture capture;
+  ShapePtr shape(newSWFShape());
+  SWFMovieClip clip = newSWFMovieClip();
+  for (int i = 0; i < 65535; ++i) SWFMovieClip_nextFrame(clip);
+  EXPECT_TRUE(capture.errors().empty());
+  SWFMovieClip_add(clip, asBlock(shape.get()));
+  SWFMovieClip_nextFrame(clip);
+  // 39 << 6 | 63, length 4 + 65535 * 2 + 2 = 0x20004; id 2, count 65535
+  const tulotest::Bytes tag = tulotest::blockBytes(asBlock(clip));
+  EXPECT_EQ(tulotest::hex(tulotest::Bytes(tag.begin(), tag.begin() + 10)), "FF 09 04 00 02 00 02 00 FF FF");
+  EXPECT_EQ(tag.size(), 6u + 0x20004);
+  EXPECT_EQ(codesOf(tulotest::tagsIn(tag.data() + 10, tag.size() - 10)).size(), 65536u);  // frames and end
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "SWFMovieClip_nextFrame: a sprite holds at most 65535 frames; the frame is not added");
+  destroySWFMovieClip(clip);
+}
+
 TEST_F(MovieClipTest, LabelPrecedesTheFramePlacements) {
   ShapePtr shape(newSWFShape());
   SWFMovieClip clip = newSWFMovieClip();

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "blocks/shape.h"
 #include "fakecharacter.hpp"
+#include "refusals.hpp"
 #include "shapes.hpp"
 
 using tulotest::ShapePtr;
@@ -193,6 +195,59 @@ TEST_F(ShapeUtilTest, HugeArcReportsAndStaysValid) {
     EXPECT_LE(std::abs(p.d), 65535);
   }
   EXPECT_NEAR(SWFShape_getScaledPenX(shape.get()), 200000, 20);
+}
+
+// Values without twips (not finite, or beyond the int range once scaled)
+// are reported, naming the operation, and nothing is drawn.
+TEST_F(ShapeUtilTest, ValuesWithoutTwipsAreRefused) {
+  constexpr char kBeyondAngle[] = "an angle is beyond 16777216 degrees";
+  struct Case {
+    const char *name;
+    void (*apply)(SWFShape, float);
+    const char *beyondRange;
+  };
+  const Case cases[] = {
+      {"SWFShape_movePenTo", [](SWFShape s, float v) { SWFShape_movePenTo(s, v, 0); }, tulotest::kBeyondTwips},
+      {"SWFShape_movePenTo", [](SWFShape s, float v) { SWFShape_movePenTo(s, 0, v); }, tulotest::kBeyondTwips},
+      {"SWFShape_movePen", [](SWFShape s, float v) { SWFShape_movePen(s, v, 0); }, tulotest::kBeyondTwips},
+      {"SWFShape_drawLine", [](SWFShape s, float v) { SWFShape_drawLine(s, 0, v); }, tulotest::kBeyondTwips},
+      {"SWFShape_drawLineTo", [](SWFShape s, float v) { SWFShape_drawLineTo(s, v, 0); }, tulotest::kBeyondTwips},
+      {"SWFShape_drawCurve", [](SWFShape s, float v) { SWFShape_drawCurve(s, v, 0, 1, 1); }, tulotest::kBeyondTwips},
+      {"SWFShape_drawCurve", [](SWFShape s, float v) { SWFShape_drawCurve(s, 1, 1, 0, v); }, tulotest::kBeyondTwips},
+      {"SWFShape_drawCurveTo", [](SWFShape s, float v) { SWFShape_drawCurveTo(s, 1, 1, v, 0); }, tulotest::kBeyondTwips},
+      {"SWFShape_drawArc", [](SWFShape s, float v) { SWFShape_drawArc(s, v, 0, 90); }, tulotest::kBeyondTwips},
+      {"SWFShape_drawArc", [](SWFShape s, float v) { SWFShape_drawArc(s, 10, v, 90); }, kBeyondAngle},
+      {"SWFShape_drawArc", [](SWFShape s, float v) { SWFShape_drawArc(s, 10, 0, v); }, kBeyondAngle},
+      {"SWFShape_drawCircle", [](SWFShape s, float v) { SWFShape_drawCircle(s, v); }, tulotest::kBeyondTwips},
+      // The width in twips is the width times the scale, which the setter
+      // refuses to make bad but a host may write into the variable.
+      {"SWFShape_setLine",
+       [](SWFShape s, float v) {
+         Tulo_scale = v;
+         SWFShape_setLine(s, 2, 1, 2, 3, 4);
+         Tulo_scale = 20;
+       },
+       tulotest::kBeyondTwips},
+  };
+  for (const Case &c : cases) {
+    for (const tulotest::BadValue &v : tulotest::kBadValues) {
+      SCOPED_TRACE(std::string(c.name) + " with " + v.name);
+      ShapePtr shape(newSWFShape()), untouched(newSWFShape());
+      for (SWFShape s : {shape.get(), untouched.get()}) {
+        SWFShape_setLine(s, 1, 0, 0, 0, 255);
+        SWFShape_movePenTo(s, 10, 10);
+        SWFShape_drawLine(s, 5, 0);
+      }
+      tulotest::MessageCapture capture;
+      c.apply(shape.get(), v.value);
+      ASSERT_EQ(capture.errors().size(), 1u);
+      EXPECT_EQ(capture.errors()[0], tulotest::refusal(c.name, v, c.beyondRange));
+      EXPECT_EQ(SWFShape_getScaledPenX(shape.get()), 300);
+      SWFShape_drawLine(shape.get(), 0, 1);  // still takes the line style in use
+      SWFShape_drawLine(untouched.get(), 0, 1);
+      EXPECT_EQ(tulotest::recordStreamHex(shape.get()), tulotest::recordStreamHex(untouched.get()));
+    }
+  }
 }
 
 TEST_F(ShapeUtilTest, CharacterBounds) {

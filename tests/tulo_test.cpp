@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "testutil.hpp"
 #include "tulo.h"
@@ -19,7 +20,7 @@ constexpr char kVersionMessage[] = "Only SWF versions 4, 5 and 6 are currently s
 // whatever earlier tests changed.
 TEST(SettingsDeathTest, DefaultsWithoutInit) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(SWF_versionNum == 5 && Tulo_scale == 20.0f && Tulo_cubicThreshold == 10000 &&
+  EXPECT_EXIT(std::exit(SWF_versionNum == 5 && Tulo_scale == 20.0f && Tulo_cubicThreshold == 10 &&
                                 SWF_gNumCharacters == 0 && SWF_error == error_default &&
                                 SWF_warn == warn_default
                             ? 0
@@ -32,14 +33,56 @@ TEST(Settings, InitRestoresNumbersAndKeepsCallbacks) {
   SWFMsgFunc installed = SWF_error;
   Tulo_useSWFVersion(6);
   Tulo_setScale(1.0f);
-  Tulo_setCubicThreshold(5);
+  Tulo_setCubicThreshold(500);
   SWF_gNumCharacters = 42;
   EXPECT_EQ(Tulo_init(), 0);
   EXPECT_EQ(SWF_versionNum, 5);
   EXPECT_EQ(Tulo_getScale(), 20.0f);
-  EXPECT_EQ(Tulo_cubicThreshold, 10000);
+  EXPECT_EQ(Tulo_cubicThreshold, 10);
   EXPECT_EQ(SWF_gNumCharacters, 0);
   EXPECT_EQ(SWF_error, installed);
+}
+
+// Below one twip the approximation has nothing left to gain: refused, and
+// the threshold in force stays.
+TEST(Settings, CubicThresholdBelowOneIsRefused) {
+  Tulo_init();
+  Tulo_setCubicThreshold(40);
+  for (int refused : {0, -1, INT_MIN}) {
+    SCOPED_TRACE(refused);
+    MessageCapture capture;
+    Tulo_setCubicThreshold(refused);
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0], "Tulo_setCubicThreshold: the threshold must be at least 1 twip; " +
+                                       std::to_string(refused) + " is ignored");
+    EXPECT_EQ(Tulo_cubicThreshold, 40);
+  }
+  MessageCapture capture;
+  Tulo_setCubicThreshold(1);
+  EXPECT_TRUE(capture.errors().empty());
+  EXPECT_EQ(Tulo_cubicThreshold, 1);
+  Tulo_init();
+}
+
+// Every conversion multiplies by the scale and every getter divides by it.
+TEST(Settings, ScaleThatIsNotAPositiveNumberIsRefused) {
+  Tulo_init();
+  Tulo_setScale(10);
+  const struct { float scale; const char *message; } cases[] = {
+      {0.0f, "Tulo_setScale: the scale must be above 0; 0 is ignored"},
+      {-20.0f, "Tulo_setScale: the scale must be above 0; -20 is ignored"},
+      {std::numeric_limits<float>::quiet_NaN(), "Tulo_setScale: a value is not a finite number; the call is ignored"},
+      {std::numeric_limits<float>::infinity(), "Tulo_setScale: a value is not a finite number; the call is ignored"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.message);
+    MessageCapture capture;
+    Tulo_setScale(c.scale);
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0], c.message);
+    EXPECT_EQ(Tulo_getScale(), 10.0f);
+  }
+  Tulo_init();
 }
 
 TEST(Settings, SupportedVersionsAreStoredSilently) {

@@ -31,7 +31,7 @@ void addLabel(const char *name) {
     return;
   }
   if (nLabels >= MAX_LABELS) {
-    SWF_error("too many assembler labels: %s", name);
+    compilerError()("too many assembler labels: %s", name);
     return;
   }
   labels[nLabels].name = tulo::dupString(name);

@@ -40,8 +40,9 @@ struct CompilerState {
   enum ctx *ctx_stack;
   int ctx_count;
   int ctx_len;
+  int errors;  // reported during the compilation in progress
 };
-CompilerState gState = {nullptr, 0, 0, 0, 1, SWF_LITTLE_ENDIAN, nullptr, 0, 0};
+CompilerState gState = {nullptr, 0, 0, 0, 1, SWF_LITTLE_ENDIAN, nullptr, 0, 0, 0};
 
 bool mergesPushes() { return SWF_versionNum > 4; }
 
@@ -246,15 +247,24 @@ void bufferPatchLength(Buffer out, int back) {
   const int length = bufferLength(out);
   assert(back >= 0 && back + 2 <= length);
   if (back < 0 || back + 2 > length) return;
+  if (back > kMaxActionLength) {
+    compilerError()("action of %d bytes does not fit in 16 bits", back);
+    return;
+  }
   writeU16(out->pos - back - 2, back);
 }
 
 void bufferPatchPushLength(Buffer out, int len) {
   if (!out->pushloc) {
-    SWF_error("problem with bufferPatchPushLength\n");
+    compilerError()("problem with bufferPatchPushLength\n");
     return;
   }
-  writeU16(out->pushloc, (readU16(out->pushloc) + len) & 0xFFFF);
+  const int length = readU16(out->pushloc) + len;
+  if (length > kMaxActionLength) {
+    compilerError()("push of %d bytes does not fit in 16 bits", length);
+    return;
+  }
+  writeU16(out->pushloc, length);
 }
 
 void bufferMarkBranchTarget(Buffer out) {
@@ -314,7 +324,7 @@ int bufferWriteConstantString(Buffer out, const byte *string, int length) {
 int bufferWriteString(Buffer out, const byte *string, int length) {
   // A value must fit a push action's 16-bit length with its type byte.
   if (length + 1 > kMaxActionLength) {
-    SWF_error("string of %d bytes does not fit in a push action", length - 1);
+    compilerError()("string of %d bytes does not fit in a push action", length - 1);
     string = reinterpret_cast<const byte *>("");
     length = 1;
   }
@@ -391,7 +401,7 @@ void addctx(enum ctx val) {
 
 void delctx(enum ctx val) {
   if (gState.ctx_count <= 0 || gState.ctx_stack[--gState.ctx_count] != val)
-    SWF_error("consistency check in delctx");
+    compilerError()("consistency check in delctx");
 }
 
 int chkctx(enum ctx val) {
@@ -476,7 +486,7 @@ int bufferWriteFunctionExit(Buffer out) {
 
 int bufferWriteBranchOffset(Buffer out, int offset) {
   if (offset < -0x8000 || offset > 0x7FFF) {
-    SWF_error("branch offset %d does not fit in 16 bits", offset);
+    compilerError()("branch offset %d does not fit in 16 bits", offset);
     offset = 0;
   }
   return bufferWriteS16(out, offset);
@@ -513,7 +523,7 @@ int resolveMarkers(Buffer out, int continueTarget, int breakTarget, int withExit
       if (target >= 0) {
         int distance = target - after;
         if (distance < -0x8000 || distance > 0x7FFF) {
-          SWF_error("branch offset %d does not fit in 16 bits", distance);
+          compilerError()("branch offset %d does not fit in 16 bits", distance);
           distance = 0;
         }
         writeU16(p + 3, distance & 0xFFFF);
@@ -653,8 +663,15 @@ void bufferResolveSwitch(Buffer out, struct switchcases *cases) {
   for (int i = 0; i < count; ++i) {
     const switchcase &c = cases->list[i];
     len += c.condlen;
-    if (i < count - 1 && !c.isbreak)
-      writeU16(out->buffer + len + c.actlen - 2, cases->list[i + 1].condlen);
+    if (i < count - 1 && !c.isbreak) {
+      // Falling out of a case jumps over the next case's test.
+      int offset = cases->list[i + 1].condlen;
+      if (offset > 0x7FFF) {
+        compilerError()("branch offset %d does not fit in 16 bits", offset);
+        offset = 0;
+      }
+      writeU16(out->buffer + len + c.actlen - 2, offset);
+    }
     len += c.actlen;
   }
   releaseCases(cases);
@@ -688,7 +705,7 @@ void lower(char *s) {
 const char *lookupGetProperty(char *name) {
   const PropertyInfo *p = findProperty(name);
   if (!p) {
-    SWF_error("No such property: %s\n", name);
+    compilerError()("No such property: %s\n", name);
     return "";
   }
   return kIndexStrings[p->index];
@@ -707,7 +724,7 @@ int bufferWriteGetProperty(Buffer out, char *name) {
 int lookupSetProperty(char *name) {
   const PropertyInfo *p = findProperty(name);
   if (!p || !p->settable) {
-    SWF_error("No such property: %s\n", name);
+    compilerError()("No such property: %s\n", name);
     return -1;
   }
   return floatHighHalf(static_cast<float>(p->index));
@@ -728,7 +745,15 @@ void compilerResetState(void) {
   gState.nConstants = 0;
   gState.sizeConstants = 0;
   gState.ctx_count = 0;
+  gState.errors = 0;
 }
+
+SWFMsgFunc compilerError(void) {
+  ++gState.errors;
+  return SWF_error;
+}
+
+int compilerErrorCount(void) { return gState.errors; }
 
 int compilerConstantCount(void) { return gState.nConstants; }
 int compilerContextDepth(void) { return gState.ctx_count; }

@@ -138,6 +138,9 @@ void bufferResolveSwitch(Buffer out, struct switchcases *cases);
 
 /* Writes a 16-bit branch offset, reporting an offset that does not fit. */
 int bufferWriteBranchOffset(Buffer out, int offset);
+/* The end of out is where a branch lands: the next pushed value opens a
+ * push of its own instead of joining the one before the target. */
+void bufferMarkBranchTarget(Buffer out);
 
 /* Pushes the value players read as null (type 2). */
 int bufferWriteNullValue(Buffer out);
@@ -153,9 +156,17 @@ int lookupSetProperty(char *name);
 int bufferWriteSetProperty(Buffer out, char *name);
 int bufferWriteWTHITProperty(Buffer out);
 
-/* Empties the constant pool and the context stack: the start of a
- * compilation does not depend on how the previous one ended. */
+/* Empties the constant pool and the context stack and clears the error
+ * count: the start of a compilation does not depend on how the previous
+ * one ended. */
 void compilerResetState(void);
+/* The error callback, once one more error has been counted against the
+ * compilation in progress.  Every error of the compiler is reported through
+ * it, so that a compilation that reported any returns no code:
+ *   compilerError()("branch offset %d does not fit in 16 bits", offset); */
+SWFMsgFunc compilerError(void);
+/* Errors counted since the compiler state was last reset. */
+int compilerErrorCount(void);
 /* Entries currently in the constant pool and the context stack. */
 int compilerConstantCount(void);
 int compilerContextDepth(void);

@@ -1,5 +1,7 @@
 // compileaction.cpp -- the script compiler's entry: picks the dialect,
 // compiles and wraps the bytecode in a DoAction block.
+#include <cstring>
+
 #include "actioncompiler/swf5compiler.h"
 #include "blocks/action.h"
 #include "tulo.h"
@@ -16,6 +18,10 @@ SWFAction compileSWFActionCode(const char *script) {
   }
   if (SWF_versionNum == kSWF4Version) {
     SWF_error("The SWF4 script dialect is not available: cannot compile for SWF version 4");
+    return nullptr;
+  }
+  if (std::strlen(script) > static_cast<size_t>(SWF5_MAX_SCRIPT)) {
+    SWF_error("compileSWFActionCode: the script is longer than %d bytes", SWF5_MAX_SCRIPT);
     return nullptr;
   }
   Buffer code = nullptr;

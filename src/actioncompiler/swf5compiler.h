@@ -3,7 +3,13 @@
  * state in process-wide variables, so one script is compiled at a time. */
 #ifndef TULO_ACTIONCOMPILER_SWF5COMPILER_H
 #define TULO_ACTIONCOMPILER_SWF5COMPILER_H
+#include <limits.h>
+
 #include "actioncompiler/compile.h"
+
+/* The longest script the scanner takes, in bytes: its buffer, the script
+ * and two end bytes, has an int size. */
+enum { SWF5_MAX_SCRIPT = INT_MAX - 2 };
 
 #ifdef __cplusplus
 extern "C" {
@@ -22,10 +28,12 @@ struct lvalue_s {
 };
 
 /* Compiles one script.  On success stores the program's code (owned by
- * the caller, never null) in *result and returns 0; after a syntax error
- * or a parse stack deeper than 10000 entries returns non-zero and stores
- * nothing.  Resets the compiler state first: the constant pool, the
- * context stack and the scanner's start condition. */
+ * the caller, never null) in *result and returns 0; after any error
+ * reported during the compilation (a syntax error, a parse stack deeper
+ * than 10000 entries, a body or branch too long for its field, a break
+ * outside a loop, ...) returns non-zero and stores nothing.  Resets the
+ * compiler state first: the constant pool, the context stack, the error
+ * count and the scanner's start condition. */
 int swf5CompileScript(const char *script, Buffer *result);
 
 /* The pieces, as the grammar and scanner see each other. */

@@ -748,6 +748,8 @@ namespace {
 
 constexpr int kBranchSize = 5;       // opcode, length 2, 16-bit offset
 constexpr int kMaxSize16 = 0xFFFF;   // 16-bit size fields
+constexpr int kMaxFrameIndex = 0xFFFF;  // GotoFrame's UI16 frame
+constexpr unsigned long kMaxRegister = 0xFF;
 constexpr int kDuplicateDepth = 16384;
 // The for-in loop's test: SetRegister 0 (4 bytes), a push of one value of
 // type 2 (4), Equals2 (1), a conditional branch (5).
@@ -791,7 +793,7 @@ void writeBranch(Buffer b, int opcode, int offset) {
 // Whether a size fits its 16-bit field; one that does not is reported.
 bool fitsSize16(int size, const char *what) {
   if (size <= kMaxSize16) return true;
-  SWF_error("%s of %d bytes does not fit in 16 bits", what, size);
+  compilerError()("%s of %d bytes does not fit in 16 bits", what, size);
   return false;
 }
 
@@ -1519,6 +1521,10 @@ Buffer buildGetURL1(char *url, char *target) {
 }
 
 Buffer buildGotoFrame(int frame) {
+  if (frame < 0 || frame > kMaxFrameIndex) {
+    compilerError()("frame number %d does not fit in 16 bits", frame);
+    frame = 0;
+  }
   Buffer r = newBuffer();
   bufferWriteOp(r, SWFACTION_GOTOFRAME);
   bufferWriteS16(r, 2);
@@ -1594,10 +1600,16 @@ int asmWithEnd(int bodySize) {
   return bodySize + 5;
 }
 
+// Register numbers are one byte in SetRegister and in a pushed register.
 int registerNumber(char *digits) {
-  const int n = static_cast<int>(strtoul(digits, nullptr, 10) & 0xFF);
+  const unsigned long n = strtoul(digits, nullptr, 10);  // saturates, never wraps
+  int number = static_cast<int>(n);
+  if (n > kMaxRegister) {
+    compilerError()("register r:%s does not fit in 8 bits", digits);
+    number = 0;
+  }
   free(digits);
-  return n;
+  return number;
 }
 
 int asmSetRegister(char *digits) { return bufferWriteSetRegister(asmBuffer, registerNumber(digits)); }
@@ -1644,7 +1656,11 @@ int swf5CompileScript(const char *script, Buffer *result) {
   compilerResetState();
   swf5ParseInit(script, 0);
   Buffer program = nullptr;
-  const int failed = swf5parse(&program);
+  // The grammar goes on after the errors it reports itself (an oversized
+  // body, a stray break); their stand-ins only keep the parse going, the
+  // code they leave is not what the script says.
+  int failed = swf5parse(&program);
+  if (!failed && compilerErrorCount() > 0) failed = 1;
   // After an error the parser has released its own values; the program's
   // collected parts are released here.
   destroyBuffer(bf);

@@ -2,6 +2,7 @@
 // a 16-bit code/length word, or the code with 63 followed by a 32-bit length.
 #include "blocks/block.h"
 
+#include "blocks/character.h"
 #include "tulo.h"
 
 namespace {
@@ -75,7 +76,7 @@ byte SWFBlock_isDefined(SWFBlock block) { return block->isDefined; }
 int SWFBlock_getLength(SWFBlock block) { return block->length; }
 
 int completeSWFBlock(SWFBlock block) {
-  if (block->type == SWF_UNUSEDBLOCK) return 0;
+  if (block->type == SWF_UNUSEDBLOCK || SWFBlock_lacksCharacterId(block)) return 0;
   if (!block->completed) {
     // A hook may turn its block into SWF_UNUSEDBLOCK and return -2, so that
     // the total below comes out as 0.
@@ -86,7 +87,7 @@ int completeSWFBlock(SWFBlock block) {
 }
 
 int writeSWFBlockToMethod(SWFBlock block, SWFByteOutputMethod method, void *data) {
-  if (block->type == SWF_UNUSEDBLOCK) return 0;
+  if (block->type == SWF_UNUSEDBLOCK || SWFBlock_lacksCharacterId(block)) return 0;
   if (!block->completed) completeSWFBlock(block);
   if (block->type == SWF_UNUSEDBLOCK) return 0;
   const int type = static_cast<int>(block->type);

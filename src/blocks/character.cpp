@@ -5,9 +5,31 @@
 #include "blocks/imports.h"
 #include "tulo.h"
 
+namespace {
+// Tags carry character ids as UI16; 0 is never handed out.
+constexpr int kMaxCharacterId = 0xFFFF;
+}  // namespace
+
 extern "C" {
 
-int SWFCharacter_nextID(void) { return ++SWF_gNumCharacters; }
+int SWFCharacter_nextID(void) {
+  // Wrapping would give a second character an id already in use.
+  if (SWF_gNumCharacters < 0 || SWF_gNumCharacters >= kMaxCharacterId) {
+    SWF_error("No character id is left (ids run from 1 to 65535 until Tulo_init); "
+              "the new character has none and is never written");
+    return 0;
+  }
+  return ++SWF_gNumCharacters;
+}
+
+int SWFCharacter_nextUnwrittenID(void) {
+  if (SWF_gNumCharacters < 0 || SWF_gNumCharacters >= kMaxCharacterId) return 0;
+  return ++SWF_gNumCharacters;
+}
+
+BOOL SWFBlock_lacksCharacterId(SWFBlock block) {
+  return SWFBlock_isCharacter(block) && reinterpret_cast<SWFCharacter>(block)->id == 0;
+}
 
 void SWFCharacterInit(SWFCharacter character) {
   SWFBlockInit(&character->block);

@@ -17,8 +17,21 @@ struct SWFCharacter_s {
   BOOL isFinished;
 };
 
-/* Draws the next id from SWF_gNumCharacters. */
+/* Draws the next id from SWF_gNumCharacters: 1, 2, ... 65535.  With the
+ * counter at 65535 (or below 0) no id is left: reports through SWF_error,
+ * leaves the counter alone and returns 0.  The character is still made, so
+ * every handle the host holds stays valid, but a character with id 0 is
+ * never written (SWFBlock_lacksCharacterId) and never placed
+ * (SWFDisplayList_add). */
 int SWFCharacter_nextID(void);
+/* The next id for a record whose id is never written (a morph's inner
+ * shapes): 0, without a report, once the ids are used up. */
+int SWFCharacter_nextUnwrittenID(void);
+/* True for a character block with id 0.  Completing it gives 0 and writing
+ * it writes nothing, as for SWF_UNUSEDBLOCK: a second one would share the
+ * id, and placements could not tell them apart.  Like every generic
+ * operation it takes a block with a character code for a character record. */
+BOOL SWFBlock_lacksCharacterId(SWFBlock block);
 
 /* Every dependency of character, defined anywhere or not: its own list, or
  * for a morph shape its start shape's.  The array stays the character's. */

@@ -31,6 +31,8 @@ SWFCXform newSWFCXform(int rAdd, int gAdd, int bAdd, int aAdd, float rMult, floa
                        float aMult) {
   SWFCXform cx = tulo::newRecord<SWFCXform_s>();
   SWFCXform_setColorAdd(cx, rAdd, gAdd, bAdd, aAdd);
+  // Identity multipliers stay when the ones given are refused.
+  cx->rMult = cx->gMult = cx->bMult = cx->aMult = kFixed8One;
   SWFCXform_setColorMult(cx, rMult, gMult, bMult, aMult);
   return cx;
 }
@@ -51,6 +53,7 @@ void SWFCXform_setColorAdd(SWFCXform cXform, int rAdd, int gAdd, int bAdd, int a
 }
 
 void SWFCXform_setColorMult(SWFCXform cXform, float rMult, float gMult, float bMult, float aMult) {
+  if (!tulo::allFinite(__func__, {rMult, gMult, bMult, aMult})) return;
   cXform->rMult = toFixed8(rMult);
   cXform->gMult = toFixed8(gMult);
   cXform->bMult = toFixed8(bMult);

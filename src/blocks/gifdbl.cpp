@@ -3,7 +3,8 @@
 // drawn onto the screen filled with the background index, clipped to the
 // screen.  A transparent index makes the bitmap DefineBitsLossless2, whose
 // colour table carries alpha (premultiplied: the transparent entry is all
-// zeros).
+// zeros).  Failures are reported through SWF_error, giflib's with the text
+// GifErrorString gives for its error code.
 #include "blocks/gifdbl.h"
 
 #include <algorithm>
@@ -24,6 +25,12 @@ constexpr int kOpaque = 255;
 
 int alignRow(int bytes) { return (bytes + kRowAlign - 1) / kRowAlign * kRowAlign; }
 
+// GifErrorString has no text for codes it does not know.
+const char *gifErrorText(int error) {
+  const char *text = GifErrorString(error);
+  return text ? text : "unknown giflib error";
+}
+
 void closeGif(GifFileType *file) {
   int error = 0;
   DGifCloseFile(file, &error);
@@ -35,15 +42,23 @@ int gifReadFunc(GifFileType *file, GifByteType *buffer, int count) {
 
 // Converts the slurped file; readGif closes it afterwards.
 int convert(GifFileType *file, dblData result) {
-  if (file->ImageCount < 1 || !file->SavedImages) return 0;
+  if (file->ImageCount < 1 || !file->SavedImages || !file->SavedImages[0].RasterBits) {
+    SWF_error("GIF file has no image");
+    return 0;
+  }
   const SavedImage &image = file->SavedImages[0];
   const GifImageDesc &desc = image.ImageDesc;
   const ColorMapObject *map = desc.ColorMap ? desc.ColorMap : file->SColorMap;
-  if (!map || !map->Colors || map->ColorCount < 1 || map->ColorCount > 256 || !image.RasterBits)
+  if (!map || !map->Colors || map->ColorCount < 1 || map->ColorCount > 256) {
+    SWF_error("GIF image has no colour map");
     return 0;
+  }
   const int screenWidth = file->SWidth;
   const int screenHeight = file->SHeight;
-  if (screenWidth < 1 || screenHeight < 1 || screenWidth > 65535 || screenHeight > 65535) return 0;
+  if (screenWidth < 1 || screenHeight < 1 || screenWidth > 65535 || screenHeight > 65535) {
+    SWF_error("GIF screen of %dx%d pixels cannot become a bitmap", screenWidth, screenHeight);
+    return 0;
+  }
 
   const int nColors = map->ColorCount;
   const int transparent = getTransparentColor(file);
@@ -60,9 +75,15 @@ int convert(GifFileType *file, dblData result) {
   const int alignedWidth = alignRow(screenWidth);
   const size_t tableSize = static_cast<size_t>(nColors) * entrySize;
   const size_t size = tableSize + static_cast<size_t>(screenHeight) * alignedWidth;
-  if (!dblDataFits(size)) return 0;
+  if (!dblDataFits(size)) {
+    SWF_error("GIF screen of %dx%d pixels cannot become a bitmap", screenWidth, screenHeight);
+    return 0;
+  }
   auto *raw = static_cast<unsigned char *>(calloc(size, 1));  // padding bytes stay 0
-  if (!raw) return 0;
+  if (!raw) {
+    SWF_error("Out of memory");
+    return 0;
+  }
 
   unsigned char *p = raw;
   for (int i = 0; i < nColors; ++i) {
@@ -98,6 +119,7 @@ int convert(GifFileType *file, dblData result) {
 
   const int ok = compressDBLData(result, raw, size);
   free(raw);
+  if (!ok) SWF_error("compression failed");
   return ok;
 }
 
@@ -118,6 +140,7 @@ int getTransparentColor(GifFileType *file) {
 
 int readGif(GifFileType *file, dblData result) {
   int ok = DGifSlurp(file) == GIF_OK;
+  if (!ok) SWF_error("GIF error: %s", gifErrorText(file->Error));
   if (ok) ok = convert(file, result);
   closeGif(file);
   return ok;
@@ -126,7 +149,10 @@ int readGif(GifFileType *file, dblData result) {
 SWFDBLBitmapData newSWFDBLBitmapData_fromGifFile(const char *fileName) {
   int error = 0;
   GifFileType *file = DGifOpenFileName(fileName, &error);
-  if (!file) return nullptr;
+  if (!file) {
+    SWF_error("Couldn't open GIF file %s: %s", fileName, gifErrorText(error));
+    return nullptr;
+  }
   struct dbl_data result;
   memset(&result, 0, sizeof result);
   if (!readGif(file, &result)) return nullptr;
@@ -136,7 +162,10 @@ SWFDBLBitmapData newSWFDBLBitmapData_fromGifFile(const char *fileName) {
 SWFDBLBitmapData newSWFDBLBitmap_fromGifInput(SWFInput input) {
   int error = 0;
   GifFileType *file = DGifOpen(input, gifReadFunc, &error);
-  if (!file) return nullptr;
+  if (!file) {
+    SWF_error("GIF error: %s", gifErrorText(error));
+    return nullptr;
+  }
   struct dbl_data result;
   memset(&result, 0, sizeof result);
   if (!readGif(file, &result)) return nullptr;

@@ -4,6 +4,7 @@
 #include "blocks/gradient.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "tulo.h"
@@ -12,15 +13,14 @@ namespace {
 
 constexpr double kRatioScale = 255.0;  // ratio 1.0 is the last position, 255
 
-// floor(ratio * 255) cut to its low 8 bits: 1.01 gives 257 and stores 1,
-// -0.1 gives -26 and stores 230.  Computed modulo 256 in double so that a
-// value beyond the int range has a defined result too.
-byte ratioByte(float ratio) {
-  double v = std::floor(static_cast<double>(ratio) * kRatioScale);
-  if (!std::isfinite(v)) return 0;
-  double low = std::fmod(v, 256.0);
-  if (low < 0) low += 256.0;
-  return static_cast<byte>(low);
+// floor(ratio * 255) as an int, cut to its low 8 bits: 1.01 gives 257 and
+// stores 1, -0.1 gives -26 and stores 230.  False when the product has no
+// int value.
+bool ratioByte(float ratio, byte *stored) {
+  const double v = std::floor(static_cast<double>(ratio) * kRatioScale);
+  if (!(v >= INT_MIN && v <= INT_MAX)) return false;
+  *stored = static_cast<byte>(static_cast<int>(v) & 0xFF);
+  return true;
 }
 
 void writeEntry(SWFOutput out, const gradientEntry &e, bool withAlpha) {
@@ -43,8 +43,14 @@ void destroySWFGradient(SWFGradient gradient) { free(gradient); }
 
 void SWFGradient_addEntry(SWFGradient gradient, float ratio, int r, int g, int b, int a) {
   if (gradient->nGrads >= SWF_GRADIENT_MAX_ENTRIES) return;
+  byte stored;
+  if (!tulo::allFinite(__func__, {ratio})) return;
+  if (!ratioByte(ratio, &stored)) {
+    SWF_error("%s: a ratio is beyond the int range; the call is ignored", __func__);
+    return;
+  }
   gradientEntry &e = gradient->entries[gradient->nGrads++];
-  e.ratio = ratioByte(ratio);
+  e.ratio = stored;
   e.r = static_cast<byte>(r);
   e.g = static_cast<byte>(g);
   e.b = static_cast<byte>(b);

@@ -7,7 +7,10 @@
 #include "blocks/matrix.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 
 #include "tulo.h"
 
@@ -22,11 +25,11 @@ constexpr double kFieldLimit = 1073741824.0;  // 2^30: the first magnitude needi
 
 // Both scale terms 0 counts as "no scale": the all-zero starting matrix of
 // display items and texts is written as the identity.
-bool hasScale(SWFMatrix m) {
+bool hasScale(const SWFMatrix_s *m) {
   return !((m->scaleX == 0 && m->scaleY == 0) || (m->scaleX == 1 && m->scaleY == 1));
 }
 
-bool hasRotate(SWFMatrix m) { return !(m->rotate0 == 0 && m->rotate1 == 0); }
+bool hasRotate(const SWFMatrix_s *m) { return !(m->rotate0 == 0 && m->rotate1 == 0); }
 
 int pairWidth(int a, int b) { return std::max(SWFOutput_numSBits(a), SWFOutput_numSBits(b)); }
 
@@ -48,7 +51,7 @@ bool toFixed16(float term, int *fixed) {
   return true;
 }
 
-Fields fieldsOf(SWFMatrix m) {
+Fields fieldsOf(const SWFMatrix_s *m) {
   Fields f;
   if (hasScale(m)) {
     f.scale = true;
@@ -63,6 +66,19 @@ Fields fieldsOf(SWFMatrix m) {
   if (m->translateX != 0 || m->translateY != 0) f.translateWidth = pairWidth(m->translateX, m->translateY);
   f.fits &= f.translateWidth <= kMatrixMaxWidth;
   return f;
+}
+
+// The truncation toward zero of each value is an int: otherwise reported,
+// naming the operation, and false; the caller changes nothing.
+bool truncatesToInt(const char *operation, std::initializer_list<double> values) {
+  if (!tulo::allFinite(operation, values)) return false;
+  for (double v : values) {
+    if (!(std::trunc(v) >= INT_MIN && std::trunc(v) <= INT_MAX)) {
+      tulo::reportBeyondTwips(operation);
+      return false;
+    }
+  }
+  return true;
 }
 
 struct Product {
@@ -85,6 +101,12 @@ void store2x2(SWFMatrix m, const Product &p) {
 }
 
 }  // namespace
+
+namespace tulo {
+
+bool matrixFits(const SWFMatrix_s &matrix) { return fieldsOf(&matrix).fits; }
+
+}  // namespace tulo
 
 extern "C" {
 
@@ -166,22 +188,27 @@ void SWFMatrix_leftMultiply(SWFMatrix ma, SWFMatrix mb) { store2x2(mb, product2x
 void SWFMatrix_multiply(SWFMatrix ma, SWFMatrix mb) {
   const float tx = static_cast<float>(ma->translateX);
   const float ty = static_cast<float>(ma->translateY);
+  const double x = tx * mb->scaleX + ty * mb->rotate1 + mb->translateX;
+  const double y = tx * mb->rotate0 + ty * mb->scaleY + mb->translateY;
+  if (!truncatesToInt(__func__, {x, y})) return;
   store2x2(ma, product2x2(ma, mb));
-  ma->translateX = static_cast<int>(tx * mb->scaleX + ty * mb->rotate1 + mb->translateX);
-  ma->translateY = static_cast<int>(tx * mb->rotate0 + ty * mb->scaleY + mb->translateY);
+  ma->translateX = static_cast<int>(x);
+  ma->translateY = static_cast<int>(y);
 }
 
 // Note the transpose: here rotate0 weighs y in the new x.
 void SWFMatrix_apply(SWFMatrix m, double *x, double *y, int xlate) {
   if (!m) return;
-  int nx = static_cast<int>(m->scaleX * *x + m->rotate0 * *y);
-  int ny = static_cast<int>(m->rotate1 * *x + m->scaleY * *y);
+  const double nx = m->scaleX * *x + m->rotate0 * *y;
+  const double ny = m->rotate1 * *x + m->scaleY * *y;
+  if (!truncatesToInt(__func__, {nx, ny})) return;
+  int64_t ix = static_cast<int>(nx), iy = static_cast<int>(ny);
   if (xlate) {
-    nx += m->translateX;
-    ny += m->translateY;
+    ix += m->translateX;
+    iy += m->translateY;
   }
-  *x = nx;
-  *y = ny;
+  *x = static_cast<double>(ix);
+  *y = static_cast<double>(iy);
 }
 
 // A matrix too large for the record is written, and measured, as the

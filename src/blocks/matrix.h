@@ -20,5 +20,12 @@ struct SWFMatrix_s {
 
 #ifdef __cplusplus
 }
+
+namespace tulo {
+// Whether SWFOutput_writeMatrix can write the matrix as it is: every term
+// finite and within the 31-bit fields, else it reports and writes the
+// identity.
+bool matrixFits(const SWFMatrix_s &matrix);
+}  // namespace tulo
 #endif
 #endif

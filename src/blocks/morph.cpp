@@ -5,6 +5,9 @@
 // edges, end edges.
 #include "blocks/morph.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "blocks/shape.h"
 #include "tulo.h"
 
@@ -17,11 +20,42 @@ SWFMorph asMorph(SWFBlock b) { return reinterpret_cast<SWFMorph>(b); }
 void destroyMorphHook(SWFBlock b) { destroySWFMorph(asMorph(b)); }
 
 // The inner shapes are no tags of their own: block type 0 suppresses their
-// header when they are ended.
+// header when they are ended.  Their ids are never written, so a morph made
+// when only its own id is left is made without a report.
 SWFShape newInnerShape() {
-  SWFShape shape = newSWFShape();
+  SWFShape shape = newSWFShapeWithID(SWFCharacter_nextUnwrittenID());
   shape->character.block.type = static_cast<SWFBlocktype>(0);
+  shape->inMorph = 1;
   return shape;
+}
+
+bool isEdge(const ShapeRecord &record) { return record.type != SHAPERECORD_STATECHANGE; }
+
+int edgeCount(SWFShape shape) {
+  return static_cast<int>(std::count_if(shape->records, shape->records + shape->nRecords, isEdge));
+}
+
+// Readers pair the two shapes' edges one to one and may refuse a morph whose
+// counts differ.  The shorter shape gets edges of length 0 at its last pen
+// position, each of the kind of the edge it pairs with, so that the morph
+// stays readable; both forms keep their outlines, only the way between them
+// is not the one drawn.
+void padEdges(SWFShape shorter, SWFShape longer) {
+  if (shorter->nRecords > 0 &&
+      shorter->records[shorter->nRecords - 1].type == SHAPERECORD_STATECHANGE) {
+    // A trailing move or selection would be dropped when the shape is
+    // encoded; it must not end up between the edges.
+    free(shorter->records[--shorter->nRecords].record.stateChange);
+  }
+  int paired = edgeCount(shorter);
+  for (int i = 0; i < longer->nRecords; ++i) {
+    if (!isEdge(longer->records[i])) continue;
+    if (paired > 0) {
+      --paired;
+      continue;
+    }
+    newShapeRecord(shorter, longer->records[i].type);  // zeroed: no length
+  }
 }
 
 }  // namespace
@@ -58,8 +92,20 @@ void destroySWFMorph(SWFMorph morph) {
 int completeSWFMorphBlock(SWFBlock block) {
   SWFMorph morph = asMorph(block);
   SWFShape start = morph->shape1, end = morph->shape2;
-  SWFShape_end(start);
-  SWFShape_end(end);
+  // Built once; a second call (the hook called directly) measures it again.
+  if (SWFOutput_getLength(morph->out) > 0)
+    return SWFOutput_getLength(morph->out) + SWFOutput_getLength(SWFShape_getOutput(start)) +
+           SWFOutput_getLength(SWFShape_getOutput(end));
+  const int startEdges = edgeCount(start), endEdges = edgeCount(end);
+  if (startEdges != endEdges) {
+    SWF_error("Morph shapes have different edge counts: %i in the start shape, %i in the end "
+              "shape",
+              startEdges, endEdges);
+    if (startEdges < endEdges) padEdges(start, end);
+    else padEdges(end, start);
+  }
+  tulo::encodeShape(start);
+  tulo::encodeShape(end);
 
   SWFOutput out = morph->out;
   SWFOutput_writeUInt16(out, morph->character.id);

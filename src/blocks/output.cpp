@@ -7,7 +7,6 @@
 // after the last one it completes.
 #include "blocks/output.h"
 
-#include <cassert>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -43,6 +42,40 @@ int bitWidth(uint32_t v) {
     ++n;
   }
   return n;
+}
+
+constexpr int kMaxFieldBits = 32;  // a field is at most one int wide
+
+// A width outside 0..32 describes no field: reported, and nothing written.
+bool widthInRange(const char *operation, int bits) {
+  if (bits >= 0 && bits <= kMaxFieldBits) return true;
+  SWF_error("%s: a field of %d bits cannot be written; nothing is written", operation, bits);
+  return false;
+}
+
+// Appends the low `bits` bits of value (which holds no others), most
+// significant first, continuing in the partly filled byte.  Logical shifts
+// of the unsigned value: a 32-bit field's sign bit must not spread into the
+// bits already in the byte.
+void writeField(SWFOutput out, uint32_t value, int bits) {
+  int b = out->bitpos;
+  if (b == 0) *out->pos = 0;
+  SWFOutput_checkSize(out, (b + bits + 7) / 8);
+  while (bits > 0) {
+    if (b + bits >= 8) {
+      *out->pos = static_cast<byte>(*out->pos + ((value >> (b + bits - 8)) & 0xff));
+      bits = b + bits - 8;
+      ++out->pos;
+      *out->pos = 0;
+      --out->free;
+      b = 0;
+    } else {
+      *out->pos = static_cast<byte>(*out->pos + ((value << (8 - bits - b)) & 0xff));
+      b += bits;
+      bits = 0;
+    }
+  }
+  out->bitpos = b;
 }
 
 SWFOutput newOutputWithCapacity(int capacity) {
@@ -107,8 +140,11 @@ void SWFOutput_truncate(SWFOutput out, int size) {
 }
 
 void SWFOutput_writeToMethod(SWFOutput out, SWFByteOutputMethod method, void *data) {
-  SWFOutput_byteAlign(out);
+  // Every node is aligned, not only the first: getLength counts a partly
+  // filled byte of any node, and a block's header takes its length from
+  // there, so the sink must receive that byte too.
   for (SWFOutput node = out; node; node = node->next) {
+    SWFOutput_byteAlign(node);
     for (const byte *p = node->buffer; p < node->pos; ++p) method(*p, data);
   }
 }
@@ -122,36 +158,26 @@ void SWFOutput_byteAlign(SWFOutput out) {
 }
 
 void SWFOutput_writeBits(SWFOutput out, int data, int bits) {
-  assert(bits >= 0 && bits <= 32);
-  assert(bits == 32 || (static_cast<uint32_t>(data) >> bits) == 0);
-  // Logical shifts of the unsigned value: a 32-bit field's sign bit must not
-  // spread into the bits already in the byte.
-  const uint32_t value = static_cast<uint32_t>(data);
-  int b = out->bitpos;
-  if (b == 0) *out->pos = 0;
-  SWFOutput_checkSize(out, (b + bits + 7) / 8);
-  while (bits > 0) {
-    if (b + bits >= 8) {
-      *out->pos = static_cast<byte>(*out->pos + ((value >> (b + bits - 8)) & 0xff));
-      bits = b + bits - 8;
-      ++out->pos;
-      *out->pos = 0;
-      --out->free;
-      b = 0;
-    } else {
-      *out->pos = static_cast<byte>(*out->pos + ((value << (8 - bits - b)) & 0xff));
-      b += bits;
-      bits = 0;
-    }
+  if (!widthInRange("SWFOutput_writeBits", bits)) return;
+  // Unchecked, stray high bits would merge into the fields written before.
+  if (bits < kMaxFieldBits && (static_cast<uint32_t>(data) >> bits) != 0) {
+    SWF_error("SWFOutput_writeBits: %d does not fit in %d bits; 0 is written", data, bits);
+    data = 0;
   }
-  out->bitpos = b;
+  writeField(out, static_cast<uint32_t>(data), bits);
 }
 
 void SWFOutput_writeSBits(SWFOutput out, int data, int bits) {
-  assert(bits >= 0 && bits <= 31);
-  uint32_t value = static_cast<uint32_t>(data);
-  if (data < 0 && bits < 32) value += static_cast<uint32_t>(1) << bits;
-  SWFOutput_writeBits(out, static_cast<int>(value), bits);
+  if (!widthInRange("SWFOutput_writeSBits", bits)) return;
+  // Unchecked, 2 in a 2-bit field would come out as -2.
+  const int64_t limit = int64_t{1} << (bits > 0 ? bits - 1 : 0);
+  if (bits < kMaxFieldBits && (bits == 0 ? data != 0 : (data < -limit || data >= limit))) {
+    SWF_error("SWFOutput_writeSBits: %d does not fit in %d signed bits; 0 is written", data, bits);
+    data = 0;
+  }
+  // Two's complement: the low bits of the value's 32-bit pattern.
+  const uint32_t pattern = static_cast<uint32_t>(data);
+  writeField(out, bits < kMaxFieldBits ? pattern & ((uint32_t{1} << bits) - 1) : pattern, bits);
 }
 
 int SWFOutput_numBits(int num) { return num <= 0 ? 0 : bitWidth(static_cast<uint32_t>(num)); }

@@ -173,13 +173,13 @@ SWFOutputBlock newSWFFrameLabelBlock(const char *string) {
 SWFOutputBlock newSWFRemoveObjectBlock(SWFCharacter character, int depth) {
   SWFOutput out = newSizedSWFOutput(kRemoveObjectBodySize);
   SWFOutput_writeUInt16(out, SWFCharacter_getID(character));
-  SWFOutput_writeUInt16(out, depth);
+  SWFOutput_writeUInt16(out, tulo::checkedUI16(__func__, "depth", depth));
   return newSWFOutputBlock(out, SWF_REMOVEOBJECT);
 }
 
 SWFOutputBlock newSWFRemoveObject2Block(int depth) {
   SWFOutput out = newSizedSWFOutput(kRemoveObject2BodySize);
-  SWFOutput_writeUInt16(out, depth);
+  SWFOutput_writeUInt16(out, tulo::checkedUI16(__func__, "depth", depth));
   return newSWFOutputBlock(out, SWF_REMOVEOBJECT2);
 }
 

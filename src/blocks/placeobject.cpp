@@ -114,7 +114,7 @@ SWFPlaceObject2Block newSWFPlaceObject2Block(int depth) {
   place->ratio = kAbsent;
   place->masklevel = kAbsent;
   place->name = nullptr;
-  place->depth = depth;
+  place->depth = tulo::checkedUI16(__func__, "depth", depth);
   place->move = 0;
   place->nActions = 0;
   place->actionORFlags = 0;
@@ -131,7 +131,7 @@ void SWFPlaceObject2Block_setCharacter(SWFPlaceObject2Block block, SWFCharacter 
 
 void SWFPlaceObject2Block_setDepth(SWFPlaceObject2Block block, int depth) {
   if (tulo::isFrozen(&block->block, __func__)) return;
-  block->depth = depth;
+  block->depth = tulo::checkedUI16(__func__, "depth", depth);
 }
 
 void SWFPlaceObject2Block_setMatrix(SWFPlaceObject2Block block, SWFMatrix matrix) {
@@ -160,7 +160,7 @@ void SWFPlaceObject2Block_setColorAdd(SWFPlaceObject2Block block, int r, int g, 
 }
 
 void SWFPlaceObject2Block_setColorMult(SWFPlaceObject2Block block, float r, float g, float b, float a) {
-  if (tulo::isFrozen(&block->block, __func__)) return;
+  if (tulo::isFrozen(&block->block, __func__) || !tulo::allFinite(__func__, {r, g, b, a})) return;
   if (block->cXform)
     SWFCXform_setColorMult(block->cXform, r, g, b, a);
   else
@@ -169,12 +169,12 @@ void SWFPlaceObject2Block_setColorMult(SWFPlaceObject2Block block, float r, floa
 
 void SWFPlaceObject2Block_setRatio(SWFPlaceObject2Block block, int ratio) {
   if (tulo::isFrozen(&block->block, __func__)) return;
-  block->ratio = ratio;
+  block->ratio = ratio == kAbsent ? kAbsent : tulo::checkedUI16(__func__, "ratio", ratio);
 }
 
 void SWFPlaceObject2Block_setMaskLevel(SWFPlaceObject2Block block, int masklevel) {
   if (tulo::isFrozen(&block->block, __func__)) return;
-  block->masklevel = masklevel;
+  block->masklevel = masklevel == kAbsent ? kAbsent : tulo::checkedUI16(__func__, "clip depth", masklevel);
 }
 
 void SWFPlaceObject2Block_setName(SWFPlaceObject2Block block, const char *name) {

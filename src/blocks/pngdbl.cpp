@@ -5,12 +5,16 @@
 // alpha).  The first becomes format 3 (colour-mapped), the second format 5
 // (premultiplied ARGB); then the lot is compressed.
 //
-// libpng reports errors by longjmp.  The jump target sits in decodeImage,
-// and every frame between it and libpng (decodeSteps, pngReadFunc) holds
-// only trivially destructible locals, so the jump skips no destructor; all
-// memory the decode takes hangs off a record the caller releases.
+// libpng's errors and warnings come to pngError and pngWarning, which
+// report them through SWF_error and SWF_warn; libpng prints nothing of its
+// own.  An error then returns by longjmp.  The jump target sits in
+// decodeImage, and every frame between it and libpng (decodeSteps,
+// pngReadFunc, pngError) holds only trivially destructible locals, so the
+// jump skips no destructor; all memory the decode takes hangs off a record
+// the caller releases.
 #include "blocks/pngdbl.h"
 
+#include <cerrno>
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
@@ -30,6 +34,11 @@ constexpr int kFormatColorMapped = 3;
 constexpr int kFormatARGB = 5;
 
 size_t alignRow(size_t bytes) { return (bytes + kRowAlign - 1) / kRowAlign * kRowAlign; }
+
+void reportTooLarge(png_uint_32 width, png_uint_32 height) {
+  SWF_error("PNG image of %lux%lu pixels is too large for a bitmap",
+            static_cast<unsigned long>(width), static_cast<unsigned long>(height));
+}
 
 // Everything the decode allocates, released by releaseDecode whether the
 // decode finished or jumped out.
@@ -78,15 +87,19 @@ int decodeSteps(png_structp png_ptr, Decode *d) {
   png_get_IHDR(png_ptr, info, &d->png.width, &d->png.height, &d->png.bit_depth,
                &d->png.color_type, nullptr, nullptr, nullptr);
   d->png.channels = png_get_channels(png_ptr, info);
-  if (d->png.width > static_cast<png_uint_32>(kMaxSide) ||
-      d->png.height > static_cast<png_uint_32>(kMaxSide))
-    return 0;
-
   d->rowBytes = png_get_rowbytes(png_ptr, info);
-  if (!dblDataFits(static_cast<unsigned long>(d->rowBytes) * d->png.height)) return 0;
+  if (d->png.width > static_cast<png_uint_32>(kMaxSide) ||
+      d->png.height > static_cast<png_uint_32>(kMaxSide) ||
+      !dblDataFits(static_cast<unsigned long>(d->rowBytes) * d->png.height)) {
+    reportTooLarge(d->png.width, d->png.height);
+    return 0;
+  }
   d->png.data = static_cast<png_bytep>(malloc(d->rowBytes * d->png.height));
   d->rows = static_cast<png_bytepp>(malloc(sizeof(png_bytep) * d->png.height));
-  if (!d->png.data || !d->rows) return 0;
+  if (!d->png.data || !d->rows) {
+    SWF_error("Out of memory");
+    return 0;
+  }
   for (png_uint_32 y = 0; y < d->png.height; ++y) d->rows[y] = d->png.data + y * d->rowBytes;
   png_read_image(png_ptr, d->rows);
   return 1;
@@ -140,8 +153,11 @@ int convert(Decode &d, dblData result) {
   // The transforms leave one byte per pixel or four; anything else is a
   // layout no lossless format holds.
   if ((colorMapped && png.channels != 1) || (direct && png.channels != kRGBAChannels) ||
-      (!colorMapped && !direct) || (colorMapped && (png.num_palette < 1 || !png.palette)))
+      (!colorMapped && !direct) || (colorMapped && (png.num_palette < 1 || !png.palette))) {
+    SWF_error("PNG pixel layout not supported (colour type %d, %d channels)", png.color_type,
+              png.channels);
     return 0;
+  }
 
   if (direct) premultiply(png, d.rowBytes);
 
@@ -149,8 +165,15 @@ int convert(Decode &d, dblData result) {
   const size_t stride = alignRow(rowLength);
   const size_t tableSize = colorMapped ? static_cast<size_t>(png.num_palette) * 3 : 0;
   const size_t size = tableSize + stride * png.height;
+  if (!dblDataFits(size)) {
+    reportTooLarge(png.width, png.height);
+    return 0;
+  }
   auto *raw = static_cast<unsigned char *>(calloc(size, 1));  // padding bytes stay 0
-  if (!raw) return 0;
+  if (!raw) {
+    SWF_error("Out of memory");
+    return 0;
+  }
   unsigned char *p = raw;
   if (colorMapped) {
     result->format = kFormatColorMapped;
@@ -171,6 +194,7 @@ int convert(Decode &d, dblData result) {
                      png.color_type == PNG_COLOR_TYPE_RGB_ALPHA;
   const int ok = compressDBLData(result, raw, size);
   free(raw);
+  if (!ok) SWF_error("compression failed");
   return ok;
 }
 
@@ -183,18 +207,37 @@ void pngReadFunc(png_structp png_ptr, png_bytep data, png_size_t length) {
     png_error(png_ptr, "Read Error");
 }
 
+// libpng's message goes out as "PNG error: ..." and the decode ends at the
+// return point in decodeImage; libpng requires an error function not to
+// return, and the host's handler may.
+void pngError(png_structp png_ptr, png_const_charp message) {
+  SWF_error("PNG error: %s", message);
+  png_longjmp(png_ptr, 1);
+}
+
+void pngWarning(png_structp, png_const_charp message) { SWF_warn("PNG warning: %s", message); }
+
 png_structp createReadStruct() {
   // The version string must be the one of the libpng headers we were built
   // with: libpng refuses any other minor version.
-  return png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png_ptr =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+  if (!png_ptr) SWF_error("Couldn't create a PNG reader");
+  return png_ptr;
+}
+
+// The first bytes of every PNG file.
+bool checkSignature(const png_byte *header, size_t n) {
+  if (n == kSignatureSize && png_sig_cmp(header, 0, kSignatureSize) == 0) return true;
+  SWF_error("File is not a PNG file!");
+  return false;
 }
 
 }  // namespace
 
 png_structp openPngFromFile(FILE *fp) {
   png_byte header[kSignatureSize];
-  if (fread(header, 1, kSignatureSize, fp) != kSignatureSize) return nullptr;
-  if (png_sig_cmp(header, 0, kSignatureSize) != 0) return nullptr;
+  if (!checkSignature(header, fread(header, 1, kSignatureSize, fp))) return nullptr;
   png_structp png_ptr = createReadStruct();
   if (!png_ptr) return nullptr;
   png_init_io(png_ptr, fp);
@@ -203,9 +246,8 @@ png_structp openPngFromFile(FILE *fp) {
 
 png_structp openPngFromInput(SWFInput input) {
   png_byte header[kSignatureSize];
-  if (SWFInput_read(input, reinterpret_cast<char *>(header), kSignatureSize) != kSignatureSize)
-    return nullptr;
-  if (png_sig_cmp(header, 0, kSignatureSize) != 0) return nullptr;
+  const int n = SWFInput_read(input, reinterpret_cast<char *>(header), kSignatureSize);
+  if (!checkSignature(header, n < 0 ? 0 : static_cast<size_t>(n))) return nullptr;
   png_structp png_ptr = createReadStruct();
   if (!png_ptr) return nullptr;
   png_set_read_fn(png_ptr, input, pngReadFunc);
@@ -218,6 +260,7 @@ int readPNG(png_structp png_ptr, dblData result) {
   d.info = png_create_info_struct(png_ptr);
   d.endInfo = png_create_info_struct(png_ptr);
   if (!d.info || !d.endInfo) {
+    SWF_error("Out of memory");
     releaseDecode(png_ptr, &d);
     return 0;
   }
@@ -229,7 +272,10 @@ int readPNG(png_structp png_ptr, dblData result) {
 
 SWFDBLBitmapData newSWFDBLBitmapData_fromPngFile(const char *fileName) {
   FILE *fp = fopen(fileName, "rb");
-  if (!fp) return nullptr;
+  if (!fp) {
+    SWF_error("Couldn't open PNG file %s: %s", fileName, strerror(errno));
+    return nullptr;
+  }
   png_structp png_ptr = openPngFromFile(fp);
   if (!png_ptr) {
     fclose(fp);

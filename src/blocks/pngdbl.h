@@ -22,14 +22,16 @@ struct pngdata {
 };
 
 /* Reads and checks the 8-byte signature from fp and returns a read handle
- * on fp, or null. */
+ * on fp, or null ("File is not a PNG file!").  The handle sends libpng's
+ * errors and warnings to SWF_error ("PNG error: ...") and SWF_warn ("PNG
+ * warning: ..."). */
 png_structp openPngFromFile(FILE *fp);
 /* As above, reading from input. */
 png_structp openPngFromInput(SWFInput input);
 /* Decodes the image behind png_ptr into the uncompressed lossless layout
  * and compresses it into result.  Destroys png_ptr in every case.  Returns
  * 1 on success, 0 when the file is corrupt, truncated, too large for a
- * bitmap or memory runs out. */
+ * bitmap or memory runs out; each of these is reported through SWF_error. */
 int readPNG(png_structp png_ptr, dblData result);
 
 #ifdef __cplusplus

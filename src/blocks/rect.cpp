@@ -3,6 +3,8 @@
 #include "blocks/rect.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "tulo.h"
 
@@ -15,6 +17,16 @@ int rectWidth(SWFRect rect) {
   return std::max({SWFOutput_numSBits(rect->minX), SWFOutput_numSBits(rect->maxX),
                    SWFOutput_numSBits(rect->minY), SWFOutput_numSBits(rect->maxY)});
 }
+
+// A point near the end of the int range, grown by a line width, is kept at
+// the range's end: such a rectangle is too large for the record anyway,
+// which its writer reports.
+int clampToInt(int64_t v) {
+  return static_cast<int>(std::min<int64_t>(INT_MAX, std::max<int64_t>(INT_MIN, v)));
+}
+
+// maxX - minX (or the y form) without overflow, pinned to the int range.
+int span(int min, int max) { return clampToInt(int64_t{max} - min); }
 
 }  // namespace
 
@@ -47,9 +59,9 @@ void SWFRect_setBounds(SWFRect rect, int minX, int maxX, int minY, int maxY) {
   rect->maxY = maxY;
 }
 
-int SWFRect_getWidth(SWFRect rect) { return rect->maxX - rect->minX; }
+int SWFRect_getWidth(SWFRect rect) { return span(rect->minX, rect->maxX); }
 
-int SWFRect_getHeight(SWFRect rect) { return rect->maxY - rect->minY; }
+int SWFRect_getHeight(SWFRect rect) { return span(rect->minY, rect->maxY); }
 
 void SWFRect_includeRect(SWFRect a, SWFRect b) {
   a->minX = std::min(a->minX, b->minX);
@@ -59,10 +71,10 @@ void SWFRect_includeRect(SWFRect a, SWFRect b) {
 }
 
 void SWFRect_includePoint(SWFRect rect, int x, int y, int width) {
-  rect->minX = std::min(rect->minX, x - width);
-  rect->maxX = std::max(rect->maxX, x + width);
-  rect->minY = std::min(rect->minY, y - width);
-  rect->maxY = std::max(rect->maxY, y + width);
+  rect->minX = std::min(rect->minX, clampToInt(int64_t{x} - width));
+  rect->maxX = std::max(rect->maxX, clampToInt(int64_t{x} + width));
+  rect->minY = std::min(rect->minY, clampToInt(int64_t{y} - width));
+  rect->maxY = std::max(rect->maxY, clampToInt(int64_t{y} + width));
 }
 
 // A rectangle too large for the record is written as the empty one (see

@@ -28,7 +28,7 @@ constexpr int kMaxStyles = 255;     // the style counters are bytes
 constexpr int kMaxEdgeBits = 17;
 constexpr int64_t kMaxEdgeDelta = (int64_t{1} << (kMaxEdgeBits - 1)) - 1;
 constexpr int kMaxMoveBits = 31;    // the move width field has 5 bits
-constexpr int kMinCurveBits = 2;
+constexpr int kMinEdgeBits = 2;     // the width fields hold n - 2
 constexpr int kFlagBits = 6;        // edge flag 0 + five state flags
 constexpr int kMoveWidthBits = 5;
 constexpr int kEdgeWidthBits = 4;   // holds n - 2
@@ -43,9 +43,11 @@ constexpr int kTwipsPerPixel = 20;
 
 bool fitsEdge(int64_t v) { return v >= -kMaxEdgeDelta && v <= kMaxEdgeDelta; }
 
-// Pen arithmetic in 64 bits, cut back to the int fields: a drawing that
-// leaves the int range wraps instead of overflowing.
-int addToPen(int pen, int64_t d) { return static_cast<int>(static_cast<int64_t>(pen) + d); }
+// The pen and the bounds are ints; the drawing operations refuse a pen
+// beyond their range, so the sums below never leave it.
+bool fitsPen(int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
+
+int addToPen(int pen, int64_t d) { return static_cast<int>(pen + d); }
 
 SWFShape asShape(SWFBlock b) { return reinterpret_cast<SWFShape>(b); }
 
@@ -67,7 +69,7 @@ void keepUnstored(SWFShape shape, SWFFillStyle fill) {
 // One straight edge that fits the record; moves the pen and widens the
 // bounds around the new pen position.
 void appendLine(SWFShape shape, int dx, int dy) {
-  if (dx == 0 && dy == 0) return;
+  if (dx == 0 && dy == 0 && !shape->inMorph) return;
   LineToRecord line = newShapeRecord(shape, SHAPERECORD_LINETO).record.lineTo;
   line->dx = dx;
   line->dy = dy;
@@ -91,7 +93,7 @@ void appendSplitLine(SWFShape shape, int64_t dx, int64_t dy) {
 }
 
 void appendCurve(SWFShape shape, int cdx, int cdy, int adx, int ady) {
-  if (cdx == 0 && cdy == 0 && adx == 0 && ady == 0) return;
+  if (cdx == 0 && cdy == 0 && adx == 0 && ady == 0 && !shape->inMorph) return;
   CurveToRecord curve = newShapeRecord(shape, SHAPERECORD_CURVETO).record.curveTo;
   curve->controlx = cdx;
   curve->controly = cdy;
@@ -170,6 +172,8 @@ void writeLine(SWFShape shape, LineToRecord line) {
   SWF_assert(fits);
   if (!fits) return;
   SWFOutput_writeBits(out, kEdgeStraight, 2);
+  // The width field holds n - 2; only an edge of length 0, which a morph's
+  // shapes keep, would need less.
   if (dx != 0 && dy != 0) {
     const int n = maxSBits({dx, dy});
     SWFOutput_writeBits(out, n - 2, kEdgeWidthBits);
@@ -177,7 +181,7 @@ void writeLine(SWFShape shape, LineToRecord line) {
     SWFOutput_writeSBits(out, dx, n);
     SWFOutput_writeSBits(out, dy, n);
   } else if (dx == 0) {
-    const int n = SWFOutput_numSBits(dy);
+    const int n = std::max(kMinEdgeBits, SWFOutput_numSBits(dy));
     SWFOutput_writeBits(out, n - 2, kEdgeWidthBits);
     SWFOutput_writeBits(out, kLineVertical, 2);
     SWFOutput_writeSBits(out, dy, n);
@@ -195,7 +199,7 @@ void writeCurve(SWFShape shape, CurveToRecord c) {
       fitsEdge(c->controlx) && fitsEdge(c->controly) && fitsEdge(c->anchorx) && fitsEdge(c->anchory);
   SWF_assert(fits);
   if (!fits) return;
-  const int n = std::max(kMinCurveBits, maxSBits({c->controlx, c->controly, c->anchorx, c->anchory}));
+  const int n = std::max(kMinEdgeBits, maxSBits({c->controlx, c->controly, c->anchorx, c->anchory}));
   SWFOutput_writeBits(out, kEdgeCurved, 2);
   SWFOutput_writeBits(out, n - 2, kEdgeWidthBits);
   SWFOutput_writeSBits(out, c->controlx, n);
@@ -204,36 +208,20 @@ void writeCurve(SWFShape shape, CurveToRecord c) {
   SWFOutput_writeSBits(out, c->anchory, n);
 }
 
-void selectFill(SWFShape shape, SWFFillStyle fill, int flag) {
-  if (shape->isEnded || shape->isMorph) return;
-  int idx = 0;
-  if (fill) {
-    idx = SWFFill_getIdx(fill);
-    if (idx > shape->nFills) {
-      // The index names no entry of this shape's table; the selection is
-      // not made, so every index in the records stays defined.
-      SWF_error("Invalid fill idx");
-      return;
-    }
-  }
-  StateChangeRecord sc = addStyleRecord(shape);
-  if (flag == SWF_SHAPE_FILLSTYLE0FLAG) sc->leftFill = idx;
-  else sc->rightFill = idx;
-  sc->flags |= flag;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- construction
 
-SWFShape newSWFShape(void) {
+SWFShape newSWFShape(void) { return newSWFShapeWithID(SWFCharacter_nextID()); }
+
+SWFShape newSWFShapeWithID(int id) {
   SWFShape shape = tulo::newRecord<SWFShape_s>();
   SWFCharacterInit(&shape->character);
   shape->character.block.type = SWF_DEFINESHAPE3;
   shape->character.block.writeBlock = writeSWFShapeBlockToMethod;
   shape->character.block.complete = completeSWFShapeBlock;
   shape->character.block.dtor = destroyShapeHook;
-  shape->character.id = SWFCharacter_nextID();
+  shape->character.id = id;
   shape->out = newSWFOutput();
   shape->character.bounds = newSWFRect(0, 0, 0, 0);
   SWFOutput_writeUInt8(shape->out, 0);  // index widths, filled in when ended
@@ -321,55 +309,80 @@ StateChangeRecord addStyleRecord(SWFShape shape) {
 
 // ---------------------------------------------------------------- drawing
 
-void SWFShape_moveScaledPenTo(SWFShape shape, int x, int y) {
-  if (shape->isEnded) return;
+namespace tulo {
+
+void movePenTo(SWFShape shape, int64_t x, int64_t y, const char *operation) {
+  if (isFrozen(&shape->character.block, operation)) return;
+  if (!fitsPen(x) || !fitsPen(y)) {
+    reportBeyondTwips(operation);
+    return;
+  }
   StateChangeRecord sc = addStyleRecord(shape);
-  shape->xpos = sc->moveToX = x;
-  shape->ypos = sc->moveToY = y;
+  shape->xpos = sc->moveToX = static_cast<int>(x);
+  shape->ypos = sc->moveToY = static_cast<int>(y);
   sc->flags |= SWF_SHAPE_MOVETOFLAG;
   // A shape that starts with a move has the point as its first bounds, not
   // the origin the rectangle was created with.
-  if (shape->nRecords == 1) SWFRect_setBounds(shape->character.bounds, x, x, y, y);
+  if (shape->nRecords == 1)
+    SWFRect_setBounds(shape->character.bounds, shape->xpos, shape->xpos, shape->ypos, shape->ypos);
 }
 
-void SWFShape_moveScaledPen(SWFShape shape, int x, int y) {
-  SWFShape_moveScaledPenTo(shape, addToPen(shape->xpos, x), addToPen(shape->ypos, y));
-}
-
-void SWFShape_drawScaledLine(SWFShape shape, int dx, int dy) {
-  if (shape->isEnded || (dx == 0 && dy == 0)) return;
+void drawLine(SWFShape shape, int64_t dx, int64_t dy, const char *operation) {
+  if (isFrozen(&shape->character.block, operation)) return;
+  if (dx == 0 && dy == 0 && !shape->inMorph) return;
+  if (!fitsPen(shape->xpos + dx) || !fitsPen(shape->ypos + dy)) {
+    reportBeyondTwips(operation);
+    return;
+  }
   const bool fits = fitsEdge(dx) && fitsEdge(dy);
   SWF_assert(fits);
-  if (fits) appendLine(shape, dx, dy);
+  if (fits) appendLine(shape, static_cast<int>(dx), static_cast<int>(dy));
   else appendSplitLine(shape, dx, dy);
 }
 
+void drawCurve(SWFShape shape, int64_t controldx, int64_t controldy, int64_t anchordx,
+               int64_t anchordy, const char *operation) {
+  if (isFrozen(&shape->character.block, operation)) return;
+  if (controldx == 0 && controldy == 0 && anchordx == 0 && anchordy == 0 && !shape->inMorph) return;
+  const Point64 p0{shape->xpos, shape->ypos};
+  const Point64 p1{p0.x + controldx, p0.y + controldy};
+  const Point64 p2{p1.x + anchordx, p1.y + anchordy};
+  if (!fitsPen(p1.x) || !fitsPen(p1.y) || !fitsPen(p2.x) || !fitsPen(p2.y)) {
+    reportBeyondTwips(operation);
+    return;
+  }
+  if (fitsEdge(controldx) && fitsEdge(controldy) && fitsEdge(anchordx) && fitsEdge(anchordy)) {
+    appendCurve(shape, static_cast<int>(controldx), static_cast<int>(controldy),
+                static_cast<int>(anchordx), static_cast<int>(anchordy));
+    return;
+  }
+  SWF_error("Curve parameters too large");
+  appendSplitCurve(shape, p0, p1, p2);
+}
+
+}  // namespace tulo
+
+void SWFShape_moveScaledPenTo(SWFShape shape, int x, int y) { tulo::movePenTo(shape, x, y, __func__); }
+
+void SWFShape_moveScaledPen(SWFShape shape, int x, int y) {
+  tulo::movePenTo(shape, int64_t{shape->xpos} + x, int64_t{shape->ypos} + y, __func__);
+}
+
+void SWFShape_drawScaledLine(SWFShape shape, int dx, int dy) { tulo::drawLine(shape, dx, dy, __func__); }
+
 void SWFShape_drawScaledLineTo(SWFShape shape, int x, int y) {
-  SWFShape_drawScaledLine(shape, static_cast<int>(int64_t{x} - shape->xpos),
-                          static_cast<int>(int64_t{y} - shape->ypos));
+  tulo::drawLine(shape, int64_t{x} - shape->xpos, int64_t{y} - shape->ypos, __func__);
 }
 
 void SWFShape_drawScaledCurve(SWFShape shape, int controldx, int controldy, int anchordx,
                               int anchordy) {
-  if (shape->isEnded) return;
-  if (controldx == 0 && controldy == 0 && anchordx == 0 && anchordy == 0) return;
-  if (fitsEdge(controldx) && fitsEdge(controldy) && fitsEdge(anchordx) && fitsEdge(anchordy)) {
-    appendCurve(shape, controldx, controldy, anchordx, anchordy);
-    return;
-  }
-  SWF_error("Curve parameters too large");
-  const Point64 p0{shape->xpos, shape->ypos};
-  const Point64 p1{p0.x + controldx, p0.y + controldy};
-  const Point64 p2{p1.x + anchordx, p1.y + anchordy};
-  appendSplitCurve(shape, p0, p1, p2);
+  tulo::drawCurve(shape, controldx, controldy, anchordx, anchordy, __func__);
 }
 
 void SWFShape_drawScaledCurveTo(SWFShape shape, int controlx, int controly, int anchorx,
                                 int anchory) {
-  SWFShape_drawScaledCurve(shape, static_cast<int>(int64_t{controlx} - shape->xpos),
-                           static_cast<int>(int64_t{controly} - shape->ypos),
-                           static_cast<int>(int64_t{anchorx} - controlx),
-                           static_cast<int>(int64_t{anchory} - controly));
+  tulo::drawCurve(shape, int64_t{controlx} - shape->xpos, int64_t{controly} - shape->ypos,
+                  int64_t{anchorx} - controlx, int64_t{anchory} - controly, __func__);
 }
 
 // ---------------------------------------------------------------- styles
@@ -385,8 +398,10 @@ int SWFShape_addLineStyle(SWFShape shape, unsigned short width, byte r, byte g, 
   return shape->nLines;
 }
 
-void SWFShape_setLineStyle(SWFShape shape, int width, int r, int g, int b, int a) {
-  if (shape->isEnded) return;
+namespace tulo {
+
+void setLineStyle(SWFShape shape, int width, int r, int g, int b, int a, const char *operation) {
+  if (isFrozen(&shape->character.block, operation)) return;
   int idx = 0;
   for (int i = 0; i < shape->nLines; ++i) {
     if (SWFLineStyle_equals(shape->lines[i], width, r, g, b, a)) {
@@ -407,6 +422,32 @@ void SWFShape_setLineStyle(SWFShape shape, int width, int r, int g, int b, int a
   sc->flags |= SWF_SHAPE_LINESTYLEFLAG;
 }
 
+void selectFill(SWFShape shape, SWFFillStyle fill, int flag, const char *operation) {
+  if (isFrozen(&shape->character.block, operation) || shape->isMorph) return;
+  int idx = 0;
+  if (fill) {
+    idx = SWFFill_getIdx(fill);
+    if (idx > shape->nFills) {
+      // The index names no entry of this shape's table; the selection is
+      // not made, so every index in the records stays defined.
+      SWF_error("Invalid fill idx");
+      return;
+    }
+  }
+  StateChangeRecord sc = addStyleRecord(shape);
+  if (flag == SWF_SHAPE_FILLSTYLE0FLAG) sc->leftFill = idx;
+  else sc->rightFill = idx;
+  sc->flags |= flag;
+}
+
+}  // namespace tulo
+
+void SWFShape_setLineStyle(SWFShape shape, int width, int r, int g, int b, int a) {
+  tulo::setLineStyle(shape, width, r, g, b, a, __func__);
+}
+
+// A style offered to a completed shape is warned about by the operation that
+// offers it and then handed back with index 0 (see below).
 SWFFillStyle addFillStyle(SWFShape shape, SWFFillStyle fill) {
   for (int i = 0; i < shape->nFills; ++i) {
     if (SWFFillStyle_equals(shape->fills[i], fill)) {
@@ -414,8 +455,11 @@ SWFFillStyle addFillStyle(SWFShape shape, SWFFillStyle fill) {
       return shape->fills[i];
     }
   }
-  if (shape->isEnded || shape->nFills >= kMaxStyles) {
-    if (!shape->isEnded) SWF_error("Too many fill styles in one shape (at most %i)", kMaxStyles);
+  // Completed, not only ended: a morph's shape closed by the host is not
+  // encoded yet, but its tables must not change either.
+  const bool closed = shape->character.block.completed;
+  if (closed || shape->nFills >= kMaxStyles) {
+    if (!closed) SWF_error("Too many fill styles in one shape (at most %i)", kMaxStyles);
     SWFFill_setIdx(fill, 0);
     keepUnstored(shape, fill);
     return fill;
@@ -427,25 +471,33 @@ SWFFillStyle addFillStyle(SWFShape shape, SWFFillStyle fill) {
   return fill;
 }
 
+SWFFillStyle addBitmapFillStyle(SWFShape shape, SWFBitmap bitmap, int flags) {
+  if (!shape->character.block.completed)
+    SWFCharacter_addDependency(&shape->character, reinterpret_cast<SWFCharacter>(bitmap));
+  return addFillStyle(shape, newSWFBitmapFillStyle(bitmap, flags));
+}
+
 SWFFillStyle SWFShape_addSolidFillStyle(SWFShape shape, int r, int g, int b, int a) {
+  tulo::isFrozen(&shape->character.block, __func__);
   return addFillStyle(shape, newSWFSolidFillStyle(r, g, b, a));
 }
 
 SWFFillStyle SWFShape_addGradientFillStyle(SWFShape shape, SWFGradient gradient, int flags) {
+  tulo::isFrozen(&shape->character.block, __func__);
   return addFillStyle(shape, newSWFGradientFillStyle(gradient, flags));
 }
 
 SWFFillStyle SWFShape_addBitmapFillStyle(SWFShape shape, SWFBitmap bitmap, int flags) {
-  SWFCharacter_addDependency(&shape->character, reinterpret_cast<SWFCharacter>(bitmap));
-  return addFillStyle(shape, newSWFBitmapFillStyle(bitmap, flags));
+  tulo::isFrozen(&shape->character.block, __func__);
+  return addBitmapFillStyle(shape, bitmap, flags);
 }
 
 void SWFShape_setLeftFillStyle(SWFShape shape, SWFFillStyle fill) {
-  selectFill(shape, fill, SWF_SHAPE_FILLSTYLE0FLAG);
+  tulo::selectFill(shape, fill, SWF_SHAPE_FILLSTYLE0FLAG, __func__);
 }
 
 void SWFShape_setRightFillStyle(SWFShape shape, SWFFillStyle fill) {
-  selectFill(shape, fill, SWF_SHAPE_FILLSTYLE1FLAG);
+  tulo::selectFill(shape, fill, SWF_SHAPE_FILLSTYLE1FLAG, __func__);
 }
 
 // ---------------------------------------------------------------- ending
@@ -468,7 +520,19 @@ void SWFShape_writeShapeRecord(SWFShape shape, ShapeRecord record) {
 }
 
 void SWFShape_end(SWFShape shape) {
-  if (shape->isEnded) return;
+  if (shape->inMorph) {
+    // The morph encodes its shapes when it is completed, after pairing
+    // their edges; ending one before only closes it for drawing.
+    shape->character.block.completed = 1;
+    return;
+  }
+  tulo::encodeShape(shape);
+}
+
+namespace tulo {
+
+void encodeShape(SWFShape shape) {
+  if (shape->isEnded) return;  // a second end changes nothing: no report
   shape->isEnded = 1;
   SWFOutput_getBuffer(shape->out)[0] = static_cast<byte>(
       (SWFOutput_numBits(shape->nFills) << 4) + SWFOutput_numBits(shape->nLines));
@@ -483,9 +547,20 @@ void SWFShape_end(SWFShape shape) {
   SWFOutput_writeBits(shape->out, 0, kEndRecordBits);
   SWFOutput_byteAlign(shape->out);
   if (shape->character.block.type > 0) SWFShape_addStyleHeader(shape);
+  // Ending is the shape's completion, whoever asks for it (the movie, the
+  // morph that holds it, the host): the body is fixed from here on, and a
+  // later change is reported as a change of a written block.
+  SWFBlock block = &shape->character.block;
+  block->length = SWFOutput_getLength(shape->out);
+  block->completed = 1;
 }
 
+}  // namespace tulo
+
 void SWFShape_addStyleHeader(SWFShape shape) {
+  // Ending builds the header before it completes the block; a second header
+  // in front of a written body would disagree with its length.
+  if (tulo::isFrozen(&shape->character.block, __func__)) return;
   const SWFBlocktype type = shape->character.block.type;
   SWFOutput header = newSWFOutput();
   SWFOutput_writeUInt16(header, shape->character.id);
@@ -501,7 +576,7 @@ void SWFShape_addStyleHeader(SWFShape shape) {
 
 int completeSWFShapeBlock(SWFBlock block) {
   SWFShape shape = asShape(block);
-  SWFShape_end(shape);
+  tulo::encodeShape(shape);
   return SWFOutput_getLength(shape->out);
 }
 
@@ -547,8 +622,7 @@ void drawGlyph(SWFShape shape, SWFFont font, int c, int size, const char *operat
   for (const GlyphRecord &r : records) {
     const bool control = r.kind != GlyphRecord::CurveTo || (fits(mapX(r.controlX)) && fits(mapY(r.controlY)));
     if (!fits(mapX(r.x)) || !fits(mapY(r.y)) || !control) {
-      SWF_error("%s: the glyph for code %d at size %d leaves the range of twips; nothing is drawn", operation,
-                code, size);
+      reportBeyondTwips(operation);
       return;
     }
   }

@@ -74,6 +74,10 @@ struct SWFShape_s {
   int lineWidth;          /* half the current line width, rounded up */
   byte isMorph;           /* end shape of a morph: selections not recorded */
   byte isEnded;
+  /* One of a morph's two shapes: edges of length 0 are kept and cubics are
+   * cut by a count both shapes share, so that the edges of the two shapes
+   * pair up one to one. */
+  byte inMorph;
   /* Styles handed back with index 0 without entering the table (offered to
    * an ended shape, or beyond the 255-entry limit); kept only so that
    * destroySWFShape releases them. */
@@ -81,6 +85,8 @@ struct SWFShape_s {
   int nUnstoredFills;
 };
 
+/* newSWFShape with the given id instead of the next one. */
+SWFShape newSWFShapeWithID(int id);
 /* Appends a record of the given kind with a zeroed payload. */
 ShapeRecord newShapeRecord(SWFShape shape, shapeRecordType type);
 /* The state-change record that style selections and moves go into: the
@@ -93,11 +99,34 @@ int SWFShape_addLineStyle(SWFShape shape, unsigned short width, byte r, byte g, 
 SWFFillStyle addFillStyle(SWFShape shape, SWFFillStyle fill);
 /* Encodes one record into the shape's output. */
 void SWFShape_writeShapeRecord(SWFShape shape, ShapeRecord record);
+/* addFillStyle of a bitmap fill style; the bitmap becomes a dependency of an
+ * open shape. */
+SWFFillStyle addBitmapFillStyle(SWFShape shape, SWFBitmap bitmap, int flags);
 
 #ifdef __cplusplus
 }
 
+#include <cstdint>
+
 namespace tulo {
+
+// The drawing operations behind the exported ones, in twips, each naming the
+// host's operation in its reports.  A completed (ended) shape warns and
+// changes nothing (isFrozen); a pen that would leave the int range is
+// reported and nothing is drawn.
+void movePenTo(SWFShape shape, int64_t x, int64_t y, const char *operation);
+void drawLine(SWFShape shape, int64_t dx, int64_t dy, const char *operation);
+// Control point relative to the pen, anchor relative to the control point.
+void drawCurve(SWFShape shape, int64_t controldx, int64_t controldy, int64_t anchordx,
+               int64_t anchordy, const char *operation);
+void setLineStyle(SWFShape shape, int width, int r, int g, int b, int a, const char *operation);
+// flag is SWF_SHAPE_FILLSTYLE0FLAG (left) or SWF_SHAPE_FILLSTYLE1FLAG (right).
+void selectFill(SWFShape shape, SWFFillStyle fill, int flag, const char *operation);
+// What SWFShape_end does for a shape of its own: encodes the records, builds
+// the header (block type above 0) and completes the block.  A morph calls it
+// for its two shapes.
+void encodeShape(SWFShape shape);
+
 // The glyph replay behind the three glyph operations; reports name
 // operation.
 void drawGlyph(SWFShape shape, SWFFont font, int c, int size, const char *operation);

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kHeaderSize = 4;  // id and frame count
+constexpr int kMaxFrames = 0xFFFF;  // the frame count is UI16
 
 // The tags a sprite's timeline may hold; anything else is dropped.
 constexpr SWFBlocktype kControlTags[] = {
@@ -64,15 +65,29 @@ SWFSprite newSWFSprite(void) {
   return sprite;
 }
 
+BOOL SWFSprite_hasRoomForFrame(SWFSprite sprite, const char *operation) {
+  if (sprite->frames < kMaxFrames) return TRUE;
+  SWF_error("%s: a sprite holds at most 65535 frames; the frame is not added", operation);
+  return FALSE;
+}
+
 void SWFSprite_addBlock(SWFSprite sprite, SWFBlock block) {
   if (!isSpriteFor(sprite, __func__) || tulo::isFrozen(&sprite->character.block, __func__)) return;
   const SWFBlocktype type = SWFBlock_getType(block);
-  if (type == SWF_SHOWFRAME) ++sprite->frames;
+  if (type == SWF_SHOWFRAME) {
+    if (!SWFSprite_hasRoomForFrame(sprite, __func__)) return;  // the block stays its owner's
+    ++sprite->frames;
+  }
   if (SWFSprite_acceptsBlockType(type)) appendBlock(sprite, block);
 }
 
 void SWFSprite_setNumberOfFrames(SWFSprite sprite, int totalFrames) {
   if (!isSpriteFor(sprite, __func__) || tulo::isFrozen(&sprite->character.block, __func__)) return;
+  if (totalFrames < 0 || totalFrames > kMaxFrames) {
+    const int pinned = totalFrames < 0 ? 0 : kMaxFrames;
+    SWF_warn("SWFSprite_setNumberOfFrames: %d frames is outside 0 to 65535; %d is used", totalFrames, pinned);
+    totalFrames = pinned;
+  }
   sprite->totalFrames = totalFrames;
 }
 
@@ -90,7 +105,7 @@ int completeSWFSprite(SWFBlock block) {
   // exceed gets exactly one more (empty) frame, not as many as would reach it.
   const bool lastFrameClosed =
       sprite->nBlocks > 0 && SWFBlock_getType(sprite->blocks[sprite->nBlocks - 1]) == SWF_SHOWFRAME;
-  if (!(lastFrameClosed && sprite->frames > sprite->totalFrames))
+  if (!(lastFrameClosed && sprite->frames > sprite->totalFrames) && SWFSprite_hasRoomForFrame(sprite, __func__))
     SWFSprite_addBlock(sprite, newSWFShowFrameBlock());
   SWFSprite_addBlock(sprite, newSWFEndBlock());
 

@@ -19,6 +19,9 @@ struct SWFSprite_s {
 
 /* Sets up an allocated, zeroed sprite record: character, id, hooks. */
 void SWFSprite_init(SWFSprite sprite);
+/* Whether one more show-frame tag fits the sprite's UI16 frame count; when
+ * it does not, reports through SWF_error, naming operation. */
+BOOL SWFSprite_hasRoomForFrame(SWFSprite sprite, const char *operation);
 /* True for the control tags a sprite keeps (SWFSprite_addBlock drops the
  * others). */
 BOOL SWFSprite_acceptsBlockType(SWFBlocktype type);

@@ -196,6 +196,22 @@ TEST_F(BufferTest, PatchPushLengthWithoutPushReports) {
   EXPECT_EQ(bufHex(b), "01");
 }
 
+// A length beyond the 16-bit field is reported and the field left alone.
+TEST_F(BufferTest, PatchedLengthsBeyond16BitsReport) {
+  MessageCapture capture;
+  bufferWritePushOp(b);
+  bufferWriteS16(b, 0xFFF0);
+  bufferPatchPushLength(b, 0x0F);  // 0xFFFF: fits
+  bufferPatchPushLength(b, 1);
+  std::string body(0x10000, 'a');
+  bufferWriteData(b, reinterpret_cast<const byte *>(body.data()), static_cast<int>(body.size()));
+  bufferPatchLength(b, 0x10000);
+  EXPECT_EQ(hex(b->buffer, 3), "96 FF FF");
+  const std::vector<std::string> expected = {"push of 65536 bytes does not fit in 16 bits",
+                                             "action of 65536 bytes does not fit in 16 bits"};
+  EXPECT_EQ(capture.errors(), expected);
+}
+
 TEST_F(BufferTest, PatchLength) {
   bufferWriteOp(b, SWFACTION_WITH);
   bufferWriteS16(b, 0);

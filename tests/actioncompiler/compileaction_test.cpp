@@ -162,56 +162,55 @@ TEST_F(CompileActionTest, ASuccessfulCompilationLeavesACleanState) {
 
 namespace {
 
-// --- sizes beyond the 16-bit fields: reported, and the file stays whole ---------
+// --- sizes beyond the 16-bit fields ---------------------------------------------
 
-class OversizeTest : public CompileActionTest {};
-
-TEST_F(OversizeTest, StringTooLongForAPush) {
-  MessageCapture capture;
-  const std::string script = "x = '" + std::string(70000, 'a') + "';";
-  // the empty string instead
-  EXPECT_EQ(compileInlineHex(script.c_str()), "96 05 00 00 78 00 00 00 1D 00");
-  ASSERT_EQ(capture.errors().size(), 1u);
-  EXPECT_EQ(capture.errors()[0], "string of 70000 bytes does not fit in a push action");
+// What does not fit its 16-bit field is reported, and the compilation gives
+// no action: the stand-in the compiler goes on with (an empty body, an empty
+// string, a branch offset of 0) would run the script otherwise than written,
+// an if body whatever the condition.
+std::string repeated(const char *text, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += text;
+  return s;
 }
 
-TEST_F(OversizeTest, FunctionBodyTooLongIsDropped) {
-  MessageCapture capture;
-  std::string script = "function f() {";
-  for (int i = 0; i < 7000; ++i) script += "x = 1;";  // 11 bytes each with the pool
-  script += "}";
-  // the pool ("x"), then f with an empty body
-  EXPECT_EQ(compileHex(script.c_str()), "88 04 00 01 00 78 00 9B 06 00 66 00 00 00 00 00 00");
-  ASSERT_EQ(capture.errors().size(), 1u);
-  EXPECT_EQ(capture.errors()[0], "function body of 77000 bytes does not fit in 16 bits");
-}
-
-TEST_F(OversizeTest, BranchTooLongIsReported) {
-  MessageCapture capture;
-  std::string script = "if (a) {";
-  for (int i = 0; i < 3000; ++i) script += "x = 1;";  // 33000 bytes to jump over
-  script += "}";
-  EXPECT_NE(compileHex(script.c_str()), "null");
-  ASSERT_EQ(capture.errors().size(), 1u);
-  EXPECT_EQ(capture.errors()[0], "branch offset 33000 does not fit in 16 bits");
-}
-
-TEST_F(OversizeTest, AssemblerPushTooLongKeepsAnEmptyPush) {
-  MessageCapture capture;
-  std::string script = "asm { push 1";
-  for (int i = 0; i < 14000; ++i) script += ", 1";  // 70005 bytes of values
-  script += " dup };";
-  EXPECT_EQ(compileHex(script.c_str()), "96 00 00 4C 00");
-  ASSERT_EQ(capture.errors().size(), 1u);
-  EXPECT_EQ(capture.errors()[0], "push of 70005 bytes does not fit in 16 bits");
-}
-
-TEST_F(OversizeTest, LabelTooLongForGotoFrame) {
-  MessageCapture capture;
-  const std::string script = "gotoFrame('" + std::string(70000, 'a') + "');";
-  EXPECT_EQ(compileHex(script.c_str()), "8C 01 00 00 00");
-  ASSERT_EQ(capture.errors().size(), 1u);
-  EXPECT_EQ(capture.errors()[0], "action string of 70001 bytes does not fit in 16 bits");
+TEST_F(CompileActionTest, OversizedPartsGiveNoAction) {
+  struct Case { const char *name; std::string script; bool inlineStrings; const char *error; };
+  const Case cases[] = {
+      {"string", "x = '" + std::string(70000, 'a') + "';", false,
+       "string of 70000 bytes does not fit in a push action"},
+      // 11 bytes per "x = 1;" with the pool
+      {"function body", "function f() {" + repeated("x = 1;", 7000) + "}", false,
+       "function body of 77000 bytes does not fit in 16 bits"},
+      {"if body", "if (a) {" + repeated("x = 1;", 3000) + "}", false,
+       "branch offset 33000 does not fit in 16 bits"},
+      {"while body", "while (a) {" + repeated("x = 1;", 3000) + "}", false,
+       "branch offset 33005 does not fit in 16 bits"},
+      {"with body", "with (o) {" + repeated("x = 1;", 7000) + "}", false,
+       "with block of 77000 bytes does not fit in 16 bits"},
+      // falling out of case 1 jumps over the test of the long case value:
+      // Dup, its push (3 + 1 + 33001), Equals2, Not and If (5)
+      {"switch case value", "switch (x) { case 1: y = 1; case '" + std::string(33000, 'a') + "': y = 2; }", true,
+       "branch offset 33013 does not fit in 16 bits"},
+      {"asm push", "asm { push 1" + repeated(", 1", 14000) + " dup };", false,
+       "push of 70005 bytes does not fit in 16 bits"},
+      {"frame label", "gotoFrame('" + std::string(70000, 'a') + "');", false,
+       "action string of 70001 bytes does not fit in 16 bits"},
+      {"frame number", "gotoFrame(65536);", false, "frame number 65536 does not fit in 16 bits"},
+      {"frame number as hex -1", "gotoFrame(0xFFFFFFFF);", false, "frame number -1 does not fit in 16 bits"},
+      {"pushed register", "asm { push r:256 };", false, "register r:256 does not fit in 8 bits"},
+      {"set register", "asm { setregister r:99999999999999999999 };", false,
+       "register r:99999999999999999999 does not fit in 8 bits"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageCapture capture;
+    EXPECT_EQ(c.inlineStrings ? compileInlineHex(c.script.c_str()) : compileHex(c.script.c_str()), "null");
+    ASSERT_FALSE(capture.errors().empty());
+    EXPECT_EQ(capture.errors()[0], c.error);
+    EXPECT_EQ(compilerContextDepth(), 0);
+    EXPECT_EQ(compileHex("gotoFrame(65535);"), "81 02 00 FF FF 00");  // the next one starts clean
+  }
 }
 
 // --- malformed scripts end cleanly ------------------------------------------------
@@ -235,9 +234,9 @@ TEST_F(CompileActionTest, MalformedScriptsAreReportedWithoutAnAction) {
   }
 }
 
-TEST_F(CompileActionTest, StrayBytesAreReportedAndDropped) {
+TEST_F(CompileActionTest, StrayBytesAreReportedWithoutAnAction) {
   MessageCapture capture;
-  EXPECT_EQ(compileHex("\x01x\x7F = \xFF" "1;"), compileHex("x = 1;"));
+  EXPECT_EQ(compileHex("\x01x\x7F = \xFF" "1;"), "null");
   EXPECT_EQ(capture.errors().size(), 3u);
   // an unterminated comment runs to the end of the script
   EXPECT_EQ(compileHex("/* never closed"), "00");

@@ -39,7 +39,7 @@ std::string scan(const char *script) {
       case STRING: out += "STR:"; out += swf5lval.str; free(swf5lval.str); break;
       case REGISTER: out += "REG:"; out += swf5lval.str; free(swf5lval.str); break;
       case INTEGER: snprintf(num, sizeof num, "INT:%d", swf5lval.intVal); out += num; break;
-      case DOUBLE: snprintf(num, sizeof num, "DBL:%g", swf5lval.doubleVal); out += num; break;
+      case DOUBLE: snprintf(num, sizeof num, "DBL:%.17g", swf5lval.doubleVal); out += num; break;
       case BOOLEAN: snprintf(num, sizeof num, "BOOL:%d", swf5lval.intVal); out += num; break;
       default: {
         const char *name = nullptr;
@@ -61,6 +61,11 @@ const ScanCase kScanCases[] = {
   {"While iffy in int", "WHILE ID:iffy IN INT"},
   {"GetTimer", "GETTIMER"},
   {"0x1F 017 09 0 010", "INT:31 INT:15 INT:9 INT:0 INT:8"},
+  // An int push holds decimals up to 2^31 - 1 and hex or octal patterns up
+  // to 32 bits; larger literals are doubles, not their low 32 bits.
+  {"2147483647 2147483648 4294967296", "INT:2147483647 DBL:2147483648 DBL:4294967296"},
+  {"0xFFFFFFFF 0x100000000 037777777777 040000000000", "INT:-1 DBL:4294967296 INT:-1 DBL:4294967296"},
+  {"99999999999999999999", "DBL:1e+20"},
   {"5. 1.5 .5", "DBL:5 DBL:1.5 . INT:5"},
   {"1e5", "INT:1 ID:e5"},
   {"r:3 R:12 r:", "REG:3 REG:12 ID:r :"},
@@ -96,29 +101,32 @@ TEST(Swf5Lexer, TabInString) {
 TEST(Swf5Lexer, UnsupportedEscapeWarns) {
   MessageCapture capture;
   EXPECT_EQ(scan("x = \"\\x41\""), "ID:x = STR:x41");
-  // no line has ended yet: current line, caret under column 10, line number
-  ASSERT_EQ(capture.warnings().size(), 3u);
-  EXPECT_EQ(capture.warnings()[0], "\nx = \"\\x41\"");
-  EXPECT_EQ(capture.warnings()[1], "\n         ^");
-  EXPECT_EQ(capture.warnings()[2], "\nLine 0001:  Reason: 'unsupported escape sequence' \n");
+  // One report: no line has ended yet, so the current line, the caret under
+  // column 10 and the line number.
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(capture.warnings()[0],
+            "\nx = \"\\x41\""
+            "\n         ^"
+            "\nLine 0001:  Reason: 'unsupported escape sequence' \n");
 }
 
 TEST(Swf5Lexer, WarningShowsThePreviousLine) {
   MessageCapture capture;
   EXPECT_EQ(scan("a = 1;\nb = '\\u1'"), "ID:a = INT:1 ; ID:b = STR:u1");
-  ASSERT_EQ(capture.warnings().size(), 4u);
-  EXPECT_EQ(capture.warnings()[0], "\na = 1;");
-  EXPECT_EQ(capture.warnings()[1], "\nb = '\\u1'");
-  EXPECT_EQ(capture.warnings()[2], "\n        ^");
-  EXPECT_EQ(capture.warnings()[3], "\nLine 0002:  Reason: 'unsupported escape sequence' \n");
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(capture.warnings()[0],
+            "\na = 1;"
+            "\nb = '\\u1'"
+            "\n        ^"
+            "\nLine 0002:  Reason: 'unsupported escape sequence' \n");
 }
 
 TEST(Swf5Lexer, UnterminatedStringIsEmptyAndWarns) {
   MessageCapture capture;
   // the line feed stays in the input and ends the line
   EXPECT_EQ(compileInlineHex("x = \"abc\n;"), "96 05 00 00 78 00 00 00 1D 00");
-  ASSERT_EQ(capture.warnings().size(), 3u);
-  EXPECT_EQ(capture.warnings()[2], "\nLine 0001:  Reason: 'Unterminated string!' \n");
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(capture.warnings()[0], "\nx = \"abc\n       ^\nLine 0001:  Reason: 'Unterminated string!' \n");
   EXPECT_TRUE(capture.errors().empty());
 }
 
@@ -134,12 +142,46 @@ TEST(Swf5Lexer, QuoteWithoutLineFeedIsUnrecognized) {
   EXPECT_EQ(capture.errors()[0], "Unrecognized character: \"\n");
 }
 
-TEST(Swf5Lexer, UnrecognizedCharactersAreDropped) {
+// 2^32 as a double: 41F00000 00000000, the high word first.
+TEST(Swf5Lexer, LiteralBeyondAnIntIsPushedAsADouble) {
+  EXPECT_EQ(compileInlineHex("x = 4294967296;"), "96 0C 00 00 78 00 06 00 00 F0 41 00 00 00 00 1D 00");
+}
+
+TEST(Swf5Lexer, UnrecognizedCharactersAreReported) {
   MessageCapture capture;
-  EXPECT_EQ(compileInlineHex("x = 1 @#;"), "96 08 00 00 78 00 07 01 00 00 00 1D 00");
+  EXPECT_EQ(scan("x = 1 @#;"), "ID:x = INT:1 ;");
   ASSERT_EQ(capture.errors().size(), 2u);
   EXPECT_EQ(capture.errors()[0], "Unrecognized character: @\n");
   EXPECT_EQ(capture.errors()[1], "Unrecognized character: #\n");
+  capture.clear();
+  EXPECT_EQ(compileInlineHex("x = 1 @#;"), "null");  // the script gives no action
+  EXPECT_EQ(capture.errors().size(), 2u);
+}
+
+// Tokens of a few MB scan whole, each with its value, and the text after
+// them scans on.  (Their time grew with the square of their length.)
+TEST(Swf5Lexer, LongTokensScanWhole) {
+  const size_t n = 3 << 20;
+  const std::string a(n, 'a');
+  std::string newlines;
+  for (size_t i = 0; i < n / 2; ++i) newlines += "\\n";
+  struct Row { const char *name; std::string script; std::string tokens; };
+  const Row rows[] = {
+    {"string",        "\"" + a + "\" x",            "STR:" + a + " ID:x"},
+    {"escapes",       "'" + newlines + "' x",        "STR:" + std::string(n / 2, '\n') + " ID:x"},
+    {"identifier",    "_" + a + " x",                "ID:_" + a + " ID:x"},
+    {"hex number",    "0x" + std::string(n, '0') + "1F x", "INT:31 ID:x"},
+    {"decimal",       std::string(n, '0') + "9 x",   "INT:9 ID:x"},
+    {"double",        "2." + std::string(n, '0') + " x", "DBL:2 ID:x"},
+    {"block comment", "/*" + a + "*/x",              "ID:x"},
+    {"open comment",  "x /*" + a,                    "ID:x"},
+    {"line comment",  "//" + a + "\nx",              "ID:x"},
+    {"spaces",        std::string(n, ' ') + "x",     "ID:x"},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_TRUE(scan(r.script.c_str()) == r.tokens);  // no multi-MB failure print
+  }
 }
 
 // --- error reports ------------------------------------------------------------
@@ -170,6 +212,14 @@ TEST(Swf5Messages, ErrorAtTheEndOfTheScript) {
   EXPECT_EQ(compileHex("x = 1;\nx = 2"), "null");
   ASSERT_EQ(capture.errors().size(), 1u);
   EXPECT_EQ(capture.errors()[0], "\nLine 2: Reason: 'Unexpected EOF found while looking for input.'\n");
+}
+
+TEST(Swf5Messages, ErrorAfterALongCommentShowsLineAndCaret) {
+  MessageCapture capture;
+  const std::string script = "/*" + std::string(3 << 20, 'a') + "\n*/ x = 1;\ny = ;";
+  EXPECT_EQ(compileHex(script.c_str()), "null");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "\ny = ;\n    ^\nLine 3:  Reason: 'syntax error'\n");
 }
 
 TEST(Swf5Messages, LongLinesKeepTheir1023FirstCharacters) {

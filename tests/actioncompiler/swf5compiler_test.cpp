@@ -466,28 +466,23 @@ TEST_F(Swf5Test, FunctionExpressionInsideFunctionIsAccepted) {
 
 // --- the checks of break, continue and return ----------------------------------
 
-TEST_F(Swf5Test, ReturnOutsideFunctionReportsAndGoesOn) {
-  MessageCapture capture;
-  EXPECT_EQ(compileInlineHex("return 1;"), "96 05 00 07 01 00 00 00 3E 00");
-  ASSERT_EQ(capture.errors().size(), 1u);
-  EXPECT_EQ(capture.errors()[0], "\nreturn 1;\n        ^\nLine 1:  Reason: 'return outside function'\n");
-}
-
-TEST_F(Swf5Test, BreakOutsideLoopReportsAndEndsTheScript) {
-  MessageCapture capture;
-  // Pop, then a jump that lands at the end of the script
-  EXPECT_EQ(compileInlineHex("break;"), "17 99 02 00 00 00 00");
-  ASSERT_EQ(capture.errors().size(), 1u);
-  EXPECT_NE(capture.errors()[0].find("Reason: 'break outside switch / loop'"), std::string::npos);
-}
-
-TEST_F(Swf5Test, ContinueOutsideLoopReports) {
-  MessageCapture capture;
-  // the stray jump ends the function body
-  EXPECT_EQ(compileInlineHex("function f() { continue; }"),
-            "9B 06 00 66 00 00 00 05 00 99 02 00 00 00 00");
-  ASSERT_EQ(capture.errors().size(), 1u);
-  EXPECT_NE(capture.errors()[0].find("Reason: 'continue outside loop'"), std::string::npos);
+// A statement outside the construct it leaves is reported with the line
+// and a caret, and the script gives no action.
+TEST_F(Swf5Test, ExitsOutsideTheirConstructsAreReportedWithoutAnAction) {
+  struct Case { const char *script; const char *error; };
+  const Case cases[] = {
+      {"return 1;", "\nreturn 1;\n        ^\nLine 1:  Reason: 'return outside function'\n"},
+      {"break;", "\nbreak;\n     ^\nLine 1:  Reason: 'break outside switch / loop'\n"},
+      {"function f() { continue; }",
+       "\nfunction f() { continue;\n                       ^\nLine 1:  Reason: 'continue outside loop'\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.script);
+    MessageCapture capture;
+    EXPECT_EQ(compileInlineHex(c.script), "null");
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0], c.error);
+  }
 }
 
 TEST_F(Swf5Test, ReturnDropsSwitchValuesAndForInNames) {
@@ -517,8 +512,10 @@ namespace {
 TEST_F(Swf5Test, UnknownURLMethodWarnsAndSendsNothing) {
   MessageCapture capture;
   EXPECT_EQ(compileInlineHex("getURL('u', 'w', 'PUT');"), "96 06 00 00 75 00 00 77 00 9A 01 00 00 00");
-  ASSERT_FALSE(capture.warnings().empty());
-  EXPECT_EQ(capture.warnings().back(),
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(capture.warnings()[0],
+            "\ngetURL('u', 'w', 'PUT'"
+            "\n                     ^"
             "\nLine 0001:  Reason: 'unknown URL method, the variables are not sent' \n");
   EXPECT_TRUE(capture.errors().empty());
 }

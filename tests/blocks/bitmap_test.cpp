@@ -64,9 +64,11 @@ TEST(Bitmap, FirstBytesPickTheReader) {
   pngWithOtherFirstByte[0] = 'x';  // only bytes 1 and 2 are looked at
   const DispatchCase cases[] = {
     {"PNG",                      smallPng(),  SWF_DEFINELOSSLESS,  3, 2, ""},
-    {"xPN: to the PNG reader",   pngWithOtherFirstByte, SWF_UNUSEDBLOCK, 0, 0, ""},
+    {"xPN: to the PNG reader",   pngWithOtherFirstByte, SWF_UNUSEDBLOCK, 0, 0,
+                                 "File is not a PNG file!"},
     {"GIF",                      smallGif(),  SWF_DEFINELOSSLESS,  5, 4, ""},
-    {"GI but no GIF",            fromHex("47 49 00 00 00 00"), SWF_UNUSEDBLOCK, 0, 0, ""},
+    {"GI but no GIF",            fromHex("47 49 00 00 00 00"), SWF_UNUSEDBLOCK, 0, 0,
+                                 "GIF error: Data is not in GIF format"},
     {"JPEG",                     smallJpeg(), SWF_DEFINEBITSJPEG2, 7, 6, ""},
     {"FF D8 then garbage",       fromHex("FF D8 00 00"), SWF_UNUSEDBLOCK, 0, 0,
                                  "Jpeg marker not found where expected!"},

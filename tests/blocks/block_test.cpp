@@ -5,6 +5,7 @@
 #include <string>
 
 #include "blocks/block.h"
+#include "blocks/character.h"
 #include "blocks/outputblock.h"
 #include "testutil.hpp"
 
@@ -129,25 +130,27 @@ TEST(Block, WriteCompletesFirst) {
   EXPECT_EQ(cb.completions, 1);
 }
 
-// A hook may turn its block into an unused one; it then counts 0 and
-// writes nothing.
+// A hook may turn its block into an unused one (as an import placeholder,
+// a character, does); it then counts 0 and writes nothing.
 int vanish(SWFBlock b) {
   b->type = SWF_UNUSEDBLOCK;
   return -2;
 }
 
 TEST(Block, HookMayTurnBlockUnused) {
-  SWFBlock_s b;
-  SWFBlockInit(&b);
-  b.type = SWF_DEFINESPRITE;
-  b.complete = vanish;
-  EXPECT_EQ(completeSWFBlock(&b), 0);
-  EXPECT_EQ(blockHex(&b), "");
-  SWFBlock_s w;
-  SWFBlockInit(&w);
-  w.type = SWF_DEFINESPRITE;
-  w.complete = vanish;
-  EXPECT_EQ(blockHex(&w), "");  // completed by the write itself
+  SWFCharacter_s b;
+  SWFCharacterInit(&b);
+  b.block.type = SWF_DEFINESPRITE;
+  b.block.complete = vanish;
+  b.id = 1;
+  EXPECT_EQ(completeSWFBlock(&b.block), 0);
+  EXPECT_EQ(blockHex(&b.block), "");
+  SWFCharacter_s w;
+  SWFCharacterInit(&w);
+  w.block.type = SWF_DEFINESPRITE;
+  w.block.complete = vanish;
+  w.id = 2;
+  EXPECT_EQ(blockHex(&w.block), "");  // completed by the write itself
 }
 
 TEST(Block, InitClearsEverything) {

@@ -4,7 +4,11 @@
 #include <cstdlib>
 
 #include "blocks/character.h"
+#include "fakecharacter.hpp"
 #include "testutil.hpp"
+
+using tulotest::blockHex;
+using tulotest::MessageCapture;
 
 namespace {
 
@@ -31,6 +35,44 @@ TEST(Character, IdsRestartAfterInit) {
   destroySWFCharacter(a);
   destroySWFCharacter(b);
   destroySWFCharacter(c);
+}
+
+constexpr char kNoIdLeft[] =
+    "No character id is left (ids run from 1 to 65535 until Tulo_init); "
+    "the new character has none and is never written";
+
+// Ids are UI16 in the tags: the last one is 65535, and a character made
+// after it gets none (0) instead of a wrapped id that another one has.  A
+// fake character's tag is "83 00 <id> AB".
+TEST(Character, IdsEndAt65535) {
+  struct Case { int counter; int id; int counterAfter; const char *tag; bool reported; };
+  const Case cases[] = {
+      /* counter  id     after   tag                 reported */
+      {0,         1,     1,      "83 00 01 00 AB",   false},
+      {65533,     65534, 65534,  "83 00 FE FF AB",   false},
+      {65534,     65535, 65535,  "83 00 FF FF AB",   false},
+      {65535,     0,     65535,  "",                 true},
+      {70000,     0,     70000,  "",                 true},
+      {-1,        0,     -1,     "",                 true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.counter);
+    MessageCapture capture;
+    SWF_gNumCharacters = c.counter;
+    SWFCharacter character = tulotest::newFakeCharacter();
+    EXPECT_EQ(SWFCharacter_getID(character), c.id);
+    EXPECT_EQ(SWF_gNumCharacters, c.counterAfter);
+    EXPECT_EQ(completeSWFBlock(&character->block), c.reported ? 0 : 5);
+    EXPECT_EQ(blockHex(&character->block), c.tag);
+    if (c.reported) {
+      ASSERT_EQ(capture.errors().size(), 1u);
+      EXPECT_EQ(capture.errors()[0], kNoIdLeft);
+    } else {
+      EXPECT_TRUE(capture.errors().empty());
+    }
+    destroySWFBlock(&character->block);
+  }
+  Tulo_init();
 }
 
 TEST(Character, BoundsAndSize) {

@@ -1,6 +1,8 @@
 // Colour transforms and the CXFORM / CXFORMWITHALPHA records.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "blocks/cxform.h"
 #include "testutil.hpp"
 
@@ -101,6 +103,29 @@ TEST(CXform, OutOfScaleIsReportedAndWrittenNeutral) {
   SWFOutput_writeCXform(out.get(), cx, SWF_PLACEOBJECT2);
   EXPECT_TRUE(capture.errors().empty());
   destroySWFCXform(cx);
+}
+
+// A multiplier that is not a number has no 8.8 value: refused, and the
+// transform keeps the multipliers it had (identity for a new one).
+TEST(CXform, NonFiniteMultipliersAreRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float bad : {nan, inf, -inf}) {
+    SCOPED_TRACE(bad);
+    MessageCapture capture;
+    SWFCXform fresh = newSWFCXform(0, 0, 0, 0, bad, 1, 1, 1);
+    SWFCXform kept = newSWFMultCXform(0.5f, 1, 1, 1);
+    SWFCXform_setColorMult(kept, 1, bad, 1, 1);
+    ASSERT_EQ(capture.errors().size(), 2u);
+    EXPECT_EQ(capture.errors()[1], "SWFCXform_setColorMult: a value is not a finite number; the call is ignored");
+    OutputPtr out(newSWFOutput());
+    SWFOutput_writeCXform(out.get(), fresh, SWF_PLACEOBJECT2);
+    SWFOutput_writeCXform(out.get(), kept, SWF_PLACEOBJECT2);
+    // identity: 00; half red as before: 68 80 40 10 04 00
+    EXPECT_EQ(outputHex(out.get()), "00 68 80 40 10 04 00");
+    destroySWFCXform(fresh);
+    destroySWFCXform(kept);
+  }
 }
 
 }  // namespace

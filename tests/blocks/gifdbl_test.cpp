@@ -207,10 +207,17 @@ TEST_F(GifTest, FromFile) {
   EXPECT_EQ(hex(parseLossless(blockBytes(SWFBLOCK(bitmap))).raw),
             hex(cat(table(2, -1, false), fromHex("00 01 00 01"))));
   destroySWFBitmap(reinterpret_cast<SWFBitmap>(bitmap));
-  EXPECT_EQ(newSWFDBLBitmapData_fromGifFile((dir + "/missing.gif").c_str()), nullptr);
+
+  MessageCapture capture;
+  const std::string missing = dir + "/missing.gif";
+  EXPECT_EQ(newSWFDBLBitmapData_fromGifFile(missing.c_str()), nullptr);
+  EXPECT_EQ(capture.errors(),
+            std::vector<std::string>{"Couldn't open GIF file " + missing + ": Failed to open given file"});
 }
 
-TEST_F(GifTest, BrokenFilesGiveNull) {
+// Every failure is reported, giflib's with the text of its error code, and
+// the converter returns null.
+TEST_F(GifTest, BrokenFilesAreReportedAndGiveNull) {
   GifFixture s = screen(40, 30, 256);
   s.images.push_back(image(0, 0, 40, 30));
   const Bytes good = makeGif(s);
@@ -223,25 +230,31 @@ TEST_F(GifTest, BrokenFilesGiveNull) {
   Bytes noMap = makeGif(withMap);
   noMap[10] &= 0x7F;
   noMap.erase(noMap.begin() + 13, noMap.begin() + 19);
-  std::vector<std::pair<std::string, Bytes>> cases = {
-    {"empty", {}},
-    {"signature only", Bytes(good.begin(), good.begin() + 6)},
-    {"cut in the screen descriptor", Bytes(good.begin(), good.begin() + 9)},
-    {"cut in the colour map", Bytes(good.begin(), good.begin() + 200)},
-    {"cut in the image", Bytes(good.begin(), good.begin() + long(good.size() / 2))},
-    {"not a GIF", fromHex("47 49 58 58 58 58 00 00 00 00 00 00 00")},
-    {"no image", makeGif(noImage)},
-    {"no colour map", noMap},
+  struct Case { std::string name; Bytes file; std::string error; };
+  const std::vector<Case> cases = {
+    {"empty", {}, "GIF error: Failed to read from given file"},
+    {"signature only", Bytes(good.begin(), good.begin() + 6), "GIF error: No screen descriptor detected"},
+    {"cut in the screen descriptor", Bytes(good.begin(), good.begin() + 9),
+     "GIF error: No screen descriptor detected"},
+    {"cut in the colour map", Bytes(good.begin(), good.begin() + 200),
+     "GIF error: No screen descriptor detected"},
+    {"cut in the image", Bytes(good.begin(), good.begin() + long(good.size() / 2)),
+     "GIF error: Failed to read from given file"},
+    {"not a GIF", fromHex("47 49 58 58 58 58 00 00 00 00 00 00 00"), "GIF error: Data is not in GIF format"},
+    {"no image", makeGif(noImage), "GIF error: No Image Descriptor detected"},
+    {"no colour map", noMap, "GIF image has no colour map"},
     {"screen of 65535 x 65535", [] {
        GifFixture huge = screen(65535, 65535, 2);
        huge.images.push_back(image(0, 0, 1, 1));
        huge.images[0].pixels = {1};
        return makeGif(huge);
-     }()},
+     }(), "GIF screen of 65535x65535 pixels cannot become a bitmap"},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.first);
-    InputPtr in(newSWFInput_buffer(const_cast<uint8_t *>(c.second.data()), int(c.second.size())));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageCapture capture;
+    InputPtr in(newSWFInput_buffer(const_cast<uint8_t *>(c.file.data()), int(c.file.size())));
     EXPECT_EQ(newSWFDBLBitmap_fromGifInput(in.get()), nullptr);
+    EXPECT_EQ(capture.errors(), std::vector<std::string>{c.error});
   }
 }

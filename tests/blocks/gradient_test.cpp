@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "blocks/gradient.h"
+#include "refusals.hpp"
 #include "testutil.hpp"
 
 using tulotest::OutputPtr;
@@ -16,7 +17,7 @@ TEST(Gradient, Ratios) {
       {1.01f, 1},     // floor(257.55) = 257, low byte 1
       {-0.1f, 230},   // floor(-25.5) = -26, low byte 230
       {-1.0f, 1},     // -255
-      {1e20f, 0},     // far beyond the int range: a multiple of 256
+      {8.4e6f, 128},  // 2142000000, near the end of the int range: low byte 128
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.ratio);
@@ -24,6 +25,26 @@ TEST(Gradient, Ratios) {
     SWFGradient_addEntry(g, c.ratio, 1, 2, 3, 4);
     ASSERT_EQ(g->nGrads, 1);
     EXPECT_EQ(g->entries[0].ratio, c.stored);
+    destroySWFGradient(g);
+  }
+}
+
+// A ratio without an int value of floor(ratio * 255) is reported and adds no
+// stop.
+TEST(Gradient, RatiosWithoutAByteAreRefused) {
+  for (const tulotest::BadValue &v : tulotest::kBadValues) {
+    SCOPED_TRACE(v.name);
+    SWFGradient g = newSWFGradient();
+    SWFGradient_addEntry(g, 0.5f, 1, 2, 3, 4);
+    tulotest::MessageCapture capture;
+    SWFGradient_addEntry(g, v.value, 5, 6, 7, 8);
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0],
+              tulotest::refusal("SWFGradient_addEntry", v, "a ratio is beyond the int range"));
+    EXPECT_EQ(g->nGrads, 1);
+    OutputPtr out(newSWFOutput());
+    SWFOutput_writeGradient(out.get(), g, SWF_DEFINESHAPE3);
+    EXPECT_EQ(outputHex(out.get()), "01 7F 01 02 03 04");
     destroySWFGradient(g);
   }
 }

@@ -3,6 +3,7 @@
 
 #include "blocks/matrix.h"
 #include "blocks/output.h"
+#include "refusals.hpp"
 #include "testutil.hpp"
 
 using tulotest::OutputPtr;
@@ -175,6 +176,27 @@ TEST(Matrix, Apply) {
   EXPECT_EQ(y, 29);
   SWFMatrix_apply(nullptr, &x, &y, 1);
   EXPECT_EQ(x, 14);
+}
+
+// Products without an int value are reported and change nothing.
+TEST(Matrix, ApplyAndMultiplyRefuseProductsWithoutAnInt) {
+  for (const tulotest::BadValue &v : tulotest::kBadValues) {
+    SCOPED_TRACE(v.name);
+    MatrixPtr m(newSWFMatrix(1, 0, 0, 1, 10, 20));
+    double x = v.value, y = 1;
+    tulotest::MessageCapture capture;
+    SWFMatrix_apply(m.get(), &x, &y, 1);
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0], tulotest::refusal("SWFMatrix_apply", v, tulotest::kBeyondTwips));
+    EXPECT_EQ(y, 1);
+    capture.clear();
+    MatrixPtr big(newSWFMatrix(v.value, 0, 0, 1, 0, 0));
+    SWFMatrix_multiply(m.get(), big.get());
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0], tulotest::refusal("SWFMatrix_multiply", v, tulotest::kBeyondTwips));
+    EXPECT_EQ(m->scaleX, 1);
+    EXPECT_EQ(m->translateX, 10);
+  }
 }
 
 }  // namespace

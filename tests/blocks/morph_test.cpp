@@ -3,6 +3,7 @@
 
 #include "blocks/morph.h"
 #include "blocks/shape.h"
+#include "refusals.hpp"
 #include "shapes.hpp"
 
 using tulotest::blockHex;
@@ -63,19 +64,165 @@ TEST_F(MorphTest, NextCharacterSkipsTheInnerShapes) {
   destroySWFMorph(morph);
 }
 
+// The inner shapes' ids are never written: a morph that gets the last id
+// (or the one before it) is made without a report, and the id space is
+// then used up as usual.
+TEST_F(MorphTest, MorphTakesOneOfTheLastIds) {
+  for (int counter : {65533, 65534}) {
+    SCOPED_TRACE(counter);
+    SWF_gNumCharacters = counter;
+    MessageCapture capture;
+    SWFMorph morph = newSWFMorphShape();
+    EXPECT_TRUE(capture.errors().empty());
+    EXPECT_EQ(morph->character.id, counter + 1);
+    EXPECT_EQ(SWF_gNumCharacters, 65535);
+    drawSquare(SWFMorph_getShape1(morph), 100);
+    drawSquare(SWFMorph_getShape2(morph), 200);
+    EXPECT_GT(completeSWFBlock(asBlock(morph)), 0);
+    destroySWFMorph(morph);
+  }
+  Tulo_init();
+}
+
 TEST_F(MorphTest, EndShapeRecordsNoSelections) {
   SWFMorph morph = newSWFMorphShape();
-  SWFShape end = SWFMorph_getShape2(morph);
+  SWFShape start = SWFMorph_getShape1(morph), end = SWFMorph_getShape2(morph);
+  SWFShape_setLineStyle(start, 20, 1, 1, 1, 255);
+  SWFShape_setLeftFillStyle(start, SWFShape_addSolidFillStyle(start, 1, 2, 3, 4));
+  SWFShape_drawScaledLine(start, 2, 0);
   SWFShape_setLineStyle(end, 20, 1, 1, 1, 255);
   SWFShape_setLeftFillStyle(end, SWFShape_addSolidFillStyle(end, 1, 2, 3, 4));
   SWFShape_drawScaledLine(end, 1, 0);
-  SWFShape_end(end);
+  completeSWFBlock(asBlock(morph));
   // index widths 11 (the styles are in the tables), then the edge alone
   EXPECT_EQ(tulotest::outputHex(SWFShape_getOutput(end)), "11 C0 40");
   SWFFillStyle *fills;
   int n;
   SWFShape_getFills(end, &fills, &n);
   EXPECT_EQ(n, 1);
+  destroySWFMorph(morph);
+}
+
+// A morph whose shapes differ in their number of edges is reported, and the
+// shorter edge list is filled up with edges of length 0 of the kinds they
+// pair with, so that readers still pair the edges one to one.
+TEST_F(MorphTest, DifferentEdgeCountsAreReportedAndPadded) {
+  struct Case {
+    const char *name;
+    void (*drawStart)(SWFShape);
+    void (*drawEnd)(SWFShape);
+    const char *message;
+    const char *startEdges, *endEdges;  // the record streams after completion
+  };
+  const Case cases[] = {
+      {"end shape shorter",
+       [](SWFShape s) {
+         SWFShape_drawScaledLine(s, 1, 0);
+         SWFShape_drawScaledCurve(s, 1, 0, 0, 1);
+       },
+       [](SWFShape s) {
+         SWFShape_drawScaledLine(s, 0, 1);
+         SWFShape_moveScaledPenTo(s, 5, 5);  // trailing: dropped, not padded over
+       },
+       "Morph shapes have different edge counts: 2 in the start shape, 1 in the end shape",
+       // 11 0000 00 01 | 10 0000 01 00 00 01 | 000000
+       "00 C0 60 41 00",
+       // 11 0000 01 01 | 10 0000 00 00 00 00 (curve of length 0) | 000000
+       "00 C1 60 00 00"},
+      {"start shape shorter",
+       [](SWFShape) {},
+       [](SWFShape s) {
+         SWFShape_drawScaledLine(s, 1, 0);
+         SWFShape_drawScaledLine(s, 0, 1);
+       },
+       "Morph shapes have different edge counts: 0 in the start shape, 2 in the end shape",
+       // 11 0000 01 00 twice (straight edges of length 0) | 000000
+       "00 C1 30 40 00",
+       // 11 0000 00 01 | 11 0000 01 01 | 000000
+       "00 C0 70 50 00"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SWFMorph morph = newSWFMorphShape();
+    c.drawStart(SWFMorph_getShape1(morph));
+    c.drawEnd(SWFMorph_getShape2(morph));
+    MessageCapture capture;
+    const int size = completeSWFBlock(asBlock(morph));
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0], c.message);
+    EXPECT_EQ(tulotest::outputHex(SWFShape_getOutput(SWFMorph_getShape1(morph))), c.startEdges);
+    EXPECT_EQ(tulotest::outputHex(SWFShape_getOutput(SWFMorph_getShape2(morph))), c.endEdges);
+    EXPECT_EQ(int(tulotest::blockBytes(asBlock(morph)).size()), size);
+    destroySWFMorph(morph);
+  }
+}
+
+// Equal cubic calls in the two shapes give the same number of pieces, and
+// zero-length edges stay, whatever the two curves look like: the edges pair
+// up and nothing is reported.
+TEST_F(MorphTest, CubicsAndEmptyEdgesPairUp) {
+  SWFMorph morph = newSWFMorphShape();
+  SWFShape start = SWFMorph_getShape1(morph), end = SWFMorph_getShape2(morph);
+  SWFShape_moveScaledPenTo(start, 0, 0);
+  SWFShape_moveScaledPenTo(end, 0, 0);
+  // A quarter circle against an S-curve, a tiny curve against a large one.
+  const int startPieces = SWFShape_drawScaledCubicTo(start, 1000, 552, 552, 1000, 0, 1000);
+  const int endPieces = SWFShape_drawScaledCubicTo(end, 4000, -3000, -1000, 5000, 3000, 2000);
+  EXPECT_EQ(startPieces, 8);
+  EXPECT_EQ(endPieces, 8);
+  EXPECT_EQ(SWFShape_drawScaledCubicTo(start, 1, 1001, 2, 1001, 3, 1000), 8);
+  EXPECT_EQ(SWFShape_drawScaledCubicTo(end, 6000, 0, 6000, 4000, 3000, 4000), 8);
+  SWFShape_drawScaledLine(start, 0, 0);  // an edge that shrinks to nothing
+  SWFShape_drawScaledLine(end, 100, 0);
+  EXPECT_EQ(start->nRecords, 1 + 8 + 8 + 1);
+  EXPECT_EQ(end->nRecords, 1 + 8 + 8 + 1);
+  MessageCapture capture;
+  completeSWFBlock(asBlock(morph));
+  EXPECT_TRUE(capture.errors().empty());
+  const auto startEdges = tulotest::decodeEdges(tulotest::outputBytes(SWFShape_getOutput(start)));
+  const auto endEdges = tulotest::decodeEdges(tulotest::outputBytes(SWFShape_getOutput(end)));
+  ASSERT_EQ(startEdges.size(), 17u);
+  ASSERT_EQ(endEdges.size(), 17u);
+  for (size_t i = 0; i < 16; ++i) {
+    EXPECT_TRUE(startEdges[i].curve);
+    EXPECT_TRUE(endEdges[i].curve);
+  }
+  EXPECT_EQ(startEdges[7].x1, 0);  // the first cubic ends where it was asked to
+  EXPECT_EQ(startEdges[7].y1, 1000);
+  EXPECT_EQ(endEdges[15].x1, 3000);
+  EXPECT_EQ(endEdges[15].y1, 4000);
+  destroySWFMorph(morph);
+}
+
+// Completing the morph completes its shapes: drawing into either afterwards
+// warns and the morph's bytes stay those written.  Ending one of them
+// earlier only closes it for drawing; the morph still pairs and encodes it.
+TEST_F(MorphTest, ShapesCloseWithTheMorph) {
+  SWFMorph morph = newSWFMorphShape();
+  SWFShape start = SWFMorph_getShape1(morph), end = SWFMorph_getShape2(morph);
+  drawSquare(start, 100);
+  SWFShape_drawScaledLine(end, 50, 0);
+  SWFShape_end(end);
+  MessageCapture capture;
+  SWFShape_drawScaledLine(end, 0, 50);
+  EXPECT_EQ(SWFFill_getIdx(SWFShape_addSolidFillStyle(end, 1, 2, 3, 4)), 0);
+  ASSERT_EQ(capture.warnings().size(), 2u);
+  EXPECT_EQ(capture.warnings()[0], tulotest::frozenWarning("SWFShape_drawScaledLine"));
+  EXPECT_EQ(capture.warnings()[1], tulotest::frozenWarning("SWFShape_addSolidFillStyle"));
+  completeSWFBlock(asBlock(morph));
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0],
+            "Morph shapes have different edge counts: 4 in the start shape, 1 in the end shape");
+  const std::string written = blockHex(asBlock(morph));
+  capture.clear();
+  for (SWFShape s : {start, end}) {
+    SWFShape_drawScaledLine(s, 10, 10);
+    SWFShape_setRightFillStyle(s, nullptr);
+    SWFShape_drawCubic(s, 1, 1, 1, 1, 1, 1);
+  }
+  EXPECT_EQ(capture.warnings().size(), 6u);
+  EXPECT_EQ(capture.warnings()[5], tulotest::frozenWarning("SWFShape_drawCubic"));
+  EXPECT_EQ(blockHex(asBlock(morph)), written);
   destroySWFMorph(morph);
 }
 

@@ -114,6 +114,53 @@ TEST(Output, WritesBytes) {
   }
 }
 
+// A value that does not fit its field is reported and written as 0 in a
+// field of the same width; a width that names no field writes nothing.  The
+// second byte (FF) shows where the field ended.
+TEST(Output, FieldValuesThatDoNotFit) {
+  struct Case { const char *name; std::function<void(SWFOutput)> write; const char *hex; const char *error; };
+  const Case cases[] = {
+      // 01 | 000000: the largest 2-bit signed value fits
+      {"+1 in 2 signed bits", [](SWFOutput o) { SWFOutput_writeSBits(o, 1, 2); }, "40 FF", nullptr},
+      // 10 | 000000
+      {"-2 in 2 signed bits", [](SWFOutput o) { SWFOutput_writeSBits(o, -2, 2); }, "80 FF", nullptr},
+      {"+2 in 2 signed bits", [](SWFOutput o) { SWFOutput_writeSBits(o, 2, 2); }, "00 FF",
+       "SWFOutput_writeSBits: 2 does not fit in 2 signed bits; 0 is written"},
+      {"-3 in 2 signed bits", [](SWFOutput o) { SWFOutput_writeSBits(o, -3, 2); }, "00 FF",
+       "SWFOutput_writeSBits: -3 does not fit in 2 signed bits; 0 is written"},
+      {"1 in 0 signed bits", [](SWFOutput o) { SWFOutput_writeSBits(o, 1, 0); }, "FF",
+       "SWFOutput_writeSBits: 1 does not fit in 0 signed bits; 0 is written"},
+      // 1 | 31 zero bits: any int fits 32 signed bits
+      {"INT_MIN in 32 signed bits", [](SWFOutput o) { SWFOutput_writeSBits(o, INT_MIN, 32); },
+       "80 00 00 00 FF", nullptr},
+      // 111 | 00000
+      {"7 in 3 bits", [](SWFOutput o) { SWFOutput_writeBits(o, 7, 3); }, "E0 FF", nullptr},
+      // 1 | 000 | 0000: the 3-bit field after the first bit is 0
+      {"8 in 3 bits", [](SWFOutput o) { SWFOutput_writeBits(o, 1, 1); SWFOutput_writeBits(o, 8, 3); },
+       "80 FF", "SWFOutput_writeBits: 8 does not fit in 3 bits; 0 is written"},
+      {"-1 in 31 bits", [](SWFOutput o) { SWFOutput_writeBits(o, -1, 31); }, "00 00 00 00 FF",
+       "SWFOutput_writeBits: -1 does not fit in 31 bits; 0 is written"},
+      {"width 33", [](SWFOutput o) { SWFOutput_writeBits(o, 0, 33); }, "FF",
+       "SWFOutput_writeBits: a field of 33 bits cannot be written; nothing is written"},
+      {"width -1", [](SWFOutput o) { SWFOutput_writeSBits(o, 0, -1); }, "FF",
+       "SWFOutput_writeSBits: a field of -1 bits cannot be written; nothing is written"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageCapture capture;
+    OutputPtr out(newSWFOutput());
+    c.write(out.get());
+    SWFOutput_writeUInt8(out.get(), 0xFF);
+    EXPECT_EQ(outputHex(out.get()), c.hex);
+    if (c.error) {
+      ASSERT_EQ(capture.errors().size(), 1u);
+      EXPECT_EQ(capture.errors()[0], c.error);
+    } else {
+      EXPECT_TRUE(capture.errors().empty());
+    }
+  }
+}
+
 TEST(Output, PartialByteCountsInLengthAndAlignmentKeepsIt) {
   OutputPtr out(newSWFOutput());
   SWFOutput_writeBits(out.get(), 5, 3);
@@ -170,6 +217,20 @@ TEST(Output, ChainIsOneSequence) {
   // Reading does not consume.
   EXPECT_EQ(outputHex(head), "01 02 03 04 05 06 07 08");
   destroySWFOutput(head);  // frees the tail too
+}
+
+// A node behind the first that ends in a partly filled byte: the length
+// counts that byte, so the sink receives it too.
+TEST(Output, ChainSendsThePartialByteOfEveryNode) {
+  SWFOutput head = newSWFOutput();
+  SWFOutput tail = newSWFOutput();
+  SWFOutput_writeUInt8(head, 0x12);
+  SWFOutput_writeBits(tail, 5, 3);  // 101 | 00000
+  SWFOutput_setNext(head, tail);
+  EXPECT_EQ(SWFOutput_getLength(head), 2);
+  EXPECT_EQ(outputHex(head), "12 A0");
+  EXPECT_EQ(SWFOutput_getLength(head), 2);
+  destroySWFOutput(head);
 }
 
 TEST(Output, TruncateCutsThisNode) {

@@ -68,6 +68,19 @@ TEST(OutputBlock, LengthAlignsOnCompletionOnly) {
   destroySWFOutputBlock(b);
 }
 
+// The body's second node ends in a partly filled byte: the header counts
+// it (length 2) and the tag carries it.
+TEST(OutputBlock, ChainedBodyWritesTheBytesItsHeaderCounts) {
+  SWFOutput head = newSWFOutput();
+  SWFOutput tail = newSWFOutput();
+  SWFOutput_writeUInt8(head, 0x12);
+  SWFOutput_writeBits(tail, 5, 3);
+  SWFOutput_setNext(head, tail);
+  BlockPtr b(asBlock(newSWFOutputBlock(head, SWF_DOACTION)));
+  EXPECT_EQ(completeSWFBlock(b.get()), 4);
+  EXPECT_EQ(blockHex(b.get()), "02 03 12 A0");
+}
+
 TEST(OutputBlock, DestroyWithoutOutput) {
   SWFOutputBlock b = newSWFOutputBlock(nullptr, SWF_DOACTION);
   EXPECT_EQ(blockHex(asBlock(b)), "00 03");

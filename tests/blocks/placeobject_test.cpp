@@ -37,6 +37,46 @@ class PlaceObject2Test : public testing::Test {
   SWFCharacter_s character_;
 };
 
+// The UI16 fields take what they can carry; a value beyond is pinned to the
+// nearer end with a warning, never wrapped onto another depth.  -1 still
+// means "no ratio" and "no clip depth".
+TEST_F(PlaceObject2Test, FieldsBeyondTheirUI16ArePinned) {
+  struct Case { const char *name; std::function<void(SWFPlaceObject2Block)> set; const char *hex; const char *warning; };
+  const Case cases[] = {
+      {"depth 65536", [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setDepth(p, 65536); }, "83 06 00 FF FF",
+       "SWFPlaceObject2Block_setDepth: depth 65536 is outside 0 to 65535; 65535 is used"},
+      {"depth -2", [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setDepth(p, -2); }, "83 06 00 00 00",
+       "SWFPlaceObject2Block_setDepth: depth -2 is outside 0 to 65535; 0 is used"},
+      {"ratio 70000", [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setRatio(p, 70000); },
+       "85 06 10 01 00 FF FF", "SWFPlaceObject2Block_setRatio: ratio 70000 is outside 0 to 65535; 65535 is used"},
+      {"clip depth 65537", [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setMaskLevel(p, 65537); },
+       "85 06 40 01 00 FF FF",
+       "SWFPlaceObject2Block_setMaskLevel: clip depth 65537 is outside 0 to 65535; 65535 is used"},
+      {"ratio -1 is none", [](SWFPlaceObject2Block p) { SWFPlaceObject2Block_setRatio(p, -1); }, "83 06 00 01 00",
+       nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    tulotest::MessageCapture capture;
+    SWFPlaceObject2Block place = newSWFPlaceObject2Block(1);
+    c.set(place);
+    EXPECT_EQ(blockHex(asBlock(place)), c.hex);
+    if (c.warning) {
+      ASSERT_EQ(capture.warnings().size(), 1u);
+      EXPECT_EQ(capture.warnings()[0], c.warning);
+    } else {
+      EXPECT_TRUE(capture.warnings().empty());
+    }
+    destroySWFPlaceObject2Block(asBlock(place));
+  }
+  tulotest::MessageCapture capture;
+  SWFBlock remove = reinterpret_cast<SWFBlock>(newSWFRemoveObject2Block(70000));
+  EXPECT_EQ(blockHex(remove), "02 07 FF FF");  // 28 << 6 | 2
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(capture.warnings()[0], "newSWFRemoveObject2Block: depth 70000 is outside 0 to 65535; 65535 is used");
+  destroySWFBlock(remove);
+}
+
 TEST_F(PlaceObject2Test, EachFieldAlone) {
   struct Case { const char *name; std::function<void(SWFPlaceObject2Block)> set; const char *hex; };
   SWFCharacter character = &character_;

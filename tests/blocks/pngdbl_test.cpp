@@ -203,36 +203,75 @@ TEST_F(PngTest, FromFile) {
   ASSERT_NE(bitmap, nullptr);
   EXPECT_EQ(hex(parseLossless(blockBytes(SWFBLOCK(bitmap))).raw), "FF 01 02 03 FF 04 05 06");
   destroySWFBitmap(reinterpret_cast<SWFBitmap>(bitmap));
-  EXPECT_EQ(newSWFDBLBitmapData_fromPngFile((dir + "/missing.png").c_str()), nullptr);
+
+  MessageCapture capture;
+  const std::string missing = dir + "/missing.png";
+  EXPECT_EQ(newSWFDBLBitmapData_fromPngFile(missing.c_str()), nullptr);
+  EXPECT_EQ(capture.errors(),
+            std::vector<std::string>{"Couldn't open PNG file " + missing + ": No such file or directory"});
+  capture.clear();
   writeFile(dir + "/short.png", fromHex("89 50 4E 47"));
   EXPECT_EQ(newSWFDBLBitmapData_fromPngFile((dir + "/short.png").c_str()), nullptr);
+  EXPECT_EQ(capture.errors(), std::vector<std::string>{"File is not a PNG file!"});
+  // libpng reads the file itself here: its read error comes through too.
+  capture.clear();
+  const Bytes png = makePng(fixture(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}));
+  writeFile(dir + "/cut.png", Bytes(png.begin(), png.begin() + 20));
+  EXPECT_EQ(newSWFDBLBitmapData_fromPngFile((dir + "/cut.png").c_str()), nullptr);
+  EXPECT_EQ(capture.errors(), std::vector<std::string>{"PNG error: Read Error"});
 }
 
-TEST_F(PngTest, BrokenFilesGiveNull) {
+// Every failure is reported, libpng's own errors included (libpng prints
+// nothing itself), and the converter returns null.
+TEST_F(PngTest, BrokenFilesAreReportedAndGiveNull) {
   const Bytes good = makePng(fixture(16, 16, PNG_COLOR_TYPE_RGB_ALPHA, 8, std::vector<unsigned>(16 * 16 * 4, 77)));
-  std::vector<std::pair<std::string, Bytes>> cases;
-  cases.push_back({"empty", {}});
-  cases.push_back({"signature only", Bytes(good.begin(), good.begin() + 8)});
-  cases.push_back({"cut in the header", Bytes(good.begin(), good.begin() + 20)});
-  cases.push_back({"cut in the data", Bytes(good.begin(), good.end() - 20)});
+  struct Case { std::string name; Bytes file; std::string error; };
+  std::vector<Case> cases;
+  cases.push_back({"empty", {}, "File is not a PNG file!"});
+  cases.push_back({"signature only", Bytes(good.begin(), good.begin() + 8), "PNG error: Read Error"});
+  cases.push_back({"cut in the header", Bytes(good.begin(), good.begin() + 20), "PNG error: Read Error"});
+  cases.push_back({"cut in the data", Bytes(good.begin(), good.end() - 20), "PNG error: Read Error"});
   Bytes badSignature = good;
   badSignature[4] = 'x';
-  cases.push_back({"bad signature", badSignature});
+  cases.push_back({"bad signature", badSignature, "File is not a PNG file!"});
   Bytes badCrc = good;
   badCrc[29] ^= 0xFF;  // the IHDR chunk's CRC
-  cases.push_back({"bad header CRC", badCrc});
+  cases.push_back({"bad header CRC", badCrc, "PNG error: IHDR: CRC error"});
   Bytes badData = good;
   for (size_t i = 45; i < badData.size() - 20; ++i) badData[i] = 0xA5;
-  cases.push_back({"corrupt image data", badData});
+  cases.push_back({"corrupt image data", badData, "PNG error: IDAT: invalid distance too far back"});
   // 70000 × 1 grey: a valid PNG too wide for a bitmap's 16-bit width.
   cases.push_back({"too wide", makePng(fixture(70000, 1, PNG_COLOR_TYPE_GRAY, 1,
-                                            std::vector<unsigned>(70000, 0)))});
+                                               std::vector<unsigned>(70000, 0))),
+                   "PNG image of 70000x1 pixels is too large for a bitmap"});
   // 65535 × 65535 grey: a header and an empty image stream, refused before
   // 4 GiB of rows are allocated.
-  cases.push_back({"too large", hugePng()});
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.first);
-    InputPtr in(newSWFInput_buffer(const_cast<uint8_t *>(c.second.data()), int(c.second.size())));
+  cases.push_back({"too large", hugePng(), "PNG image of 65535x65535 pixels is too large for a bitmap"});
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageCapture capture;
+    InputPtr in(newSWFInput_buffer(const_cast<uint8_t *>(c.file.data()), int(c.file.size())));
+    testing::internal::CaptureStderr();
     EXPECT_EQ(newSWFDBLBitmap_fromPngInput(in.get()), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capture.errors(), std::vector<std::string>{c.error});
+    EXPECT_TRUE(capture.warnings().empty());
   }
+}
+
+// A text chunk with a wrong CRC is dropped with a warning from libpng; the
+// image itself converts.
+TEST_F(PngTest, LibpngWarningIsReportedAndTheImageConverts) {
+  const Bytes good = makePng(fixture(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}));
+  Bytes text = chunk("tEXt", fromHex("61 00 62"));  // keyword "a", text "b"
+  text.back() ^= 0xFF;
+  Bytes png(good.begin(), good.begin() + 33);       // signature and IHDR
+  png.insert(png.end(), text.begin(), text.end());
+  png.insert(png.end(), good.begin() + 33, good.end());
+  MessageCapture capture;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(hex(convert(png).raw), "FF 01 02 03 FF 04 05 06");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(capture.warnings(), std::vector<std::string>{"PNG warning: tEXt: CRC error"});
+  EXPECT_TRUE(capture.errors().empty());
 }

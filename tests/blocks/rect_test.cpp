@@ -1,6 +1,8 @@
 // Rectangles and the RECT record.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "blocks/rect.h"
 #include "blocks/output.h"
 #include "testutil.hpp"
@@ -47,6 +49,21 @@ TEST(Rect, IncludeRectAndPoint) {
   destroySWFRect(a);
   destroySWFRect(b);
   destroySWFRect(p);
+}
+
+// Near the end of the int range the grown sides stop there instead of
+// overflowing; so do widths and heights that no int holds.
+TEST(Rect, IncludePointAndSizesAtTheIntRange) {
+  SWFRect r = newSWFRect(0, 0, 0, 0);
+  SWFRect_includePoint(r, INT_MAX, INT_MIN, 100);
+  expectRect(r, 0, INT_MAX, INT_MIN, 0);
+  SWFRect_includePoint(r, INT_MIN + 5, INT_MAX - 5, 10);
+  expectRect(r, INT_MIN, INT_MAX, INT_MIN, INT_MAX);
+  EXPECT_EQ(SWFRect_getWidth(r), INT_MAX);
+  EXPECT_EQ(SWFRect_getHeight(r), INT_MAX);
+  SWFRect_setBounds(r, INT_MAX, INT_MIN, INT_MAX, INT_MIN);
+  EXPECT_EQ(SWFRect_getWidth(r), INT_MIN);
+  destroySWFRect(r);
 }
 
 TEST(Rect, Encodes) {

@@ -2,9 +2,14 @@
 // what a shape does after a returning error handler.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "blocks/fillstyle.h"
 #include "blocks/rect.h"
 #include "blocks/shape.h"
+#include "fakecharacter.hpp"
+#include "refusals.hpp"
 #include "shapes.hpp"
 
 using tulotest::blockHex;
@@ -369,22 +374,148 @@ TEST_F(ShapeTest, LargeCurveIsSplitAfterReport) {
             "00 BD 11 70 00 00 22 2E 11 17 2F 22 2E 11 17 00 00 08 8B 80 00");
 }
 
-TEST_F(ShapeTest, EndedShapeIgnoresDrawing) {
+// What a shape's operations get besides the shape: a gradient, a bitmap, a
+// fill handle and a character made before the shape was completed.
+struct Parts {
+  SWFGradient gradient;
+  SWFBitmap bitmap;
+  SWFFill fill;
+  SWFCharacter character;
+};
+
+struct ShapeOperation {
+  const char *name;
+  void (*apply)(SWFShape, const Parts &);
+};
+
+const ShapeOperation kShapeOperations[] = {
+    {"SWFShape_moveScaledPenTo", [](SWFShape s, const Parts &) { SWFShape_moveScaledPenTo(s, 50, 50); }},
+    {"SWFShape_moveScaledPen", [](SWFShape s, const Parts &) { SWFShape_moveScaledPen(s, 5, 5); }},
+    {"SWFShape_drawScaledLine", [](SWFShape s, const Parts &) { SWFShape_drawScaledLine(s, 5, 0); }},
+    {"SWFShape_drawScaledLineTo", [](SWFShape s, const Parts &) { SWFShape_drawScaledLineTo(s, 9, 9); }},
+    {"SWFShape_drawScaledCurve",
+     [](SWFShape s, const Parts &) { SWFShape_drawScaledCurve(s, 5, 0, 5, 0); }},
+    {"SWFShape_drawScaledCurveTo",
+     [](SWFShape s, const Parts &) { SWFShape_drawScaledCurveTo(s, 5, 0, 5, 5); }},
+    {"SWFShape_drawScaledCubicTo",
+     [](SWFShape s, const Parts &) { EXPECT_EQ(SWFShape_drawScaledCubicTo(s, 0, 90, 90, 90, 90, 0), 0); }},
+    {"SWFShape_setLineStyle",
+     [](SWFShape s, const Parts &) { SWFShape_setLineStyle(s, 40, 0, 0, 0, 255); }},
+    {"SWFShape_addSolidFillStyle",
+     [](SWFShape s, const Parts &) { EXPECT_EQ(SWFFill_getIdx(SWFShape_addSolidFillStyle(s, 1, 2, 3, 4)), 0); }},
+    {"SWFShape_addGradientFillStyle",
+     [](SWFShape s, const Parts &p) { SWFShape_addGradientFillStyle(s, p.gradient, 0x10); }},
+    {"SWFShape_addBitmapFillStyle",
+     [](SWFShape s, const Parts &p) { SWFShape_addBitmapFillStyle(s, p.bitmap, 0x40); }},
+    {"SWFShape_setLeftFillStyle",
+     [](SWFShape s, const Parts &p) { SWFShape_setLeftFillStyle(s, SWFFill_getFillStyle(p.fill)); }},
+    {"SWFShape_setRightFillStyle", [](SWFShape s, const Parts &) { SWFShape_setRightFillStyle(s, nullptr); }},
+    {"SWFShape_movePenTo", [](SWFShape s, const Parts &) { SWFShape_movePenTo(s, 5, 5); }},
+    {"SWFShape_movePen", [](SWFShape s, const Parts &) { SWFShape_movePen(s, 5, 5); }},
+    {"SWFShape_drawLine", [](SWFShape s, const Parts &) { SWFShape_drawLine(s, 5, 0); }},
+    {"SWFShape_drawLineTo", [](SWFShape s, const Parts &) { SWFShape_drawLineTo(s, 5, 5); }},
+    {"SWFShape_drawCurve", [](SWFShape s, const Parts &) { SWFShape_drawCurve(s, 5, 0, 5, 0); }},
+    {"SWFShape_drawCurveTo", [](SWFShape s, const Parts &) { SWFShape_drawCurveTo(s, 5, 0, 5, 5); }},
+    {"SWFShape_drawCubic",
+     [](SWFShape s, const Parts &) { EXPECT_EQ(SWFShape_drawCubic(s, 0, 9, 9, 0, 0, -9), 0); }},
+    {"SWFShape_drawCubicTo",
+     [](SWFShape s, const Parts &) { EXPECT_EQ(SWFShape_drawCubicTo(s, 0, 9, 9, 9, 9, 0), 0); }},
+    {"SWFShape_drawArc", [](SWFShape s, const Parts &) { SWFShape_drawArc(s, 5, 0, 90); }},
+    {"SWFShape_drawCircle", [](SWFShape s, const Parts &) { SWFShape_drawCircle(s, 5); }},
+    {"SWFShape_drawCharacterBounds",
+     [](SWFShape s, const Parts &p) { SWFShape_drawCharacterBounds(s, p.character); }},
+    {"SWFShape_setLine", [](SWFShape s, const Parts &) { SWFShape_setLine(s, 2, 0, 0, 0, 255); }},
+    {"SWFShape_addSolidFill", [](SWFShape s, const Parts &) { destroySWFFill(SWFShape_addSolidFill(s, 1, 2, 3, 4)); }},
+    {"SWFShape_addGradientFill",
+     [](SWFShape s, const Parts &p) { destroySWFFill(SWFShape_addGradientFill(s, p.gradient, 0x12)); }},
+    {"SWFShape_addBitmapFill",
+     [](SWFShape s, const Parts &p) { destroySWFFill(SWFShape_addBitmapFill(s, p.bitmap, 0x41)); }},
+    {"SWFShape_setLeftFill", [](SWFShape s, const Parts &p) { SWFShape_setLeftFill(s, p.fill); }},
+    {"SWFShape_setRightFill", [](SWFShape s, const Parts &p) { SWFShape_setRightFill(s, p.fill); }},
+    {"SWFShape_addStyleHeader", [](SWFShape s, const Parts &) { SWFShape_addStyleHeader(s); }},
+};
+
+// Completion, by the movie or by the host's SWFShape_end, fixes the shape:
+// every drawing, style and fill operation afterwards warns, naming itself,
+// and changes neither the bytes nor the pen.
+TEST_F(ShapeTest, OperationsOnACompletedShapeWarnAndChangeNothing) {
+  Parts parts;
+  parts.gradient = newSWFGradient();
+  parts.bitmap = tulotest::makeBitmap(2, 2);
+  parts.character = tulotest::newFakeCharacter();
+  parts.character->bounds = newSWFRect(0, 100, 0, 100);
+  for (bool byHost : {false, true}) {
+    for (const ShapeOperation &op : kShapeOperations) {
+      SCOPED_TRACE(std::string(op.name) + (byHost ? ", ended by the host" : ", completed"));
+      ShapePtr shape(newSWFShape());
+      SWFShape_setLineStyle(shape.get(), 20, 0, 0, 0, 255);
+      parts.fill = SWFShape_addSolidFill(shape.get(), 255, 0, 0, 255);
+      SWFShape_setRightFill(shape.get(), parts.fill);
+      SWFShape_drawScaledLine(shape.get(), 100, 0);
+      if (byHost) SWFShape_end(shape.get());
+      else completeSWFBlock(asBlock(shape.get()));
+      const std::string before = blockHex(asBlock(shape.get()));
+      MessageCapture capture;
+      op.apply(shape.get(), parts);
+      EXPECT_TRUE(capture.errors().empty());
+      ASSERT_EQ(capture.warnings().size(), 1u);
+      EXPECT_EQ(capture.warnings()[0], tulotest::frozenWarning(op.name));
+      EXPECT_EQ(blockHex(asBlock(shape.get())), before);
+      EXPECT_EQ(SWFShape_getScaledPenX(shape.get()), 100);
+      EXPECT_EQ(SWFShape_getScaledPenY(shape.get()), 0);
+      destroySWFFill(parts.fill);
+    }
+  }
+  destroySWFBlock(&parts.character->block);
+  destroySWFBitmap(parts.bitmap);
+  destroySWFGradient(parts.gradient);
+}
+
+TEST_F(ShapeTest, SecondEndChangesNothingSilently) {
   ShapePtr shape(newSWFShape());
   SWFShape_drawScaledLine(shape.get(), 1, 0);
   const int length = completeSWFShapeBlock(asBlock(shape.get()));
-  const std::string before = blockHex(asBlock(shape.get()));
-  SWFShape_moveScaledPenTo(shape.get(), 50, 50);
-  SWFShape_drawScaledLine(shape.get(), 5, 0);
-  SWFShape_drawScaledCurve(shape.get(), 5, 0, 5, 0);
-  SWFShape_setLineStyle(shape.get(), 20, 0, 0, 0, 255);
-  SWFFillStyle late = SWFShape_addSolidFillStyle(shape.get(), 1, 2, 3, 4);
-  EXPECT_EQ(SWFFill_getIdx(late), 0);
-  SWFShape_setLeftFillStyle(shape.get(), late);
+  MessageCapture capture;
   SWFShape_end(shape.get());
   EXPECT_EQ(completeSWFShapeBlock(asBlock(shape.get())), length);
-  EXPECT_EQ(blockHex(asBlock(shape.get())), before);
-  EXPECT_EQ(SWFShape_getScaledPenX(shape.get()), 1);
+  EXPECT_TRUE(capture.warnings().empty());
+}
+
+// A pen beyond the int range of twips is refused: the sums of the relative
+// forms are formed in 64 bits and checked before anything is drawn.  Every
+// value below has twips of its own; only the sum with the pen at
+// (1e9, -1e9) twips leaves the range.
+TEST_F(ShapeTest, PenBeyondTheIntRangeIsRefused) {
+  struct Case {
+    const char *name;
+    void (*apply)(SWFShape);
+  };
+  const Case cases[] = {
+      {"SWFShape_moveScaledPen", [](SWFShape s) { SWFShape_moveScaledPen(s, INT_MAX, 0); }},
+      {"SWFShape_moveScaledPen", [](SWFShape s) { SWFShape_moveScaledPen(s, 0, INT_MIN); }},
+      {"SWFShape_drawScaledLine", [](SWFShape s) { SWFShape_drawScaledLine(s, INT_MAX, 0); }},
+      {"SWFShape_drawScaledCurve", [](SWFShape s) { SWFShape_drawScaledCurve(s, 0, INT_MIN, 0, -5); }},
+      {"SWFShape_movePen", [](SWFShape s) { SWFShape_movePen(s, 1.07e8f, 0); }},
+      {"SWFShape_drawLine", [](SWFShape s) { SWFShape_drawLine(s, 0, -1.07e8f); }},
+      {"SWFShape_drawCurve", [](SWFShape s) { SWFShape_drawCurve(s, 1.07e8f, 0, 0, 0); }},
+      // each point is relative to the one before: C = 2 x 2e9 twips
+      {"SWFShape_drawCubic", [](SWFShape s) { SWFShape_drawCubic(s, 1e8f, 0, 1e8f, 0, 0, 0); }},
+      {"SWFShape_drawArc", [](SWFShape s) { SWFShape_drawArc(s, 6e7f, 0, 90); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ShapePtr shape(newSWFShape()), untouched(newSWFShape());
+    for (SWFShape s : {shape.get(), untouched.get()}) {
+      SWFShape_moveScaledPenTo(s, 1000000000, -1000000000);
+      SWFShape_drawScaledLine(s, 100, 0);
+    }
+    MessageCapture capture;
+    c.apply(shape.get());
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0],
+              std::string(c.name) + ": a value is beyond the twip range; the call is ignored");
+    EXPECT_EQ(recordStreamHex(shape.get()), recordStreamHex(untouched.get()));
+  }
 }
 
 TEST_F(ShapeTest, RecordArrayGrowsPastManyRecords) {

@@ -1,6 +1,8 @@
 // Sprites: accepted control tags, frame counting, the DefineSprite body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "blocks/sprite.h"
 #include "shapes.hpp"
 
@@ -62,6 +64,58 @@ TEST_F(SpriteTest, FrameCountRules) {
     for (int i = 0; i < c.closed; ++i) SWFSprite_addBlock(sprite, newSWFShowFrameBlock());
     SWFSprite_setNumberOfFrames(sprite, c.requested);
     EXPECT_EQ(blockHex(asBlock(sprite)), c.hex);
+    destroySWFSprite(sprite);
+  }
+}
+
+// The frame count is UI16.  A requested count beyond is pinned with a
+// warning; a show-frame tag beyond the 65535th is reported and dropped, and
+// completion adds no closing frame then.  Each row gives the count written
+// and the number of show-frame tags in the body.
+TEST_F(SpriteTest, FramesEndAt65535) {
+  struct Case {
+    const char *name;
+    int closed;       // show-frame tags added
+    bool openFrame;   // a tag after the last of them
+    int requested;
+    int frames;       // the count written
+    const char *warning;
+    const char *error;
+  };
+  const Case cases[] = {
+      {"65534 closed, open frame", 65534, true, 0, 65535, nullptr, nullptr},
+      {"65535 closed", 65535, false, 0, 65535, nullptr, nullptr},
+      {"65535 closed, open frame", 65535, true, 0, 65535, nullptr,
+       "completeSWFSprite: a sprite holds at most 65535 frames; the frame is not added"},
+      {"65536 closed", 65536, false, 0, 65535, nullptr,
+       "SWFSprite_addBlock: a sprite holds at most 65535 frames; the frame is not added"},
+      {"65535 requested", 1, false, 65535, 2, nullptr, nullptr},
+      {"65536 requested", 1, false, 65536, 2,
+       "SWFSprite_setNumberOfFrames: 65536 frames is outside 0 to 65535; 65535 is used", nullptr},
+      {"-1 requested", 1, false, -1, 1,
+       "SWFSprite_setNumberOfFrames: -1 frames is outside 0 to 65535; 0 is used", nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    tulotest::MessageCapture capture;
+    SWFSprite sprite = newSWFSprite();
+    for (int i = 0; i < c.closed; ++i) {
+      SWFBlock frame = newSWFShowFrameBlock();
+      SWFSprite_addBlock(sprite, frame);
+      if (i >= 65535) destroySWFBlock(frame);  // dropped: still the caller's
+    }
+    if (c.openFrame) SWFSprite_addBlock(sprite, reinterpret_cast<SWFBlock>(newSWFRemoveObject2Block(1)));
+    SWFSprite_setNumberOfFrames(sprite, c.requested);
+    const tulotest::Bytes tag = tulotest::blockBytes(asBlock(sprite));
+    const size_t header = ((tag[0] & 0x3F) == 0x3F) ? 6 : 2;
+    ASSERT_GT(tag.size(), header + 4);
+    EXPECT_EQ(tag[header + 2] | (tag[header + 3] << 8), c.frames);
+    const std::vector<int> codes =
+        tulotest::codesOf(tulotest::tagsIn(tag.data() + header + 4, tag.size() - header - 4));
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), SWF_SHOWFRAME), c.frames);
+    EXPECT_EQ(codes.back(), SWF_END);
+    EXPECT_EQ(capture.warnings(), c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
+    EXPECT_EQ(capture.errors(), c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
     destroySWFSprite(sprite);
   }
 }

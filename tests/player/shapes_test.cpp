@@ -80,6 +80,9 @@ class PlayerShapes : public ::testing::Test {
     }
     return movie_.get();
   }
+  // Drops the movie so that the next movie() call starts a new one, for the
+  // next row of a table; the characters stay until the test ends.
+  void nextMovie() { movie_.reset(); }
   // The movie's file, written once: a second write would repeat every tag
   // after the end tag, so tests that play a movie several times keep this.
   tulotest::Bytes file() { return tulotest::movieBytes(movie(), -1); }
@@ -250,31 +253,50 @@ Point cubicNormal(const Point p[4], double t) {
   return Point{-dy / len, dx / len};
 }
 
-// The cubic from (20, 200) through (20, 40) and (300, 40) to (300, 200), at a
-// tolerance of one pixel, so that the quadratic pieces follow the cubic
-// itself. Each row is a parameter value on the curve; the stroke must cover
-// it, and the points 12 pixels from it along the normal, on either side,
-// must stay white.
+// Cubic curves at the default tolerance: the quadratic pieces follow the
+// cubic itself. For each parameter value the stroke must cover the curve,
+// and the points 12 pixels from it along the normal, on either side, must
+// stay white. The arch from (20, 200) through (20, 20) and (300, 20) to
+// (300, 200) has its true top at (160, 65): covered there, white above it up
+// to the stage's top edge.
 TEST_F(PlayerShapes, CubicCurveStroke) {
-  Tulo_setCubicThreshold(20);
-  const Point p[4] = {{20, 200}, {20, 40}, {300, 40}, {300, 200}};
-  SWFShape s = shape();
-  SWFShape_setLine(s, kStroke, 0, 0, 255, 255);
-  SWFShape_movePenTo(s, p[0].x, p[0].y);
-  EXPECT_GT(SWFShape_drawCubicTo(s, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y), 1);
-  SWFMovie_add(movie(), SWFBLOCK(s));
-  SWFMovie_nextFrame(movie());
+  struct Row {
+    const char *name;
+    Point p[4];
+    std::vector<Probe> more;
+  };
+  const Row rows[] = {
+    {"wide curve", {{20, 200}, {20, 40}, {300, 40}, {300, 200}},
+     {{"under the curve", {160, 150}, kWhite}}},
+    {"arch", {{20, 200}, {20, 20}, {300, 20}, {300, 200}},
+     {{"the true top", {160, 65}, kBlue},
+      {"8 above the top", {160, 57}, kWhite},
+      {"30 above the top", {160, 35}, kWhite},
+      {"the stage's top edge above the top", {160, 1}, kWhite},
+      {"above the arch's shoulder", {60, 60}, kWhite},
+      {"under the arch", {160, 150}, kWhite}}},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    nextMovie();
+    const Point *p = row.p;
+    SWFShape s = shape();
+    SWFShape_setLine(s, kStroke, 0, 0, 255, 255);
+    SWFShape_movePenTo(s, p[0].x, p[0].y);
+    EXPECT_GT(SWFShape_drawCubicTo(s, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y), 1);
+    SWFMovie_add(movie(), SWFBLOCK(s));
+    SWFMovie_nextFrame(movie());
 
-  std::vector<Probe> probes;
-  for (double t : {0.1, 0.25, 0.4, 0.5, 0.6, 0.75, 0.9}) {
-    const Point on = cubicAt(p, t), n = cubicNormal(p, t);
-    const std::string at = " at t " + number(t);
-    probes.push_back({"on the curve" + at, on, kBlue});
-    probes.push_back({"12 along the normal" + at, {on.x + 12 * n.x, on.y + 12 * n.y}, kWhite});
-    probes.push_back({"12 against the normal" + at, {on.x - 12 * n.x, on.y - 12 * n.y}, kWhite});
+    std::vector<Probe> probes = row.more;
+    for (double t : {0.1, 0.25, 0.4, 0.5, 0.6, 0.75, 0.9}) {
+      const Point on = cubicAt(p, t), n = cubicNormal(p, t);
+      const std::string at = " at t " + number(t);
+      probes.push_back({"on the curve" + at, on, kBlue});
+      probes.push_back({"12 along the normal" + at, {on.x + 12 * n.x, on.y + 12 * n.y}, kWhite});
+      probes.push_back({"12 against the normal" + at, {on.x - 12 * n.x, on.y - 12 * n.y}, kWhite});
+    }
+    expectProbes(probes);
   }
-  probes.push_back({"under the arch", {160, 150}, kWhite});
-  expectProbes(probes);
 }
 
 // A quarter arc of radius 80 around (160, 120), from the top (0 degrees)
@@ -351,6 +373,107 @@ TEST_F(PlayerShapes, MorphRatioChangesBetweenFrames) {
   expectFrames({{40, 120}, {140, 120}}, {
     {1,        {kRed,        kWhite}},
     {2,        {kWhite,      kBlue}},
+  });
+}
+
+// A ratio past 1 is pinned to 1 (with a warning): the end form, not the
+// start form a wrapped 16-bit ratio (1.01 as 654) would show.
+TEST_F(PlayerShapes, MorphRatioPastOneShowsTheEndForm) {
+  SWFMorph mo = redToBlueMorph();
+  tulotest::MessageCapture capture;
+  SWFDisplayItem item = SWFMovie_add(movie(), SWFBLOCK(mo));
+  SWFDisplayItem_moveTo(item, 20, 100);  // start form at 20..60, end form at 120..160
+  SWFDisplayItem_setRatio(item, 1.01f);
+  SWFMovie_nextFrame(movie());
+  EXPECT_EQ(capture.warnings().size(), 1u);
+  expectProbes({
+    {"the start place", {40, 120},  kWhite, kFlat},
+    {"the end place",   {140, 120}, kBlue,  kFlat},
+  });
+}
+
+// A morph from a red circle of radius 30 (four cubics) to a blue 60 x 60
+// square (four cubics along its sides): equal cubic calls give equal pieces
+// in the two shapes, so the edges pair up without a report. Ratio 0 shows
+// the circle, ratio 1 the square.
+TEST_F(PlayerShapes, MorphOfCubicsPairsUp) {
+  SWFMorph mo = morph();
+  SWFShape start = SWFMorph_getShape1(mo);
+  SWFShape end = SWFMorph_getShape2(mo);
+  SWFShape_setRightFill(start, fill(SWFShape_addSolidFill(start, 255, 0, 0, 255)));
+  SWFShape_setRightFill(end, fill(SWFShape_addSolidFill(end, 0, 0, 255, 255)));
+  // The circle around (40, 40), clockwise on the stage from its right.
+  const float k = 30 * 0.5523f;
+  SWFShape_movePenTo(start, 70, 40);
+  SWFShape_drawCubicTo(start, 70, 40 + k, 40 + k, 70, 40, 70);
+  SWFShape_drawCubicTo(start, 40 - k, 70, 10, 40 + k, 10, 40);
+  SWFShape_drawCubicTo(start, 10, 40 - k, 40 - k, 10, 40, 10);
+  SWFShape_drawCubicTo(start, 40 + k, 10, 70, 40 - k, 70, 40);
+  // The square 100..160 x 10..70, clockwise from its top right corner.
+  SWFShape_movePenTo(end, 160, 10);
+  SWFShape_drawCubicTo(end, 160, 30, 160, 50, 160, 70);
+  SWFShape_drawCubicTo(end, 140, 70, 120, 70, 100, 70);
+  SWFShape_drawCubicTo(end, 100, 50, 100, 30, 100, 10);
+  SWFShape_drawCubicTo(end, 120, 10, 140, 10, 160, 10);
+  tulotest::MessageCapture capture;
+  SWFDisplayItem circle = SWFMovie_add(movie(), SWFBLOCK(mo));
+  SWFDisplayItem_moveTo(circle, 0, 20);
+  SWFDisplayItem square = SWFMovie_add(movie(), SWFBLOCK(mo));
+  SWFDisplayItem_moveTo(square, 0, 150);
+  SWFDisplayItem_setRatio(square, 1.0f);
+  SWFMovie_nextFrame(movie());
+  const tulotest::Bytes swf = file();
+  EXPECT_TRUE(capture.errors().empty());
+
+  expectProbes(swf, {
+    // ratio 0, the circle around (40, 60)
+    {"circle, centre",                {40, 60},   kRed},
+    {"circle, 26 right of the centre", {66, 60},  kRed},
+    {"circle, 26 below the centre",   {40, 86},   kRed},
+    {"outside the circle, diagonal",  {64, 84},   kWhite},
+    {"ratio 0, the square's place",   {130, 60},  kWhite},
+    // ratio 1, the square 100..160 x 160..220
+    {"square, centre",                {130, 190}, kBlue},
+    {"square, near its top left",     {103, 163}, kBlue},
+    {"square, near its bottom right", {157, 217}, kBlue},
+    {"ratio 1, the circle's place",   {40, 190},  kWhite},
+  });
+}
+
+// Shapes with different edge counts are reported when the morph is written,
+// and the file stays one the player reads: both forms show as drawn.
+TEST_F(PlayerShapes, MorphWithDifferentEdgeCountsStillPlays) {
+  SWFMorph mo = morph();
+  SWFShape start = SWFMorph_getShape1(mo);
+  SWFShape end = SWFMorph_getShape2(mo);
+  SWFShape_setRightFill(start, fill(SWFShape_addSolidFill(start, 255, 0, 0, 255)));
+  drawSquare(start, 40);
+  SWFShape_setRightFill(end, fill(SWFShape_addSolidFill(end, 0, 0, 255, 255)));
+  SWFShape_movePenTo(end, 100, 0);               // the top side in two edges
+  SWFShape_drawLine(end, 20, 0);
+  SWFShape_drawLine(end, 20, 0);
+  SWFShape_drawLine(end, 0, 40);
+  SWFShape_drawLine(end, -40, 0);
+  SWFShape_drawLine(end, 0, -40);
+  const float ratios[] = {0.0f, 1.0f};
+  for (int row = 0; row < 2; ++row) {
+    SWFDisplayItem item = SWFMovie_add(movie(), SWFBLOCK(mo));
+    SWFDisplayItem_moveTo(item, 20, 20 + 100 * row);
+    SWFDisplayItem_setRatio(item, ratios[row]);
+  }
+  SWFMovie_nextFrame(movie());
+  tulotest::MessageCapture capture;
+  const tulotest::Bytes swf = file();
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0],
+            "Morph shapes have different edge counts: 4 in the start shape, 5 in the end shape");
+
+  expectProbes(swf, {
+    {"ratio 0 at the start place", {40, 40},   kRed},
+    {"ratio 0 at the end place",   {140, 40},  kWhite},
+    {"ratio 1 at the start place", {40, 140},  kWhite},
+    {"ratio 1 at the end place",   {140, 140}, kBlue},
+    {"ratio 1, near its top left", {123, 123}, kBlue},
   });
 }
 

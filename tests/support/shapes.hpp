@@ -17,6 +17,17 @@ using ShapePtr = std::unique_ptr<std::remove_pointer_t<SWFShape>, ShapeDeleter>;
 // as the inner shapes of a morph produce it: block type 0 drops the header.
 std::string recordStreamHex(SWFShape shape);
 
+// One edge of a shape record stream, in absolute twips: a straight edge from
+// (x0, y0) to (x1, y1), or a quadratic curve through the control (cx, cy).
+struct Edge {
+  bool curve;
+  int64_t x0, y0, cx, cy, x1, y1;
+};
+// The edges of a record stream as recordStreamHex gives it (index-width
+// byte, records, end record), read with the format's own rules; moves set
+// the pen, which starts at (0, 0).
+std::vector<Edge> decodeEdges(const Bytes &stream);
+
 // A lossless bitmap of the given size in pixels (one 32-bit pixel of data,
 // enough for the tag; the size is what the shape code reads).
 SWFBitmap makeBitmap(int width, int height);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "testutil.hpp"
+#include "toolrun.hpp"
 
 namespace {
 
@@ -181,6 +182,20 @@ TEST(DumpBitmaps, DefineBitsLossless2TooLittleData) {
   EXPECT_NE(run.err.find("warning at offset 0x0021: bitmap data inflates to 8 bytes, 16 needed"),
             std::string::npos)
       << run.err;
+}
+
+// Bitmap data is inflated only to be counted, and counting stops at
+// 256 MiB: 300 MiB of zeros behind a 2 × 2 header.
+TEST(DumpBitmaps, LosslessDataPast256MiBIsNotCounted) {
+  const Bytes data = tulotest::zlibZeros(300);
+  const DumpRun run = dumpFile(movie(longTag(36, cat({fromHex("06 00 05 02 00 02 00"), data}))));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("  data " + std::to_string(data.size()) +
+                         " bytes compressed, more than 268435456 inflated\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.err, "tulo-dump: warning at offset 0x0021: bitmap data inflates to more than "
+                     "268435456 bytes, the most tulo-dump inflates\n");
 }
 
 struct BadJpegTag { const char *name; const char *body; const char *message; };

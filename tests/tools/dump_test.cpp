@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "testutil.hpp"
+#include "toolrun.hpp"
 
 namespace {
 
@@ -630,6 +631,8 @@ std::vector<BadCase> badCases() {
   saysLess[4] = 20;
   Bytes tinyLength = packed;
   tinyLength[4] = 7;
+  Bytes hugeLength = packed;  // 4 GiB claimed, more than tulo-dump inflates
+  for (int i = 4; i < 8; ++i) hugeLength[size_t(i)] = 0xFF;
   const Bytes end = fromHex("00 00");
   return {
     {"five bytes", fromHex("46 57 53 05 1D"),
@@ -655,6 +658,9 @@ std::vector<BadCase> badCases() {
     {"compressed, length too small", saysLess,
      "tulo-dump: error at offset 0x0008: the file inflates to more than the 20 bytes the length "
      "field gives\n"},
+    {"compressed, length beyond what is inflated", hugeLength,
+     "tulo-dump: error at offset 0x0004: the length field says 4294967295 bytes but the file "
+     "inflates to 29\n"},
     {"compressed, length below the prefix", tinyLength,
      "tulo-dump: error at offset 0x0004: length field 7 is less than the 8-byte prefix\n"},
     {"tag header cut", movie(5, fromHex("40")),
@@ -1010,11 +1016,31 @@ TEST(DumpWarnings, NotesASpriteFrameCountMismatch) {
             "ShowFrame tags\n");
 }
 
+// A body that inflates to 1 GiB behind a length field of 4 GiB, from a
+// file of 1 MB: inflation stops at 256 MiB with a message, and the memory
+// taken stays near that (it grew to 2.1 GB, twice what was inflated).
+TEST(DumpLimits, StopsInflatingAt256MiB) {
+  Bytes file = fromHex("43 57 53 05 FF FF FF FF");
+  const Bytes stream = tulotest::zlibZeros(1024);
+  file.insert(file.end(), stream.begin(), stream.end());
+  const DumpRun run = runDump(file);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "signature CWS\nversion 5\nlength 4294967295\ncompressed " +
+                         std::to_string(stream.size()) + "\n");
+  EXPECT_EQ(run.err,
+            "tulo-dump: error at offset 0x0008: the file inflates to more than 268435456 bytes, "
+            "the most tulo-dump reads (the length field says 4294967295)\n");
+  EXPECT_LT(tulotest::childrenPeakRssKiB(), 768 * 1024);
+}
+
 TEST(DumpUsage, RejectsMissingArgumentsAndUnreadableFiles) {
   const std::string dir = scratch();
   DumpRun run = runWithArgs(dir, "");
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "usage: tulo-dump FILE.swf\n");
+  EXPECT_EQ(run.err,
+            "usage: tulo-dump FILE.swf\n"
+            "  lists the header and tags of a plain or compressed SWF file; a compressed\n"
+            "  file whose body inflates to more than 256 MiB is not listed\n");
   run = runWithArgs(dir, "'" + dir + "/missing.swf'");
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "tulo-dump: cannot read " + dir + "/missing.swf: No such file or directory\n");

@@ -3,8 +3,11 @@
 #ifndef TULO_TOOLRUN_HPP
 #define TULO_TOOLRUN_HPP
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -78,6 +81,41 @@ inline bool containsLines(const std::string &text, const std::vector<std::string
     if (k == want.size()) return true;
   }
   return false;
+}
+
+// A zlib stream that inflates to mebibytes MiB of zero bytes, made without
+// compressing them all: after a full flush the compressor starts afresh, so
+// every MiB compresses to the same bytes, which are repeated.
+inline std::vector<uint8_t> zlibZeros(int mebibytes) {
+  const std::vector<uint8_t> zeros(size_t(1) << 20);
+  std::vector<uint8_t> one(compressBound(uLong(zeros.size())) + 16);
+  z_stream zs{};
+  deflateInit(&zs, 9);
+  zs.next_in = const_cast<Bytef *>(zeros.data());
+  zs.avail_in = uInt(zeros.size());
+  zs.next_out = one.data();
+  zs.avail_out = uInt(one.size());
+  deflate(&zs, Z_FULL_FLUSH);
+  one.resize(one.size() - zs.avail_out);
+  deflateEnd(&zs);
+  std::vector<uint8_t> stream(one.begin(), one.begin() + 2);  // the zlib header
+  uLong adler = adler32(0, nullptr, 0);
+  const uLong oneAdler = adler32(adler, zeros.data(), uInt(zeros.size()));
+  for (int i = 0; i < mebibytes; ++i) {
+    stream.insert(stream.end(), one.begin() + 2, one.end());
+    adler = adler32_combine(adler, oneAdler, z_off_t(zeros.size()));
+  }
+  stream.insert(stream.end(), {0x03, 0x00});                 // an empty final block
+  for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(uint8_t(adler >> shift));
+  return stream;
+}
+
+// The largest resident set, in KiB, of the children waited for so far (and
+// of their own children).
+inline long childrenPeakRssKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return usage.ru_maxrss;
 }
 
 }  // namespace tulotest

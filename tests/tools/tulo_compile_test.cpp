@@ -147,14 +147,28 @@ TEST_F(TuloCompile, SyntaxErrorAtEndOfScript) {
   EXPECT_FALSE(exists("bad.swf"));
 }
 
-// The compiler reports "return outside function" and goes on; the tool
-// still fails and writes nothing.
+// Errors the compiler reports without stopping the parse (a return outside
+// a function, an if body too long for its branch) give no action: the tool
+// shows them, fails and writes nothing.
 TEST_F(TuloCompile, ReportedErrorFailsTheRun) {
-  write("ret.as", "return 1;\n");
-  ToolResult r = run({"ret.as"});
-  EXPECT_EQ(r.status, kFailed);
-  EXPECT_NE(r.output.find("return outside function"), std::string::npos) << r.output;
-  EXPECT_FALSE(exists("ret.swf"));
+  std::string longIf = "if (a) {\n";
+  for (int i = 0; i < 3000; ++i) longIf += "x = 1;\n";
+  longIf += "}\n";
+  struct Case { const char *name; std::string script; const char *message; };
+  const Case cases[] = {
+      {"ret", "return 1;\n", "return outside function"},
+      {"longif", longIf, "branch offset 33000 does not fit in 16 bits"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    write(std::string(c.name) + ".as", c.script);
+    ToolResult r = run({std::string(c.name) + ".as"});
+    EXPECT_EQ(r.status, kFailed);
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("tulo-compile: '" + std::string(c.name) + ".as' did not compile"), std::string::npos)
+        << r.output;
+    EXPECT_FALSE(exists(std::string(c.name) + ".swf"));
+  }
 }
 
 // A warning is shown and the movie is written.

@@ -132,6 +132,12 @@ class Reader {
   size_t errorOffset_ = 0;
 };
 
+// The most tulo-dump inflates from one zlib stream, the compressed file
+// body (counted with its 8-byte prefix, as the length field counts it) or
+// the data of a bitmap tag: 256 MiB.  A length field may claim up to 4 GiB,
+// and a stream inflates to up to some 1000 times its size.
+constexpr size_t kMaxInflated = size_t(256) << 20;
+
 struct Context;
 // Prints the decoded fields of one tag body.  Output lines start with
 // ctx.indent(); the tag's own header line is already printed.

@@ -120,10 +120,18 @@ void jpegSegments(Reader &r, Context &ctx) {
 
 // --- zlib data --------------------------------------------------------------------
 
-// Inflates data; false if it is not one complete zlib stream.
-bool inflateAll(const uint8_t *data, size_t n, std::vector<uint8_t> &out) {
+struct Inflated {
+  size_t bytes = 0;        // inflated, up to kMaxInflated + 1
+  bool whole = false;      // one complete zlib stream, all of the data
+  bool pastLimit = false;  // stopped after kMaxInflated bytes
+};
+
+// Inflates data only to count the bytes: nothing is kept, and counting
+// stops past kMaxInflated.
+Inflated inflateCount(const uint8_t *data, size_t n) {
+  Inflated result;
   z_stream z{};
-  if (inflateInit(&z) != Z_OK) return false;
+  if (inflateInit(&z) != Z_OK) return result;
   z.next_in = const_cast<uint8_t *>(data);
   z.avail_in = uInt(n);
   uint8_t chunk[16384];
@@ -132,11 +140,23 @@ bool inflateAll(const uint8_t *data, size_t n, std::vector<uint8_t> &out) {
     z.next_out = chunk;
     z.avail_out = sizeof chunk;
     rc = inflate(&z, Z_NO_FLUSH);
-    out.insert(out.end(), chunk, chunk + (sizeof chunk - z.avail_out));
-  } while (rc == Z_OK);
-  const bool whole = rc == Z_STREAM_END && z.avail_in == 0;
+    result.bytes += sizeof chunk - z.avail_out;
+    result.pastLimit = result.bytes > dump::kMaxInflated;
+  } while (rc == Z_OK && !result.pastLimit);
+  result.whole = rc == Z_STREAM_END && z.avail_in == 0;
   inflateEnd(&z);
-  return whole;
+  return result;
+}
+
+// ", N inflated" after the compressed size, or what stopped the count.
+void printInflated(Context &ctx, const Inflated &inflated) {
+  if (inflated.whole) ctx.out << ", " << dump::byteCount(inflated.bytes) << " inflated";
+  else if (inflated.pastLimit) ctx.out << ", more than " << dump::kMaxInflated << " inflated";
+}
+
+void warnPastLimit(size_t offset, const char *what) {
+  dump::warn(offset, std::string(what) + " inflates to more than " +
+                         std::to_string(dump::kMaxInflated) + " bytes, the most tulo-dump inflates");
 }
 
 // --- decoders ---------------------------------------------------------------------
@@ -170,12 +190,12 @@ void decodeDefineBits(Reader &body, Context &ctx, int code) {
     const size_t alphaAt = body.fileOffset();
     const size_t n = body.remaining();
     const uint8_t *alpha = body.bytes(n);
-    std::vector<uint8_t> plane;
-    const bool whole = inflateAll(alpha, n, plane);
+    const Inflated plane = inflateCount(alpha, n);
     ctx.out << ctx.indent() << "alpha " << dump::byteCount(n) << " compressed";
-    if (whole) ctx.out << ", " << dump::byteCount(plane.size()) << " inflated";
+    printInflated(ctx, plane);
     ctx.out << '\n';
-    if (!whole) dump::warn(alphaAt, "alpha data is not a complete zlib stream");
+    if (plane.pastLimit) warnPastLimit(alphaAt, "alpha data");
+    else if (!plane.whole) dump::warn(alphaAt, "alpha data is not a complete zlib stream");
     return;
   }
   ctx.out << ctx.indent() << "jpeg " << dump::byteCount(body.remaining()) << '\n';
@@ -216,12 +236,15 @@ void decodeDefineLossless(Reader &body, Context &ctx, int code) {
   const size_t dataAt = body.fileOffset();
   const size_t n = body.remaining();
   const uint8_t *data = body.bytes(n);
-  std::vector<uint8_t> raw;
-  const bool whole = inflateAll(data, n, raw);
+  const Inflated raw = inflateCount(data, n);
   ctx.out << in << "data " << dump::byteCount(n) << " compressed";
-  if (whole) ctx.out << ", " << dump::byteCount(raw.size()) << " inflated";
+  printInflated(ctx, raw);
   ctx.out << '\n';
-  if (!whole) {
+  if (raw.pastLimit) {
+    warnPastLimit(dataAt, "bitmap data");
+    return;
+  }
+  if (!raw.whole) {
     dump::warn(dataAt, "bitmap data is not a complete zlib stream");
     return;
   }
@@ -234,8 +257,8 @@ void decodeDefineLossless(Reader &body, Context &ctx, int code) {
   } else if (format == 5) {
     expected = size_t(width) * 4 * height;
   }
-  if (formatName && raw.size() < expected)
-    dump::warn(dataAt, "bitmap data inflates to " + dump::byteCount(raw.size()) + ", " +
+  if (formatName && raw.bytes < expected)
+    dump::warn(dataAt, "bitmap data inflates to " + dump::byteCount(raw.bytes) + ", " +
                            std::to_string(expected) + " needed for the format and size");
 }
 

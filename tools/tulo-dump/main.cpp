@@ -3,10 +3,13 @@
 // Usage: tulo-dump FILE.swf
 //
 // Reads a plain (FWS) or zlib-compressed (CWS) file on its own, with plain
-// C++ and zlib, and writes one item per line on standard output.  Fields are
-// separated by single spaces; offsets are "0x" and at least four hex digits,
-// counted in the uncompressed file (the 8-byte prefix included); lengths,
-// ids, depths and coordinates are decimal, coordinates in twips.
+// C++ and zlib, and writes one item per line on standard output.  A
+// compressed file is inflated in steps up to its length field or 256 MiB,
+// whichever is less; a body that inflates to more than 256 MiB is not
+// listed.  Fields are separated by single spaces; offsets are "0x" and at
+// least four hex digits, counted in the uncompressed file (the 8-byte prefix
+// included); lengths, ids, depths and coordinates are decimal, coordinates
+// in twips.
 //
 //   signature FWS                      FWS plain, CWS compressed
 //   version 5
@@ -70,10 +73,10 @@
 //   Other decoders (bitmaps, actions, ...) describe their lines in their files.
 //
 // Exit status 0 for a well-formed file, 1 for a malformed one, 2 for a usage
-// error or a file that cannot be read.  A malformed file gets one message on
-// standard error, "tulo-dump: error at offset 0x001b: what is wrong", after
-// what could be listed; notes that do not make the file malformed are
-// "tulo-dump: warning at offset ...: ...".
+// error, a file that cannot be read, or one that inflates past 256 MiB.  A
+// malformed file gets one message on standard error, "tulo-dump: error at
+// offset 0x001b: what is wrong", after what could be listed; notes that do
+// not make the file malformed are "tulo-dump: warning at offset ...: ...".
 #include "dump.hpp"
 
 #include <zlib.h>
@@ -109,18 +112,30 @@ bool readFile(const char *path, std::vector<uint8_t> &data) {
   return ok;
 }
 
-// Inflates the zlib stream at data[kPrefixSize...] onto the end of file,
-// letting file grow to at most limit bytes.  Returns an empty string on
-// success, else the message.  consumed: bytes of data the stream took.
-std::string inflateBody(const std::vector<uint8_t> &data, size_t limit,
-                        std::vector<uint8_t> &file, size_t &consumed) {
+struct Inflated {
+  std::string error;       // empty on success
+  bool pastLimit = false;  // the stream goes on after limit bytes
+  size_t consumed = 0;     // bytes of data the stream took
+};
+
+// Inflates the zlib stream at data[kPrefixSize...] onto the end of file in
+// steps of kInflateChunk, letting file grow to one byte past limit at most:
+// that byte tells a stream that goes on from one that ends there.  The
+// storage for it is reserved once, so the memory taken follows the bytes
+// inflated, whatever the length field claims.
+Inflated inflateBody(const std::vector<uint8_t> &data, size_t limit, std::vector<uint8_t> &file) {
+  Inflated result;
   z_stream zs;
   memset(&zs, 0, sizeof zs);
-  if (inflateInit(&zs) != Z_OK) return "cannot start zlib";
+  if (inflateInit(&zs) != Z_OK) {
+    result.error = "cannot start zlib";
+    return result;
+  }
+  file.reserve(limit + 1);
   zs.next_in = const_cast<Bytef *>(data.data() + kPrefixSize);
   const size_t inSize = data.size() - kPrefixSize;
   size_t fed = 0;
-  std::string error;
+  std::string &error = result.error;
   for (;;) {
     if (zs.avail_in == 0 && fed < inSize) {
       const size_t n = std::min<size_t>(inSize - fed, kInflateChunk);
@@ -128,14 +143,14 @@ std::string inflateBody(const std::vector<uint8_t> &data, size_t limit,
       fed += n;
     }
     const size_t before = file.size();
-    file.resize(before + kInflateChunk);
+    const size_t room = std::min(kInflateChunk, limit + 1 - before);
+    file.resize(before + room);
     zs.next_out = file.data() + before;
-    zs.avail_out = uInt(kInflateChunk);
+    zs.avail_out = uInt(room);
     const int rc = inflate(&zs, Z_NO_FLUSH);
-    file.resize(before + (kInflateChunk - zs.avail_out));
+    file.resize(before + (room - zs.avail_out));
     if (file.size() > limit) {
-      error = "the file inflates to more than the " + std::to_string(limit) +
-              " bytes the length field gives";
+      result.pastLimit = true;
       break;
     }
     if (rc == Z_STREAM_END) break;
@@ -148,9 +163,9 @@ std::string inflateBody(const std::vector<uint8_t> &data, size_t limit,
       break;
     }
   }
-  consumed = fed - zs.avail_in;
+  result.consumed = fed - zs.avail_in;
   inflateEnd(&zs);
-  return error;
+  return result;
 }
 
 // Twips to pixels: a twentieth, so at most two decimals.
@@ -194,9 +209,19 @@ int dumpFile(const char *path) {
       return fail(4, "length field " + std::to_string(length) + " is less than the 8-byte prefix");
     std::cout << "compressed " << data.size() - kPrefixSize << '\n';
     file.assign(data.begin(), data.begin() + kPrefixSize);
-    size_t consumed = 0;
-    const std::string error = inflateBody(data, length, file, consumed);
-    if (!error.empty()) return fail(kPrefixSize, error);
+    const size_t limit = std::min<size_t>(length, dump::kMaxInflated);
+    const Inflated inflated = inflateBody(data, limit, file);
+    const size_t consumed = inflated.consumed;
+    if (inflated.pastLimit && limit < length) {
+      dump::error(kPrefixSize, "the file inflates to more than " + std::to_string(limit) +
+                                   " bytes, the most tulo-dump reads (the length field says " +
+                                   std::to_string(length) + ")");
+      return 2;
+    }
+    if (inflated.pastLimit)
+      return fail(kPrefixSize, "the file inflates to more than the " + std::to_string(length) +
+                                   " bytes the length field gives");
+    if (!inflated.error.empty()) return fail(kPrefixSize, inflated.error);
     if (file.size() != length)
       return fail(4, "the length field says " + std::to_string(length) +
                          " bytes but the file inflates to " + std::to_string(file.size()));
@@ -240,7 +265,9 @@ int dumpFile(const char *path) {
 
 int main(int argc, char **argv) {
   if (argc != 2) {
-    std::cerr << "usage: tulo-dump FILE.swf\n";
+    std::cerr << "usage: tulo-dump FILE.swf\n"
+                 "  lists the header and tags of a plain or compressed SWF file; a compressed\n"
+                 "  file whose body inflates to more than 256 MiB is not listed\n";
     return 2;
   }
   try {
