@@ -138,7 +138,9 @@ void decodeDefineFont2(Reader &body, Context &ctx, int) {
     Context quiet{discard, ctx.version};
     dump::readGlyphShape(outline, quiet);
     if (!outline.ok()) {
-      body.failAt(outline.errorOffset(), "glyph " + std::to_string(i) + ": " + outline.error());
+      // The only failure of a glyph's records is running out of its bytes.
+      body.failAt(outline.errorOffset(), "glyph " + std::to_string(i) + ": the outline runs past its " +
+                                             dump::byteCount(glyphs[i].size));
       return;
     }
     if (!outline.atEnd())
@@ -243,9 +245,8 @@ void decodeDefineText(Reader &body, Context &ctx, int code) {
       const int32_t advance = body.sbits(int(advanceBits));
       if (!body.ok()) return;
       if (glyph >= fontGlyphs) {
-        body.failAt(entryOffset, "glyph index " + std::to_string(glyph) + " is beyond the " +
-                                     std::to_string(fontGlyphs) + " glyphs of font " +
-                                     std::to_string(font));
+        body.failAt(entryOffset, "glyph index " + std::to_string(glyph) + " is not below the glyph count " +
+                                     std::to_string(fontGlyphs) + " of font " + std::to_string(font));
         return;
       }
       entries += " " + std::to_string(glyph) + ":" + std::to_string(advance);
