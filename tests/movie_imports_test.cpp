@@ -88,6 +88,18 @@ TEST_F(MovieImportsTest, ImportTagsStandBeforeTheirPlaceholders) {
        },
        "4E 0E 6C 69 62 2E 73 77 66 00 01 00 01 00 61 00 "
        "D0 09 02 00 01 00 86 06 06 01 00 01 00 00 40 00 00 00 86 06 06 01 00 02 00 00 40 00 00 00"},
+      // A clip defined before it was given the placeholder: the tag (and the
+      // placeholder) are put in front of the clip when the file is written.
+      {"given to a clip already defined",
+       [](SWFMovie m, Owned &o) {
+         SWFMovieClip clip = o.clip();  // id 1
+         SWFMovie_add(m, SWFBLOCK(clip));
+         SWFMovie_nextFrame(m);
+         SWFMovieClip_add(clip, SWFBLOCK(o.import(m, "lib.swf", "a")));  // id 2
+         SWFMovieClip_nextFrame(clip);
+       },
+       "4E 0E 6C 69 62 2E 73 77 66 00 01 00 02 00 61 00 "
+       "D0 09 01 00 01 00 86 06 06 01 00 02 00 00 40 00 00 00 86 06 06 01 00 01 00 00 40 00 40 00 00 00"},
       // A tag that no placed character needs is not written.
       {"never placed", [](SWFMovie m, Owned &o) { o.import(m, "lib.swf", "a"); }, "40 00 00 00"},
       // A text field (here a fake one, 37 << 6 = 0x940 + 3) that uses a font
