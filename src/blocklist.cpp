@@ -58,6 +58,18 @@ void append(SWFBlockList list, SWFBlock block, bool owned) {
   SWFBlock_setDefined(block);
 }
 
+// The list's own block `own`, in place of `character`, which the list then
+// counts as held.
+void takeInPlaceOf(SWFBlockList list, SWFBlock own, SWFBlock character) {
+  try {
+    list->index->taken.insert(character);
+  } catch (const std::bad_alloc &) {
+    tulo::outOfMemory();
+  }
+  SWFBlock_setDefined(character);
+  append(list, own, true);
+}
+
 // Depth-first: a dependency's own dependencies before it.  `path` holds the
 // characters being expanded, so that a cycle stops where it closes.
 void addDependenciesOf(SWFBlockList list, SWFCharacter character, std::vector<SWFCharacter> &path) {
@@ -93,6 +105,13 @@ SWFBlockList newSWFBlockList(void) {
 
 void SWFBlockList_addBlock(SWFBlockList list, SWFBlock block) {
   if (list->index->taken.count(block)) return;
+  if (list->definer && SWFBlock_isCharacter(block)) {
+    SWFBlock own = list->definer(list->definerOwner, block);
+    if (own != block) {
+      takeInPlaceOf(list, own, block);
+      return;
+    }
+  }
   if (callerOwns(block)) {
     append(list, block, false);
     return;
@@ -109,6 +128,22 @@ void SWFBlockList_addBlock(SWFBlockList list, SWFBlock block) {
     return;
   }
   append(list, copy, true);
+}
+
+void SWFBlockList_setDefiner(SWFBlockList list, SWFBlockListDefiner definer, void *owner) {
+  list->definer = definer;
+  list->definerOwner = owner;
+}
+
+BOOL SWFBlockList_moveBefore(SWFBlockList list, SWFBlock block, SWFBlock before) {
+  int at = -1, target = -1;
+  for (int i = 0; i < list->nBlocks && (at < 0 || target < 0); ++i) {
+    if (list->blocks[i].block == block) at = i;
+    if (list->blocks[i].block == before) target = i;
+  }
+  if (at < 0 || target < 0 || at < target) return FALSE;
+  std::rotate(list->blocks + target, list->blocks + at, list->blocks + at + 1);
+  return TRUE;
 }
 
 BOOL SWFBlockList_holds(SWFBlockList list, SWFBlock block) {

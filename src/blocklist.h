@@ -16,11 +16,31 @@ struct SWFBlockListEntry {
 /* Every block the list has taken, for the membership test; opaque. */
 struct SWFBlockListIndex;
 
+/* Asked by a list for each character it is about to define: returns the
+ * block to append, the character itself or one the list then owns in its
+ * place.  See SWFBlockList_setDefiner. */
+typedef SWFBlock (*SWFBlockListDefiner)(void *owner, SWFBlock character);
+
 struct SWFBlockList_s {
   struct SWFBlockListEntry *blocks;
   int nBlocks;
   struct SWFBlockListIndex *index;  /* owned; kept when the entries are handed on */
+  SWFBlockListDefiner definer;      /* may be null */
+  void *definerOwner;
 };
+
+/* Lets the list's owner (a movie) put a block of its own in place of a
+ * character that the list defines, however the character comes to it
+ * (placed, a dependency, a clip's member): a text, whose tag names font
+ * characters of one movie, is defined as that movie's own copy.  The
+ * definer may append blocks first (the font characters the copy uses).
+ * The list then holds the character (SWFBlockList_holds) through the
+ * block appended in its place, which it owns and destroys. */
+void SWFBlockList_setDefiner(SWFBlockList list, SWFBlockListDefiner definer, void *owner);
+
+/* When block stands after before in the list, moves it to just in front of
+ * before and returns true; otherwise leaves the order alone. */
+BOOL SWFBlockList_moveBefore(SWFBlockList list, SWFBlock block, SWFBlock before);
 
 /* Appends a block that the list destroys with itself, character or not: the
  * shape a movie makes to show a bitmap added to it directly, which no host

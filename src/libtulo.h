@@ -1288,6 +1288,222 @@ int UTF8ExpandString(const char *string, unsigned short **outstr);
  * character. */
 int UTF8Length(const char *string);
 
+/* -- font characters: SWFFontCharacter_* --------------------------------- */
+
+/* A font character is the DefineFont2 tag through which one movie embeds a
+ * font: it carries only the glyphs that the movie's texts use (and text
+ * fields embed).  A movie makes one per font the first time a text with that
+ * font is added to it (SWFMovie_addFont) and destroys it with itself.
+ *
+ * Its table holds the distinct character codes used, ascending; a code's
+ * position in the table is the glyph index the tag gives it, and the index
+ * texts write.  Registered text records add their codes when it completes.
+ * Completion keeps the codes the font has a glyph for and drops the others
+ * (SWFFont_findGlyphCode gives -1: a code of 256 or more in an 8-bit-code
+ * font, a code whose block of 256 holds no glyph in a 16-bit-code font),
+ * which is reported once per font character through SWF_warn
+ * ("completeSWFFontCharacter: the font "NAME" has no glyph for code C; it is
+ * left out of the text", or "... code C and N more codes; they are left
+ * out of the text"): the texts leave those codes
+ * out too, with no advance and no kerning, as the string widths do.  The
+ * tag is then built: flags, name, glyph count, the offset table (32-bit
+ * entries, with flag 0x08, when the body without the layout section would
+ * exceed 65500 bytes), the glyphs' outlines, their codes and, for a font
+ * with layout, ascent, descent, leading, advances, bounds and a kerning
+ * count of 0 (static text carries kerning in its advances).
+ *
+ * Completion freezes it: from then on the operations that add codes or
+ * records warn ("<operation>: the block was already written; the change is
+ * ignored") and change nothing. */
+
+/* New font character for font (not owned): the next character id, the
+ * font's flags without 0x08, an empty table.  Null font: reported
+ * ("newSWFFontCharacter: no font"), result null. */
+SWFFontCharacter newSWFFontCharacter(SWFFont font);
+/* The placeholder for a font imported from another movie: tag code
+ * SWF_DEFINEFONT, the next id, flags 0x80, one glyph, no font and no table;
+ * it writes nothing (its import tag defines the id).  The operations that
+ * add codes refuse it ("<operation>: an imported font has no glyphs to
+ * embed", SWF_error). */
+SWFFontCharacter newSWFDummyFontCharacter(void);
+/* Frees the registrations (not the records), the table, the tag body and
+ * the font character; the font stays.  Null is ignored. */
+void destroySWFFontCharacter(SWFFontCharacter fc);
+SWFFont SWFFontCharacter_getFont(SWFFontCharacter fc);
+/* The number of entries in the table (1 for a placeholder). */
+int SWFFontCharacter_getNGlyphs(SWFFontCharacter fc);
+/* Entry c (low 16 bits) of the table: the code before completion, the
+ * font's glyph index after; 0 for a position the table does not have. */
+unsigned short SWFFontCharacter_getGlyphCode(SWFFontCharacter fc, int c);
+/* Registers a text record, whose codes the table takes when the font
+ * character completes (if the record still has this font then). */
+void SWFFontCharacter_addTextToList(SWFFontCharacter fc, SWFTextRecord text);
+/* Adds code c (low 16 bits) to the table unless it is there. */
+void SWFFontCharacter_addCharToTable(SWFFontCharacter fc, int c);
+/* Adds each byte of the string as a code 0..255. */
+void SWFFontCharacter_addChars(SWFFontCharacter fc, const char *string);
+/* Adds the codes of a UTF-8 string (UTF8ExpandString). */
+void SWFFontCharacter_addUTF8Chars(SWFFontCharacter fc, const char *string);
+/* Adds len 16-bit codes. */
+void SWFFontCharacter_addWideChars(SWFFontCharacter fc, const unsigned short *string, int len);
+/* Accepts a code range and does nothing. */
+void SWFFontCharacter_exportCharacterRange(SWFFontCharacter fc, int start, int end);
+/* Completion hook: collects the codes, drops those without a glyph, builds
+ * the tag body; returns its length. */
+int completeSWFFontCharacter(SWFBlock block);
+/* Write hook: the DefineFont2 body built at completion. */
+void writeSWFFontCharacterToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+
+/* -- static text: SWFText_*, SWFTextRecord_* ------------------------------- */
+
+/* Static text is a character that shows fixed strings in embedded fonts:
+ * DefineText, or DefineText2 (newSWFText2) whose colours carry alpha.  A
+ * text is a chain of records, each a run of character codes with a font,
+ * height, colour, spacing and optional position; the setters and string
+ * additions act on the last record.  A setter that finds the last record
+ * holding a string starts a new record, which inherits the font, height,
+ * colour and spacing (the file carries them over, so a record writes only
+ * what was set on it).  The first record has height 240 twips and colour
+ * (0, 0, 0, 0).  Heights, positions and spacing in twips (Scaled) or user
+ * units; spacing is added to every glyph's advance in font units.
+ *
+ * A text may be added to several movies and clips.  Each movie writes its
+ * own copy of the text's tag (same id), laid out with that movie's font
+ * characters; the font characters a text needs are defined before it,
+ * whether it is placed in the movie, shown by a clip, or given records
+ * after it was added.  The text keeps its records, with their character
+ * codes, until it is destroyed.  Its layout (done when the first movie that
+ * shows it is written, or by completeSWFBlock) computes each glyph's
+ * advance (the font's advance plus spacing, the kerning with the next glyph
+ * and the caller's extra advance, scaled by height / 1024 and truncated
+ * toward zero), the field widths and the bounds, which always contain
+ * (0, 0).  Codes the font has no glyph for are left out (see font
+ * characters).  A record without codes writes nothing; its style changes
+ * go with the next record written.
+ *
+ * Completion freezes a text: the first movie written that shows it (or
+ * completeSWFBlock) fixes its records, and from then on every operation
+ * that changes it warns ("<operation>: the block was already written; the
+ * change is ignored") and changes nothing (an advance array handed to a
+ * refused string addition is freed).
+ *
+ * Failures:
+ *   - "cannot use browser font for SWFText" (SWF_error): SWFText_setFont
+ *     with a browser font; the record keeps its font and takes no string.
+ *   - "font must be set before calling addString" (SWF_error): a string
+ *     added while the last record has no font, or there is no record; the
+ *     string is ignored.
+ *   - "Found text record >= 256 characters!" (SWF_error, at layout): a record
+ *     of more than 255 glyphs.  When the handler returns, the record is
+ *     written as consecutive records of at most 255 glyphs each, the later
+ *     ones without style fields, so that the text shows the same.
+ *   - "Couldn't find font" (SWF_error, at layout): a record with codes but
+ *     no font character (a text completed outside a movie without
+ *     SWFTextRecord_setFontCharacter, or bound to an imported font); the
+ *     record is left out, and its style changes go with the next one.
+ *   - A height outside 0..65535 twips and an x or y outside -32768..32767
+ *     twips do not fit their fields: reported through SWF_warn
+ *     ("<operation>: height H is outside 0 to 65535; P is used") and
+ *     pinned.  A glyph advance beyond 2^30 - 1 twips is pinned likewise.
+ *   - NaN or infinite user-unit values (SWFText_setHeight, _setSpacing,
+ *     _moveTo) are reported ("<operation>: a value is not a finite number;
+ *     the call is ignored") and change nothing. */
+
+/* New text (DefineText): the next character id, bounds (0, 0, 0, 0), no
+ * records. */
+SWFText newSWFText(void);
+/* The same with DefineText2: coloured records write alpha too. */
+SWFText newSWFText2(void);
+/* Frees the records, the tag body and the text.  Null is ignored. */
+void destroySWFText(SWFText text);
+/* Appends a record (inheriting as above) and makes it the current one;
+ * null once the text is frozen. */
+SWFTextRecord SWFText_addTextRecord(SWFText text);
+/* Frees a record's codes, extra advances and the record; for a record that
+ * is no text's any more. */
+void destroySWFTextRecord(SWFTextRecord record);
+/* The chain of records, first to last. */
+SWFTextRecord SWFText_getInitialRecord(SWFText text);
+SWFTextRecord SWFTextRecord_getNextRecord(SWFTextRecord record);
+/* Stores the record's codes (the record's own array, or null) in *outStr
+ * and returns their number. */
+int SWFTextRecord_getString(SWFTextRecord record, unsigned short **outStr);
+/* The record's font unless the host bound it to a font character
+ * (SWFTextRecord_setFontCharacter) or gave a browser font; else null. */
+SWFFont SWFTextRecord_getUnresolvedFont(SWFTextRecord record);
+/* Binds the record to fc in every movie that writes the text (the host then
+ * makes sure fc is defined there: SWFMovie_addFont of that movie), takes
+ * fc's font as the record's, and registers the record with fc. */
+void SWFTextRecord_setFontCharacter(SWFTextRecord record, SWFFontCharacter fc);
+
+/* Sets the font of the current record (a new one if it holds a string):
+ * an SWFFont, or a font character, whose font is taken.  A browser font is
+ * refused (see above); anything else that is not a font is reported
+ * ("SWFText_setFont: the argument is not a font (an imported font has no
+ * glyphs for static text)") and changes nothing. */
+void SWFText_setFont(SWFText text, void *font);
+/* Height in twips (0..65535).  Starts a new record only when the current
+ * one holds a string and has another height. */
+void SWFText_setScaledHeight(SWFText text, int height);
+/* Extra advance per glyph in font units; not written itself. */
+void SWFText_setScaledSpacing(SWFText text, int spacing);
+/* Colour: the low 8 bits of each value; alpha is written by DefineText2. */
+void SWFText_setColor(SWFText text, int r, int g, int b, int a);
+/* Moves the pen to (x, y) twips for the next string.  A coordinate of 0 is
+ * not written: on that axis the text goes on from where the last glyph
+ * left it. */
+void SWFText_scaledMoveTo(SWFText text, int x, int y);
+/* Adds len 16-bit codes (copied) as the next string.  advance, when not
+ * null, is a malloc'd array of at least len ints that the text takes over:
+ * extra advances per glyph in font units.  An empty string adds nothing. */
+void SWFText_addWideString(SWFText text, const unsigned short *widestring, int len, int *advance);
+/* The same for a UTF-8 string (UTF8ExpandString). */
+void SWFText_addUTF8String(SWFText text, const char *string, int *advance);
+/* The same for a NUL-terminated string, each byte a code 0..255. */
+void SWFText_addString(SWFText text, const char *string, int *advance);
+
+/* Widths and metrics with the current record's font and height, in twips
+ * (Scaled) or user units: the font's value times the height / 1024,
+ * truncated toward zero.  0 without a current record or font. */
+int SWFText_getScaledStringWidth(SWFText text, const char *string);
+int SWFText_getScaledUTF8StringWidth(SWFText text, const char *string);
+/* The 16-bit codes before the first 0. */
+int SWFText_getScaledWideStringWidth(SWFText text, const unsigned short *string);
+short SWFText_getScaledAscent(SWFText text);
+short SWFText_getScaledDescent(SWFText text);
+short SWFText_getScaledLeading(SWFText text);
+float SWFText_getStringWidth(SWFText text, const unsigned char *string);
+float SWFText_getUTF8StringWidth(SWFText text, const unsigned char *string);
+float SWFText_getWideStringWidth(SWFText text, const unsigned short *string);
+float SWFText_getAscent(SWFText text);
+float SWFText_getDescent(SWFText text);
+float SWFText_getLeading(SWFText text);
+/* User-unit forms of the setters: floor(v * Tulo_scale + 0.5). */
+void SWFText_setHeight(SWFText text, float height);
+void SWFText_setSpacing(SWFText text, float spacing);
+void SWFText_moveTo(SWFText text, float x, float y);
+
+/* Lays the text out and encodes its tag body (once; the completion step). */
+void SWFText_resolveCodes(SWFText text);
+/* Completion hook: SWFText_resolveCodes; returns the body length. */
+int completeSWFText(SWFBlock block);
+/* Write hook: the body (id, bounds, matrix, field widths, records). */
+void writeSWFTextToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+
+/* -- a movie's fonts ------------------------------------------------------- */
+
+/* The movie's font character for font: the one made earlier, unless that
+ * one has been written (a written font character takes no more codes);
+ * otherwise a new one, appended to the block list now (so it stands before
+ * whatever uses it) and destroyed with the movie.  Null font: reported
+ * ("SWFMovie_addFont: no font"), result null. */
+SWFFontCharacter SWFMovie_addFont(SWFMovie movie, SWFFont font);
+/* Defines now the movie's font characters for the fonts of text's records
+ * that the host did not bind itself (SWFMovie_add does this for a text it
+ * is given).  The records keep their fonts: each movie binds its own copy
+ * of the text when it defines it. */
+void SWFMovie_resolveTextFonts(SWFMovie movie, SWFText text);
+
 /* -- sounds --------------------------------------------------------------- */
 
 /* -- actions: compileSWFActionCode and the bytecode buffer ---------------- */

@@ -2,7 +2,8 @@
 // timeline, appends the end tag, completes every block to learn the size,
 // builds the header and writes the file into one buffer, optionally
 // zlib-compressing the body behind the 8-byte prefix.  Also the dependency
-// pass that defines a character's dependencies before it, and the exports.
+// pass that defines a character's dependencies before it, the exports, and
+// the movie's font characters with the texts that use them.
 #include "movie.h"
 
 #include <zlib.h>
@@ -18,6 +19,7 @@
 #include "blocks/outputblock.h"
 #include "blocks/rect.h"
 #include "blocks/sprite.h"
+#include "blocks/text.h"
 #include "displaylist.h"
 #include "tulo.h"
 
@@ -88,6 +90,47 @@ void releaseExports(SWFMovie movie) {
   movie->nExports = 0;
 }
 
+// ---- fonts of texts ---------------------------------------------------------
+//
+// A font character belongs to one movie (its block list destroys it), and a
+// text's tag names font characters by id.  So when the movie's list defines a
+// text, it defines the movie's own copy of it instead (same id and code),
+// bound to this movie's font characters, which the binding appends before
+// the copy if they are new.  The host's text may be shown in any number of
+// movies and clips this way.
+
+SWFFontCharacter fontCharacterFor(void *movie, SWFFont font) {
+  return SWFMovie_addFont(static_cast<SWFMovie>(movie), font);
+}
+
+SWFBlock definitionFor(void *owner, SWFBlock character) {
+  SWFMovie movie = static_cast<SWFMovie>(owner);
+  if (SWFBlock_isText(character)) {
+    SWFText copy = SWFText_newMovieCopy(reinterpret_cast<SWFText>(character));
+    SWFMovie_resolveTextFonts(movie, copy);
+    return reinterpret_cast<SWFBlock>(copy);
+  }
+  // TODO(text fields): a text field gets its own copy bound to this movie's
+  // font character the same way (SWFMovie_resolveTextfieldFont).
+  return character;
+}
+
+// Records given to a text after the movie defined it may use fonts the
+// movie has no font character for yet, or one that stands after the text:
+// each font character a copy uses is put in front of it before the movie
+// completes.
+void bindLateTextFonts(SWFMovie movie) {
+  SWFBlockList list = movie->blockList;
+  for (int i = 0; i < list->nBlocks; ++i) {
+    SWFBlock block = list->blocks[i].block;
+    if (!SWFBlock_isTextCopy(block) || block->completed) continue;
+    SWFText copy = reinterpret_cast<SWFText>(block);
+    SWFMovie_resolveTextFonts(movie, copy);
+    for (int b = 0; b < copy->nBindings; ++b)
+      if (SWFBlockList_moveBefore(list, &copy->bindings[b].fontCharacter->character.block, block)) ++i;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -97,6 +140,7 @@ SWFMovie newSWFMovie(void) { return newSWFMovieWithVersion(SWF_versionNum); }
 SWFMovie newSWFMovieWithVersion(int version) {
   SWFMovie movie = tulo::newRecord<SWFMovie_s>();
   movie->blockList = newSWFBlockList();
+  SWFBlockList_setDefiner(movie->blockList, definitionFor, movie);
   movie->displayList = newSWFDisplayList();
   movie->rate = kDefaultRate;
   movie->bounds = newSWFRect(0, kDefaultWidth, 0, kDefaultHeight);
@@ -170,13 +214,10 @@ void SWFMovie_addBlock(SWFMovie movie, SWFBlock block) {
 }
 
 void SWFMovie_addCharacterDependencies(SWFMovie movie, SWFCharacter character) {
-  // TODO(text): a text dependency gets its fonts resolved and a text field
-  // its font before it is appended, once texts and text fields are part of
-  // the library (browser fonts share the text field's code and are skipped).
-  //
   // Whatever this movie does not hold yet is defined here, a dependency's
   // own dependencies first: a placeholder font brings its import tag, a
-  // clip inside a clip the characters it shows.
+  // clip inside a clip the characters it shows.  A text among them comes
+  // with its font characters (see definitionFor).
   SWFBlockList_addDependencies(movie->blockList, character);
 }
 
@@ -203,9 +244,11 @@ SWFDisplayItem SWFMovie_add(SWFMovie movie, SWFBlock block) {
   // A bitmap is shown through a rectangle shape that the movie makes and
   // owns (see showBitmap).
   if (SWFBlock_isBitmap(block)) return showBitmap(movie, block);
-  //
-  // TODO(text): a text gets its fonts resolved and a text field its font
-  // (SWFMovie_resolveTextFonts, SWFMovie_resolveTextfieldFont).
+  // The font characters a text needs are defined now, in the frame being
+  // built; the text itself at the next frame boundary.
+  // TODO(text fields): a text field's font the same way.
+  if (SWFBlock_isText(block) && !SWFBlockList_holds(movie->blockList, block))
+    SWFMovie_resolveTextFonts(movie, reinterpret_cast<SWFText>(block));
   if (!SWFBlock_isCharacter(block)) {
     addBlock(movie, block);
     return nullptr;
@@ -265,6 +308,37 @@ void SWFMovie_writeExports(SWFMovie movie) {
   releaseExports(movie);
 }
 
+SWFFontCharacter SWFMovie_addFont(SWFMovie movie, SWFFont font) {
+  if (!font) {
+    SWF_error("SWFMovie_addFont: no font");
+    return nullptr;
+  }
+  // A font character takes no more codes once written; texts added after
+  // that get a new one.
+  for (int i = movie->nFonts - 1; i >= 0; --i) {
+    SWFFontCharacter fc = movie->fonts[i];
+    if (SWFFontCharacter_getFont(fc) != font) continue;
+    if (!fc->character.block.completed) return fc;
+    break;
+  }
+  SWFFontCharacter fc = newSWFFontCharacter(font);
+  movie->fonts = tulo::growArray(movie->fonts, static_cast<size_t>(movie->nFonts) + 1);
+  movie->fonts[movie->nFonts++] = fc;
+  addBlock(movie, reinterpret_cast<SWFBlock>(fc));
+  return fc;
+}
+
+void SWFMovie_resolveTextFonts(SWFMovie movie, SWFText text) {
+  if (SWFBlock_isTextCopy(reinterpret_cast<SWFBlock>(text))) {
+    SWFText_bindFonts(text, fontCharacterFor, movie);
+    return;
+  }
+  for (SWFTextRecord r = SWFText_getInitialRecord(text); r; r = SWFTextRecord_getNextRecord(r)) {
+    SWFFont font = SWFTextRecord_getUnresolvedFont(r);
+    if (font) SWFMovie_addFont(movie, font);
+  }
+}
+
 SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
   // Everything completed from here on (clip actions, names, labels, the
   // clips' frames) takes the layout of this movie's version, whatever the
@@ -275,6 +349,7 @@ SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
   addBlock(movie, newSWFEndBlock());
 
   SWFBlockList_defineLateDependencies(movie->blockList);
+  bindLateTextFonts(movie);
   warnAboutClipsOfOtherVersions(movie);
   const int length = SWFBlockList_completeBlocks(movie->blockList);
   SWFDisplayList_rewindSoundStream(movie->displayList);

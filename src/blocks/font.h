@@ -1,10 +1,11 @@
 /* font.h -- SWFFont: a font definition file in memory (glyph outlines, the
  * code of each glyph, layout data) with its code-to-glyph maps.  A font is a
  * block that never writes a tag; movies embed its glyphs through font
- * characters. */
+ * characters (SWFFontCharacter, the DefineFont2 tag), also declared here. */
 #ifndef TULO_FONT_H
 #define TULO_FONT_H
 #include "blocks/block.h"
+#include "blocks/character.h"
 #include "blocks/rect.h"
 
 #ifdef __cplusplus
@@ -63,6 +64,42 @@ struct SWFFont_s {
     struct kernInfo16 *w;        /* with SWF_FONT_WIDECODES */
   } kernTable;                   /* null when kernCount is 0 */
 };
+
+/* Whether the block is a font (newSWFFont, loadSWFFont*). */
+BOOL SWFBlock_isFont(SWFBlock block);
+
+/* ---- font characters --------------------------------------------------- */
+
+/* A text record registered with a font character: the table collects its
+ * codes when the font character completes. */
+struct textList {
+  struct textList *next;
+  SWFTextRecord text;          /* not owned */
+};
+
+/* The DefineFont2 character through which one movie embeds the glyphs its
+ * texts use; the movie's block list owns it.  An import placeholder
+ * (newSWFDummyFontCharacter) has the code SWF_DEFINEFONT, no font and no
+ * table. */
+struct SWFFontCharacter_s {
+  struct SWFCharacter_s character;
+  SWFFont font;                /* not owned; null for a placeholder */
+  byte flags;                  /* the DefineFont2 flag byte written */
+  struct textList *textList;   /* nodes owned, newest first */
+  int nGlyphs;                 /* entries of codeTable */
+  unsigned short *codeTable;   /* the distinct codes used, ascending; storage
+                                  grows by 32 entries */
+  unsigned short *glyphs;      /* from completion: the font's glyph index of
+                                  each entry of codeTable */
+  SWFOutput out;               /* from completion: the DefineFont2 body */
+};
+
+/* The position of code in the font character's table, which is the glyph
+ * index the DefineFont2 tag gives that character; -1 when the table does
+ * not hold it (after completion also a code the font has no glyph for). */
+int SWFFontCharacter_findCode(SWFFontCharacter fc, int code);
+/* Whether the block is a font character made by newSWFFontCharacter. */
+BOOL SWFBlock_isFontCharacter(SWFBlock block);
 
 #ifdef __cplusplus
 }
