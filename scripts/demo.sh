@@ -8,6 +8,8 @@ bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
 mkdir -p out
+# The text example embeds DejaVu Sans (fonts-dejavu-core).
+build/tulo-font --chars U+0020-007E /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf out/dejavu.font
 for example in build/examples/*; do
   [ -x "$example" ] || continue
   echo "== $(basename "$example")"

@@ -1363,9 +1363,12 @@ void writeSWFFontCharacterToMethod(SWFBlock block, SWFByteOutputMethod method, v
  * additions act on the last record.  A setter that finds the last record
  * holding a string starts a new record, which inherits the font, height,
  * colour and spacing (the file carries them over, so a record writes only
- * what was set on it).  The first record has height 240 twips and colour
- * (0, 0, 0, 0).  Heights, positions and spacing in twips (Scaled) or user
- * units; spacing is added to every glyph's advance in font units.
+ * what was set on it).  The first record has height 240 twips and the
+ * colour opaque black (0, 0, 0, 255); the first record written always
+ * names its colour, since players draw text without one transparent.  A
+ * record whose font character is not the one in effect names its font.
+ * Heights, positions and spacing in twips (Scaled) or user units; spacing
+ * is added to every glyph's advance in font units.
  *
  * A text may be added to several movies and clips.  Each movie writes its
  * own copy of the text's tag (same id), laid out with that movie's font

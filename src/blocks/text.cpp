@@ -35,6 +35,7 @@
 namespace {
 
 constexpr int kDefaultHeight = 240;       // twips: 12 pixels
+constexpr byte kOpaque = 255;             // the first record's colour is opaque black
 constexpr int kFontUnits = 1024;          // font units per nominal height
 constexpr int kMaxGlyphsPerRecord = 255;  // the glyph count is one byte
 constexpr int kRecordType = 0x80;         // first bit of a TEXTRECORD's flags
@@ -85,6 +86,7 @@ SWFTextRecord addRecord(SWFText text) {
     if (r->fontCharacter) SWFFontCharacter_addTextToList(r->fontCharacter, r);
   } else {
     r->height = kDefaultHeight;
+    r->a = kOpaque;
     text->initialRecord = r;
   }
   text->currentRecord = r;
@@ -207,7 +209,9 @@ std::vector<Glyph> layOut(SWFTextRecord r, SWFFontCharacter fc) {
 // its own is left out, and its style changes go with the next record
 // written (a trailing one is dropped): the player would take a later
 // record's font from it.  A record whose font character differs from the
-// one in effect names its font again.
+// one in effect names its font again.  The first record written names its
+// colour even when none was set: a player draws text without a colour
+// transparent.
 std::vector<Run> runsOf(SWFText text, SWFTextRecord records) {
   std::vector<Run> runs;
   int pendingFlags = 0, pendingX = 0, pendingY = 0;
@@ -226,6 +230,7 @@ std::vector<Run> runsOf(SWFText text, SWFTextRecord records) {
     if (!fc->character.block.completed) completeSWFBlock(&fc->character.block);
     Run run{r, fc, pendingFlags, pendingX, pendingY, layOut(r, fc)};
     if (fc != current) run.flags |= SWF_TEXT_HAS_FONT;
+    if (runs.empty()) run.flags |= SWF_TEXT_HAS_COLOR;
     current = fc;
     pendingFlags = 0;
     runs.push_back(std::move(run));

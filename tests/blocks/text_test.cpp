@@ -8,7 +8,8 @@
 //   glyph 2 'C'  advance -513  bounds (0, 0, 0, 0)
 //   kerning A then B: -64
 // Every text below is made first (id 1); the movie's font character for T
-// gets id 2.  Heights are 240 twips unless a row sets another, so a font
+// gets id 2.  The first record written always names its colour, opaque
+// black unless set (a player draws text without one transparent).  Heights are 240 twips unless a row sets another, so a font
 // unit is 240/1024 twips: A advances 120, B 60, C -120 (truncated toward
 // zero), and A before B 105.  Glyph bounds scale the same way: A (0, 2, -2,
 // 0), B (0, 4, 0, 7).  Bodies: UI16 id, RECT, the identity matrix 00, UI8
@@ -131,7 +132,7 @@ TEST_F(TextTest, Tags) {
      cat({fromHex("01 00"),
           bits("01000 00000000 01101101 11111110 00000111"),  // width 8: (0, 109, -2, 7)
           fromHex("00 01 08"),                                 // glyph bits 1, advance bits 8
-          fromHex("88 02 00 F0 00 02"),                         // font 2, height 240, 2 glyphs
+          fromHex("8C 02 00 00 00 00 F0 00 02"),                         // font 2, height 240, 2 glyphs
           bits("0 01101001  1 00111100"),                      // A 105, B 60
           fromHex("00")}),
      kNoWarning},
@@ -144,7 +145,7 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      cat({fromHex("01 00"), bits("01000 00000000 01111000 11111110 00000000"),  // (0, 120, -2, 0)
-          fromHex("00 01 08 88 02 00 F0 00 02"),
+          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 02"),
           bits("0 01111000  1 10001000"),  // A 120, C -120
           fromHex("00")}),
      kNoWarning},
@@ -158,7 +159,7 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      cat({fromHex("01 00"), bits("01000 00000000 01111100 11111110 00000111"),  // (0, 124, -2, 7)
-          fromHex("00 01 08 88 02 00 F0 00 01"), bits("0 01111000"),  // A 120: no kerning across records
+          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"),  // A 120: no kerning across records
           fromHex("80 01"), bits("1 00111100"),                       // flags 0: B 60
           fromHex("00")}),
      kNoWarning},
@@ -173,7 +174,7 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      cat({fromHex("01 00"), bits("01000 00000000 01111100 11111110 00000111"),
-          fromHex("00 01 08 88 02 00 F0 00 01"), bits("0 01111000"), fromHex("80 01"),
+          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"), fromHex("80 01"),
           bits("1 00111100"), fromHex("00")}),
      kNoWarning},
     {"another height starts a record that names the font again",
@@ -188,7 +189,7 @@ TEST_F(TextTest, Tags) {
      SWF_DEFINETEXT,
      cat({fromHex("01 00"),
           bits("01001 000000000 010000001 111111110 000001110"),  // width 9: (0, 129, -2, 14)
-          fromHex("00 01 08 88 02 00 F0 00 01"), bits("0 01111000"),
+          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"),
           fromHex("88 02 00 E0 01 01"), bits("1 01111000"),  // font 2, height 480: B 120
           fromHex("00")}),
      kNoWarning},
@@ -203,7 +204,7 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      cat({fromHex("01 00"), bits("01000 00000000 01111100 11111110 01101011"),  // (0, 124, -2, 107)
-          fromHex("00 01 08 88 02 00 F0 00 01"), bits("0 01111000"),
+          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"),
           fromHex("82 64 00 01"), bits("1 00111100"),  // y 100
           fromHex("00")}),
      kNoWarning},
@@ -217,7 +218,7 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      cat({fromHex("01 00"), bits("00011 000 010 110 000"),  // width 3: (0, 2, -2, 0)
-          fromHex("00 00 08 88 02 00 F0 00 01 78 00")}),     // glyph bits 0: A 120 alone
+          fromHex("00 00 08 8C 02 00 00 00 00 F0 00 01 78 00")}),     // glyph bits 0: A 120 alone
      kNoWarning},
     {"DefineText2: colour with alpha",
      [](SWFFont f) {
@@ -254,7 +255,7 @@ TEST_F(TextTest, Tags) {
      SWF_DEFINETEXT,
      cat({fromHex("01 00"), bits("01000 00000000 01101000 00000000 01101011"),  // (0, 104, 0, 107)
           fromHex("00 00 07"),                                 // advance bits 7: 60
-          fromHex("8B 02 00 64 00 64 00 F0 00 01"), bits("0111100"), fromHex("00")}),
+          fromHex("8F 02 00 00 00 00 64 00 64 00 F0 00 01"), bits("0111100"), fromHex("00")}),
      kNoWarning},
     {"spacing and the caller's extra advance",
      [](SWFFont f) {
@@ -265,7 +266,7 @@ TEST_F(TextTest, Tags) {
        return t;
      },
      SWF_DEFINETEXT,
-     cat({fromHex("01 00"), bits("00011 000 010 110 000"), fromHex("00 00 09 88 02 00 F0 00 01"),
+     cat({fromHex("01 00"), bits("00011 000 010 110 000"), fromHex("00 00 09 8C 02 00 00 00 00 F0 00 01"),
           bits("010011110"),  // 158
           fromHex("00")}),
      kNoWarning},
@@ -279,7 +280,7 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      cat({fromHex("01 00"), bits("01000 00000000 01111100 11111110 00000111"),
-          fromHex("00 01 08 88 02 00 F0 00 02"), bits("0 01111000  1 00111100"),  // A 120, B 60
+          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 02"), bits("0 01111000  1 00111100"),  // A 120, B 60
           fromHex("00")}),
      "completeSWFFontCharacter: the font \"T\" has no glyph for code 300; it is left out of the text"},
     {"the style of a record without string goes with the next record",
@@ -325,7 +326,7 @@ TEST_F(TextTest, ARecordOfMoreThan255GlyphsIsReportedAndSplit) {
   const Bytes body =
       cat({fromHex("01 00"),
            bits("10001 00000000000000000 01000110000101010 11111111111111110 00000000000000000"),
-           fromHex("00 00 08 88 02 00 F0 00 FF"), Bytes(255, 0x78), fromHex("80 2D"), Bytes(45, 0x78),
+           fromHex("00 00 08 8C 02 00 00 00 00 F0 00 FF"), Bytes(255, 0x78), fromHex("80 2D"), Bytes(45, 0x78),
            fromHex("00")});
   EXPECT_EQ(hex(tag.body), hex(body));
 }
@@ -353,12 +354,12 @@ TEST_F(TextTest, RecordsInheritTheStyle) {
   ASSERT_EQ(SWFTextRecord_getString(first, &codes), 2);
   EXPECT_EQ(codes[0], 'A');
   EXPECT_EQ(SWFTextRecord_getUnresolvedFont(first), font());
-  // The first record of a text: height 240, colour (0, 0, 0, 0).
+  // The first record of a text: height 240, opaque black.
   TextPtr fresh(newSWFText());
   SWFText_setFont(fresh.get(), font());
   SWFTextRecord r = SWFText_getInitialRecord(fresh.get());
   EXPECT_EQ(r->height, 240);
-  EXPECT_EQ((std::vector<int>{r->r, r->g, r->b, r->a}), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ((std::vector<int>{r->r, r->g, r->b, r->a}), (std::vector<int>{0, 0, 0, 255}));
 }
 
 TEST_F(TextTest, Measurement) {
@@ -402,7 +403,7 @@ TEST_F(TextTest, Failures) {
   // A text without records: bounds (0, 0, 0, 0) as 00001 0 0 0 0.
   const Bytes empty = fromHex("01 00 08 00 00 00 00 00");
   // The string "A" at height 240 (see the table above).
-  const Bytes justA = cat({fromHex("01 00"), bits("00011 000 010 110 000"), fromHex("00 00 08 88 02 00 F0 00 01 78 00")});
+  const Bytes justA = cat({fromHex("01 00"), bits("00011 000 010 110 000"), fromHex("00 00 08 8C 02 00 00 00 00 F0 00 01 78 00")});
   gBrowserFont = newEmptySWFBlock(SWF_DEFINEEDITTEXT);  // stands in for one
   const Row rows[] = {
     {"a string before any font",
@@ -484,9 +485,9 @@ TEST_F(TextTest, LaidOutWithTheHostsFontCharacter) {
   // the table A, B: B is 1, A 0.
   const Bytes tag = blockBytes(SWFBLOCK(text.get()));
   const Bytes body = cat({fromHex("02 00"), bits("00111 0000000 0111110 1111110 0000111"),
-                          fromHex("00 01 08 88 01 00 F0 00 02"), bits("1 00111100  0 01111000"),
+                          fromHex("00 01 08 8C 01 00 00 00 00 F0 00 02"), bits("1 00111100  0 01111000"),
                           fromHex("00")});
-  EXPECT_EQ(hex(tag), hex(cat({fromHex("D4 02"), body})));  // 11 << 6 | 20
+  EXPECT_EQ(hex(tag), hex(cat({fromHex("D7 02"), body})));  // 11 << 6 | 23
   EXPECT_EQ(SWFFontCharacter_getNGlyphs(fc), 2);
   destroySWFFontCharacter(fc);
 }
