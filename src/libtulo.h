@@ -808,17 +808,78 @@ void SWFMovieClip_nextFrame(SWFMovieClip clip);
 
 /* -- exports, imports and fonts of a movie -------------------------------- */
 
-/* Exports a movie clip (SWF_DEFINESPRITE) or font character
- * (SWF_DEFINEFONT2) under a copy of name; any other block is ignored.  The
- * exports are written when the file is produced; in a version-6 movie a name
- * that is not UTF-8 is reported through SWF_warn and written as given.  A
- * character made after the ids ran out (id 0) is reported through SWF_error
- * and not exported. */
+/* Exports a movie clip (SWF_DEFINESPRITE, also a clip placeholder) or font
+ * character (SWF_DEFINEFONT2) under a copy of name; any other block, and
+ * null, is ignored.  The exports are written when the file is produced; in a
+ * version-6 movie a name that is not UTF-8 is reported through SWF_warn and
+ * written as given.  A character made after the ids ran out (id 0) is
+ * reported through SWF_error and not exported. */
 void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name);
 /* Defines every exported character not yet defined (after its
  * dependencies), then appends one ExportAssets tag for the pending exports
- * and forgets them.  Does nothing without pending exports. */
+ * and forgets them.  Does nothing without pending exports.  A character this
+ * movie cannot define (a font character that another movie made) is left
+ * out of the tag: "SWFMovie_addExport: the character with id N belongs to
+ * another movie and is not defined in this one; its export "name" is left
+ * out" (SWF_warn). */
 void SWFMovie_writeExports(SWFMovie movie);
+
+/* Imports.  A placeholder stands in a movie for an asset that another SWF
+ * file exports by name: it has the next character id and is placed or used
+ * like what it stands for, but writes no tag of its own; the movie's
+ * ImportAssets tag for that file defines its id.  A tag is written where the
+ * first placeholder that needs it is added to the movie (itself, or in a
+ * clip, button or text field), before it, and lists every asset registered
+ * with it up to the writing of the file; a tag that no placed character
+ * needs is not written.  File and asset names are written as given (the
+ * file name is a URL, which the player resolves like the movie's other
+ * URLs); written into a version-6 movie, one that is not UTF-8 is reported
+ * through SWF_warn.
+ *
+ * The ImportAssets tags and the font placeholders belong to the movie that
+ * made them and are destroyed with it; a clip placeholder is the caller's,
+ * like any character.  A placeholder depends on the tag of the movie that
+ * made it: that movie must outlive every use of the placeholder.  Shown in
+ * another movie (directly or in a clip), a placeholder is imported there
+ * too: that movie registers the same file, name and id with an ImportAssets
+ * tag of its own.
+ *
+ * Writing a movie fixes its tags: an asset registered with the movie
+ * afterwards goes into a new tag for the same file, which the next file
+ * holds as well as the first. */
+
+/* Registers (filename, name, id) with the movie's ImportAssets tag for
+ * filename (compared byte for byte), creating the tag when the movie has
+ * none for the file that can still take items (none, or the last one was
+ * written already or holds 65535 items), and returns the tag.  The tag is
+ * not put among the movie's tags here.  A null name or file name counts as
+ * the empty one. */
+SWFImportBlock SWFMovie_addImport(SWFMovie movie, const char *filename, const char *name, int id);
+/* A placeholder (code SWF_DEFINESPRITE, the next character id) for the clip
+ * that filename exports under name, registered with SWFMovie_addImport.  The
+ * caller destroys it (destroySWFBlock) after the movies that use it; the
+ * SWFMovieClip_* and SWFSprite_* operations refuse it. */
+SWFCharacter SWFMovie_importCharacter(SWFMovie movie, const char *filename, const char *name);
+/* A font placeholder (newSWFDummyFontCharacter) for the font that filename
+ * exports under name, registered with SWFMovie_addImport; text fields take
+ * it as their font.  The movie owns it. */
+SWFFontCharacter SWFMovie_importFont(SWFMovie movie, const char *filename, const char *name);
+
+/* The ImportAssets tag: a copy of filename (null counts as ""), no items.
+ * Its movie makes it through SWFMovie_addImport. */
+SWFImportBlock newSWFImportBlock(const char *filename);
+/* Completion hook: the body length, strlen(filename) + 3 plus strlen(name) +
+ * 3 per item. */
+int completeSWFImportBlock(SWFBlock block);
+/* Writes the body: the file name and a 0, UI16 item count, then per item
+ * UI16 id and the name and a 0. */
+void writeSWFImportBlockToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+/* Frees the file name, the items and the tag. */
+void destroySWFImportBlock(SWFImportBlock block);
+/* Completion hook of the placeholders: turns the block into
+ * SWF_UNUSEDBLOCK and returns -2, so that it counts 0 bytes and writes
+ * nothing. */
+int completeSWFImportCharacter(SWFBlock block);
 
 /* -- shapes: SWFShape_* --------------------------------------------------- */
 
@@ -959,6 +1020,35 @@ int SWFShape_drawCubicTo(SWFShape shape, float bx, float by, float cx, float cy,
                          float dx, float dy);
 int SWFShape_drawCubic(SWFShape shape, float bx, float by, float cx, float cy,
                        float dx, float dy);
+
+/* Glyph outlines.  The outline of the font's glyph for character code c
+ * (low 16 bits) is drawn with the glyph's origin at the pen, each glyph
+ * point (x, y) at the pen plus (x * size / 1024, y * size / 1024) twips,
+ * truncated toward zero: size twips per 1024 font units, the font's nominal
+ * height.  It adds moves, lines and curves with the fill and line styles the
+ * shape has selected; the glyph's own selections only have to be the ones
+ * font files hold (fill index width 1 and fill 1 set, line width 0; 1 is
+ * accepted), otherwise "SWFShape_drawGlyph: bad file format (was expecting
+ * ...)" or "SWFFont_getShape: bad file format (was expecting ...)" is
+ * reported through SWF_error and the outline drawn as read.  Afterwards the
+ * pen is back where it was.  An empty glyph draws nothing.
+ *
+ * Nothing is drawn, and the shape stays as it was, for a code the font has
+ * no glyph for (warned: "<operation>: the font has no glyph for code N;
+ * nothing is drawn"), for an outline whose bytes end before its end record
+ * ("<operation>: the outline of the glyph for code N ends without an end
+ * record; nothing is drawn") and for a glyph whose points would leave the
+ * range of twips at that size (reported through SWF_error).  The outline is
+ * never read beyond the glyph's bytes.  Like every drawing operation, these
+ * leave a completed shape alone (with a warning). */
+/* SWFShape_drawScaledGlyph(shape, font, c, 1024). */
+void SWFShape_drawGlyph(SWFShape shape, SWFFont font, int c);
+/* size in user units times Tulo_scale, truncated toward zero; size 0 means
+ * 1024 twips, as drawGlyph.  A product that is not finite, or beyond the
+ * int range, is reported and nothing is drawn. */
+void SWFShape_drawSizedGlyph(SWFShape shape, SWFFont font, int c, int size);
+/* size twips per 1024 font units; negative sizes mirror the glyph. */
+void SWFShape_drawScaledGlyph(SWFShape shape, SWFFont font, int c, int size);
 
 /* -- fill styles, line styles, gradients, fills --------------------------- */
 
@@ -1320,11 +1410,12 @@ int UTF8Length(const char *string);
  * font's flags without 0x08, an empty table.  Null font: reported
  * ("newSWFFontCharacter: no font"), result null. */
 SWFFontCharacter newSWFFontCharacter(SWFFont font);
-/* The placeholder for a font imported from another movie: tag code
- * SWF_DEFINEFONT, the next id, flags 0x80, one glyph, no font and no table;
- * it writes nothing (its import tag defines the id).  The operations that
- * add codes refuse it ("<operation>: an imported font has no glyphs to
- * embed", SWF_error). */
+/* The placeholder for a font imported from another movie, made by
+ * SWFMovie_importFont: tag code SWF_DEFINEFONT, the next id, flags 0x80, one
+ * glyph, no font and no table; its completion hook is
+ * completeSWFImportCharacter, so it writes nothing (its import tag defines
+ * the id).  The operations that add codes refuse it ("<operation>: an
+ * imported font has no glyphs to embed", SWF_error). */
 SWFFontCharacter newSWFDummyFontCharacter(void);
 /* Frees the registrations (not the records), the table, the tag body and
  * the font character; the font stays.  Null is ignored. */

@@ -2,8 +2,8 @@
 // timeline, appends the end tag, completes every block to learn the size,
 // builds the header and writes the file into one buffer, optionally
 // zlib-compressing the body behind the 8-byte prefix.  Also the dependency
-// pass that defines a character's dependencies before it, the exports, and
-// the movie's font characters with the texts that use them.
+// pass that defines a character's dependencies before it, the exports and
+// imports, and the movie's font characters with the texts that use them.
 #include "movie.h"
 
 #include <zlib.h>
@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "blocklist.h"
 #include "blocks/bitmap.h"
 #include "blocks/character.h"
+#include "blocks/font.h"
+#include "blocks/imports.h"
 #include "blocks/output.h"
 #include "blocks/outputblock.h"
 #include "blocks/rect.h"
@@ -69,6 +72,46 @@ void warnAboutClipsOfOtherVersions(SWFMovie movie) {
                "that layout in this version-%d movie",
                SWFCharacter_getID(reinterpret_cast<SWFCharacter>(block)), version, movie->version);
   }
+}
+
+// ---- imports ---------------------------------------------------------------
+
+bool ownsImportBlock(SWFMovie movie, SWFImportBlock block) {
+  return std::find(movie->imports, movie->imports + movie->nImports, block) != movie->imports + movie->nImports;
+}
+
+// The movie's tag for filename that still takes items: the last one made
+// for the file, unless it was written already (its bytes are fixed) or is
+// full; otherwise a new one.
+SWFImportBlock openImportBlock(SWFMovie movie, const char *filename) {
+  for (int i = movie->nImports - 1; i >= 0; --i) {
+    SWFImportBlock block = movie->imports[i];
+    if (std::strcmp(block->filename, filename) != 0) continue;
+    if (!block->character.block.completed && block->nItems < SWF_IMPORT_MAXITEMS) return block;
+    break;
+  }
+  SWFImportBlock block = newSWFImportBlock(filename);
+  movie->imports = tulo::growArray(movie->imports, static_cast<size_t>(movie->nImports) + 1);
+  movie->imports[movie->nImports++] = block;
+  return block;
+}
+
+// The import method of the movie's block list (see SWFBlockList_setImportMethod).
+// A placeholder that another movie made is imported here as well: the same
+// file, name and id, registered once with a tag of this movie.
+SWFBlock importTagFor(SWFCharacter placeholder, void *data) {
+  SWFMovie movie = static_cast<SWFMovie>(data);
+  SWFImportBlock source = SWFImportCharacter_getImportBlock(placeholder);
+  if (!source) return nullptr;
+  if (ownsImportBlock(movie, source)) return &source->character.block;
+  const int id = SWFCharacter_getID(placeholder);
+  for (int i = 0; i < movie->nImports; ++i) {
+    SWFImportBlock block = movie->imports[i];
+    if (std::strcmp(block->filename, source->filename) == 0 && SWFImportBlock_getName(block, id))
+      return &block->character.block;
+  }
+  SWFImportBlock block = SWFMovie_addImport(movie, source->filename, SWFImportBlock_getName(source, id), id);
+  return &block->character.block;
 }
 
 // Whether one more show-frame tag fits the header's count.  The first one
@@ -151,12 +194,15 @@ SWFMovie newSWFMovieWithVersion(int version) {
   movie->exports = nullptr;
   movie->nImports = 0;
   movie->imports = nullptr;
+  movie->nFontPlaceholders = 0;
+  movie->fontPlaceholders = nullptr;
   movie->nFonts = 0;
   movie->fonts = nullptr;
   movie->r = 0xff;
   movie->g = 0xff;
   movie->b = 0xff;
   movie->frameLimitReported = 0;
+  SWFBlockList_setImportMethod(movie->blockList, importTagFor, movie);
   return movie;
 }
 
@@ -167,7 +213,12 @@ void destroySWFMovie(SWFMovie movie) {
   destroySWFRect(movie->bounds);
   releaseExports(movie);
   free(movie->fonts);
+  // The lists that show them leave the import tags and font placeholders
+  // alone: they are this movie's.
+  for (int i = 0; i < movie->nImports; ++i) destroySWFImportBlock(movie->imports[i]);
   free(movie->imports);
+  for (int i = 0; i < movie->nFontPlaceholders; ++i) destroySWFBlock(&movie->fontPlaceholders[i]->character.block);
+  free(movie->fontPlaceholders);
   free(movie);
 }
 
@@ -278,6 +329,7 @@ void SWFMovie_labelFrame(SWFMovie movie, const char *label) {
 }
 
 void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name) {
+  if (!block) return;
   const SWFBlocktype type = SWFBlock_getType(block);
   if (type != SWF_DEFINESPRITE && type != SWF_DEFINEFONT2) return;
   // Listed under id 0, the name would stand for no character at all.
@@ -295,15 +347,29 @@ void SWFMovie_writeExports(SWFMovie movie) {
   if (movie->nExports == 0) return;
   // The clips completed here take the layout of this movie's version.
   tulo::LayoutVersionScope layout(movie->version);
+  int kept = 0;
   for (int i = 0; i < movie->nExports; ++i) {
-    SWFBlock block = movie->exports[i].block;
-    tulo::checkUtf8Name("SWFMovie_addExport", "export name", movie->exports[i].name);
+    SWFExport_s entry = movie->exports[i];
+    SWFBlock block = entry.block;
+    tulo::checkUtf8Name("SWFMovie_addExport", "export name", entry.name);
     if (SWFBlock_isCharacter(block) && !SWFBlockList_holds(movie->blockList, block)) {
       SWFMovie_addCharacterDependencies(movie, reinterpret_cast<SWFCharacter>(block));
       completeSWFBlock(block);
       addBlock(movie, block);
     }
+    // The list refuses a block that another movie owns and that cannot be
+    // copied (a font character made for that movie): an export of an id the
+    // file does not define would name nothing.
+    if (!SWFBlockList_holds(movie->blockList, block)) {
+      SWF_warn("SWFMovie_addExport: the character with id %d belongs to another movie and is not "
+               "defined in this one; its export \"%s\" is left out",
+               SWFCharacter_getID(reinterpret_cast<SWFCharacter>(block)), entry.name);
+      free(entry.name);
+      continue;
+    }
+    movie->exports[kept++] = entry;
   }
+  movie->nExports = kept;
   addBlock(movie, reinterpret_cast<SWFBlock>(newSWFExportBlock(movie->exports, movie->nExports)));
   releaseExports(movie);
 }
@@ -337,6 +403,28 @@ void SWFMovie_resolveTextFonts(SWFMovie movie, SWFText text) {
     SWFFont font = SWFTextRecord_getUnresolvedFont(r);
     if (font) SWFMovie_addFont(movie, font);
   }
+}
+
+SWFImportBlock SWFMovie_addImport(SWFMovie movie, const char *filename, const char *name, int id) {
+  SWFImportBlock block = openImportBlock(movie, filename ? filename : "");
+  SWFImportBlock_addItem(block, id, name);
+  return block;
+}
+
+SWFCharacter SWFMovie_importCharacter(SWFMovie movie, const char *filename, const char *name) {
+  SWFCharacter placeholder = newSWFImportCharacter();
+  SWFImportBlock block = SWFMovie_addImport(movie, filename, name, SWFCharacter_getID(placeholder));
+  SWFCharacter_addDependency(placeholder, &block->character);
+  return placeholder;
+}
+
+SWFFontCharacter SWFMovie_importFont(SWFMovie movie, const char *filename, const char *name) {
+  SWFFontCharacter placeholder = newSWFDummyFontCharacter();
+  movie->fontPlaceholders = tulo::growArray(movie->fontPlaceholders, static_cast<size_t>(movie->nFontPlaceholders) + 1);
+  movie->fontPlaceholders[movie->nFontPlaceholders++] = placeholder;
+  SWFImportBlock block = SWFMovie_addImport(movie, filename, name, SWFCharacter_getID(&placeholder->character));
+  SWFCharacter_addDependency(&placeholder->character, &block->character);
+  return placeholder;
 }
 
 SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {

@@ -50,8 +50,17 @@ struct PlayResult {
   std::string movieFile;    // the SWF file played (removed likewise)
 };
 
+// A file served beside the movie under `name` (a plain file name): a URL
+// the movie gives relative to itself, such as the file name of an
+// ImportAssets tag, reaches it.
+struct Companion {
+  std::string name;
+  tulotest::Bytes swf;
+};
+
 // Plays the file bytes for `frames` frames (1 or more) and probes the stage.
-PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point> &probes);
+PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point> &probes,
+                const std::vector<Companion> &companions = {});
 // Writes the movie uncompressed and plays it.
 inline PlayResult play(SWFMovie movie, int frames, const std::vector<Point> &probes) {
   return play(tulotest::movieBytes(movie, -1), frames, probes);
