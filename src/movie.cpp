@@ -12,9 +12,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "blocklist.h"
 #include "blocks/bitmap.h"
+#include "blocks/browserfont.h"
 #include "blocks/character.h"
 #include "blocks/font.h"
 #include "blocks/imports.h"
@@ -23,6 +25,7 @@
 #include "blocks/rect.h"
 #include "blocks/sprite.h"
 #include "blocks/text.h"
+#include "blocks/textfield.h"
 #include "displaylist.h"
 #include "tulo.h"
 
@@ -153,8 +156,14 @@ SWFBlock definitionFor(void *owner, SWFBlock character) {
     SWFMovie_resolveTextFonts(movie, copy);
     return reinterpret_cast<SWFBlock>(copy);
   }
-  // TODO(text fields): a text field gets its own copy bound to this movie's
-  // font character the same way (SWFMovie_resolveTextfieldFont).
+  if (SWFBlock_isTextField(character)) {
+    SWFTextField copy = SWFTextField_newMovieCopy(reinterpret_cast<SWFTextField>(character));
+    SWFMovie_resolveTextfieldFont(movie, copy);
+    return reinterpret_cast<SWFBlock>(copy);
+  }
+  // Its body depends on the version of the movie that writes it.
+  if (SWFBlock_isBrowserFont(character))
+    return reinterpret_cast<SWFBlock>(SWFBrowserFont_newMovieCopy(reinterpret_cast<SWFBrowserFont>(character)));
   return character;
 }
 
@@ -171,6 +180,27 @@ void bindLateTextFonts(SWFMovie movie) {
     SWFMovie_resolveTextFonts(movie, copy);
     for (int b = 0; b < copy->nBindings; ++b)
       if (SWFBlockList_moveBefore(list, &copy->bindings[b].fontCharacter->character.block, block)) ++i;
+  }
+}
+
+// A field given another font, embedded characters or a browser font or
+// imported font after the movie defined it: its copy is bound again, and
+// what it needs now and the movie does not hold is put in front of it, as
+// is its font character when that stands after it.
+void bindLateTextfieldFonts(SWFMovie movie) {
+  SWFBlockList list = movie->blockList;
+  for (int i = 0; i < list->nBlocks; ++i) {
+    SWFBlock block = list->blocks[i].block;
+    if (!SWFBlock_isTextFieldCopy(block) || block->completed) continue;
+    SWFTextField copy = reinterpret_cast<SWFTextField>(block);
+    const int end = list->nBlocks;
+    SWFMovie_resolveTextfieldFont(movie, copy);
+    SWFBlockList_addDependencies(list, &copy->source->character);
+    std::vector<SWFBlock> needed;
+    for (int k = end; k < list->nBlocks; ++k) needed.push_back(list->blocks[k].block);
+    if (copy->fonttype == FontChar) needed.push_back(&copy->font.fontchar->character.block);
+    for (SWFBlock b : needed)
+      if (SWFBlockList_moveBefore(list, b, block)) ++i;
   }
 }
 
@@ -295,11 +325,17 @@ SWFDisplayItem SWFMovie_add(SWFMovie movie, SWFBlock block) {
   // A bitmap is shown through a rectangle shape that the movie makes and
   // owns (see showBitmap).
   if (SWFBlock_isBitmap(block)) return showBitmap(movie, block);
-  // The font characters a text needs are defined now, in the frame being
-  // built; the text itself at the next frame boundary.
-  // TODO(text fields): a text field's font the same way.
+  // The font characters a text or field needs are defined now, in the frame
+  // being built; the text itself at the next frame boundary.
   if (SWFBlock_isText(block) && !SWFBlockList_holds(movie->blockList, block))
     SWFMovie_resolveTextFonts(movie, reinterpret_cast<SWFText>(block));
+  if (SWFBlock_isTextField(block) && !SWFBlockList_holds(movie->blockList, block))
+    SWFMovie_resolveTextfieldFont(movie, reinterpret_cast<SWFTextField>(block));
+  // A font is defined, not placed.
+  if (SWFBlock_isBrowserFont(block)) {
+    SWFBlockList_addBlock(movie->blockList, block);
+    return nullptr;
+  }
   if (!SWFBlock_isCharacter(block)) {
     addBlock(movie, block);
     return nullptr;
@@ -405,6 +441,14 @@ void SWFMovie_resolveTextFonts(SWFMovie movie, SWFText text) {
   }
 }
 
+void SWFMovie_resolveTextfieldFont(SWFMovie movie, SWFTextField field) {
+  SWFFont font = SWFTextField_getUnresolvedFont(field);
+  if (!font) return;
+  SWFFontCharacter fc = SWFMovie_addFont(movie, font);
+  // The host's field keeps its font; the movie's copy is bound.
+  if (fc && SWFBlock_isTextFieldCopy(reinterpret_cast<SWFBlock>(field))) SWFTextField_setFontCharacter(field, fc);
+}
+
 SWFImportBlock SWFMovie_addImport(SWFMovie movie, const char *filename, const char *name, int id) {
   SWFImportBlock block = openImportBlock(movie, filename ? filename : "");
   SWFImportBlock_addItem(block, id, name);
@@ -449,6 +493,7 @@ SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
 
   SWFBlockList_defineLateDependencies(movie->blockList);
   bindLateTextFonts(movie);
+  bindLateTextfieldFonts(movie);
   warnAboutClipsOfOtherVersions(movie);
   const int length = SWFBlockList_completeBlocks(movie->blockList);
   SWFDisplayList_rewindSoundStream(movie->displayList);

@@ -884,6 +884,10 @@ BOOL SWFBlock_isFontCharacter(SWFBlock block) {
   return block && block->type == SWF_DEFINEFONT2 && block->complete == completeSWFFontCharacter;
 }
 
+BOOL SWFBlock_isFontPlaceholder(SWFBlock block) {
+  return block && block->dtor == destroyFontCharacterHook && block->complete == completeSWFImportCharacter;
+}
+
 SWFFont SWFFontCharacter_getFont(SWFFontCharacter fc) { return fc->font; }
 
 int SWFFontCharacter_getNGlyphs(SWFFontCharacter fc) { return fc->nGlyphs; }

@@ -100,6 +100,9 @@ struct SWFFontCharacter_s {
 int SWFFontCharacter_findCode(SWFFontCharacter fc, int code);
 /* Whether the block is a font character made by newSWFFontCharacter. */
 BOOL SWFBlock_isFontCharacter(SWFBlock block);
+/* Whether the block is a font placeholder (newSWFDummyFontCharacter), also
+ * after completion turned it into SWF_UNUSEDBLOCK. */
+BOOL SWFBlock_isFontPlaceholder(SWFBlock block);
 
 #ifdef __cplusplus
 }
