@@ -19,6 +19,7 @@
 
 #include "blocks/block.h"
 #include "blocks/character.h"
+#include "blocks/imports.h"
 #include "blocks/outputblock.h"
 #include "blocks/sound.h"
 #include "blocks/sprite.h"
@@ -34,8 +35,11 @@ constexpr int kGrowStep = 16;  // entries added to the array at a time
 
 // Whether the list leaves the block alone when destroyed: the host owns its
 // characters, but font characters are made by the movie and die with it.
+// Import tags and font placeholders die with the movie that made them,
+// whichever lists they stand in.
 bool callerOwns(SWFBlock block) {
   const SWFBlocktype type = SWFBlock_getType(block);
+  if (type == SWF_IMPORTASSETS || SWFBlock_isImportPlaceholder(block)) return true;
   return SWFBlock_isCharacter(block) && type != SWF_DEFINEFONT && type != SWF_DEFINEFONT2;
 }
 
@@ -74,6 +78,13 @@ void takeInPlaceOf(SWFBlockList list, SWFBlock own, SWFBlock character) {
   append(list, own, true);
 }
 
+// The import tag a movie's list defines a placeholder with, before it.
+void addImportTagOf(SWFBlockList list, SWFCharacter character) {
+  if (!list->importMethod || !SWFBlock_isImportPlaceholder(&character->block)) return;
+  SWFBlock tag = list->importMethod(character, list->importData);
+  if (tag) SWFBlockList_addBlock(list, tag);
+}
+
 // Depth-first: a dependency's own dependencies before it.  `path` holds the
 // characters being expanded, so that a cycle stops where it closes.
 void addDependenciesOf(SWFBlockList list, SWFCharacter character, std::vector<SWFCharacter> &path) {
@@ -84,11 +95,15 @@ void addDependenciesOf(SWFBlockList list, SWFCharacter character, std::vector<SW
   for (int i = 0; i < nDeps; ++i) {
     SWFCharacter dependency = deps[i];
     SWFBlock block = &dependency->block;
+    // The tag a placeholder depends on belongs to the movie that made it; a
+    // movie's list takes the one its import method names instead.
+    if (list->importMethod && SWFBlock_getType(block) == SWF_IMPORTASSETS) continue;
     if (list->index->taken.count(block)) continue;
     bool onPath = false;
     for (SWFCharacter c : path) onPath = onPath || c == dependency;
     if (onPath) continue;
     addDependenciesOf(list, dependency, path);
+    addImportTagOf(list, dependency);
     SWFBlockList_addBlock(list, block);
   }
   path.pop_back();
@@ -104,6 +119,8 @@ SWFBlockList newSWFBlockList(void) {
   list->nBlocks = 0;
   list->index = new (std::nothrow) SWFBlockListIndex;
   if (!list->index) tulo::outOfMemory();
+  list->importMethod = nullptr;
+  list->importData = nullptr;
   return list;
 }
 
@@ -168,6 +185,13 @@ void SWFBlockList_addDependencies(SWFBlockList list, SWFCharacter character) {
   } catch (const std::bad_alloc &) {
     tulo::outOfMemory();
   }
+  // A placeholder's import tag counts among its dependencies.
+  if (!list->index->taken.count(&character->block)) addImportTagOf(list, character);
+}
+
+void SWFBlockList_setImportMethod(SWFBlockList list, SWFBlockListImportMethod method, void *data) {
+  list->importMethod = method;
+  list->importData = data;
 }
 
 void SWFBlockList_defineLateDependencies(SWFBlockList list) {

@@ -815,20 +815,81 @@ void SWFMovieClip_nextFrame(SWFMovieClip clip);
 
 /* -- exports, imports and fonts of a movie -------------------------------- */
 
-/* Exports a movie clip (SWF_DEFINESPRITE), font character (SWF_DEFINEFONT2)
- * or sound (SWF_DEFINESOUND, which a script then plays through
- * Sound.attachSound) under a copy of name; any other block is ignored.  The
- * exports are written when the file is produced, defining an exported
- * character or sound the movie does not hold yet (a sound defined so is
- * owned as by SWFMovie_startSound); in a version-6 movie a name that is not
- * UTF-8 is reported through SWF_warn and written as given.  A character or
- * sound made after the ids ran out (id 0) is reported through SWF_error and
- * not exported. */
+/* Exports a movie clip (SWF_DEFINESPRITE, also a clip placeholder), font
+ * character (SWF_DEFINEFONT2) or sound (SWF_DEFINESOUND, which a script then
+ * plays through Sound.attachSound) under a copy of name; any other block,
+ * and null, is ignored.  The exports are written when the file is produced,
+ * defining an exported character or sound the movie does not hold yet (a
+ * sound defined so is owned as by SWFMovie_startSound); in a version-6
+ * movie a name that is not UTF-8 is reported through SWF_warn and written
+ * as given.  A character or sound made after the ids ran out (id 0) is
+ * reported through SWF_error and not exported. */
 void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name);
 /* Defines every exported character (after its dependencies) and sound not
  * yet defined, then appends one ExportAssets tag for the pending exports
- * and forgets them.  Does nothing without pending exports. */
+ * and forgets them.  Does nothing without pending exports.  A character this
+ * movie cannot define (a font character that another movie made) is left
+ * out of the tag: "SWFMovie_addExport: the character with id N belongs to
+ * another movie and is not defined in this one; its export "name" is left
+ * out" (SWF_warn). */
 void SWFMovie_writeExports(SWFMovie movie);
+
+/* Imports.  A placeholder stands in a movie for an asset that another SWF
+ * file exports by name: it has the next character id and is placed or used
+ * like what it stands for, but writes no tag of its own; the movie's
+ * ImportAssets tag for that file defines its id.  A tag is written where the
+ * first placeholder that needs it is added to the movie (itself, or in a
+ * clip, button or text field), before it, and lists every asset registered
+ * with it up to the writing of the file; a tag that no placed character
+ * needs is not written.  File and asset names are written as given (the
+ * file name is a URL, which the player resolves like the movie's other
+ * URLs); written into a version-6 movie, one that is not UTF-8 is reported
+ * through SWF_warn.
+ *
+ * The ImportAssets tags and the font placeholders belong to the movie that
+ * made them and are destroyed with it; a clip placeholder is the caller's,
+ * like any character.  A placeholder depends on the tag of the movie that
+ * made it: that movie must outlive every use of the placeholder.  Shown in
+ * another movie (directly or in a clip), a placeholder is imported there
+ * too: that movie registers the same file, name and id with an ImportAssets
+ * tag of its own.
+ *
+ * Writing a movie fixes its tags: an asset registered with the movie
+ * afterwards goes into a new tag for the same file, which the next file
+ * holds as well as the first. */
+
+/* Registers (filename, name, id) with the movie's ImportAssets tag for
+ * filename (compared byte for byte), creating the tag when the movie has
+ * none for the file that can still take items (none, or the last one was
+ * written already or holds 65535 items), and returns the tag.  The tag is
+ * not put among the movie's tags here.  A null name or file name counts as
+ * the empty one. */
+SWFImportBlock SWFMovie_addImport(SWFMovie movie, const char *filename, const char *name, int id);
+/* A placeholder (code SWF_DEFINESPRITE, the next character id) for the clip
+ * that filename exports under name, registered with SWFMovie_addImport.  The
+ * caller destroys it (destroySWFBlock) after the movies that use it; the
+ * SWFMovieClip_* and SWFSprite_* operations refuse it. */
+SWFCharacter SWFMovie_importCharacter(SWFMovie movie, const char *filename, const char *name);
+/* A font placeholder (newSWFDummyFontCharacter) for the font that filename
+ * exports under name, registered with SWFMovie_addImport; text fields take
+ * it as their font.  The movie owns it. */
+SWFFontCharacter SWFMovie_importFont(SWFMovie movie, const char *filename, const char *name);
+
+/* The ImportAssets tag: a copy of filename (null counts as ""), no items.
+ * Its movie makes it through SWFMovie_addImport. */
+SWFImportBlock newSWFImportBlock(const char *filename);
+/* Completion hook: the body length, strlen(filename) + 3 plus strlen(name) +
+ * 3 per item. */
+int completeSWFImportBlock(SWFBlock block);
+/* Writes the body: the file name and a 0, UI16 item count, then per item
+ * UI16 id and the name and a 0. */
+void writeSWFImportBlockToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+/* Frees the file name, the items and the tag. */
+void destroySWFImportBlock(SWFImportBlock block);
+/* Completion hook of the placeholders: turns the block into
+ * SWF_UNUSEDBLOCK and returns -2, so that it counts 0 bytes and writes
+ * nothing. */
+int completeSWFImportCharacter(SWFBlock block);
 
 /* -- shapes: SWFShape_* --------------------------------------------------- */
 
@@ -969,6 +1030,36 @@ int SWFShape_drawCubicTo(SWFShape shape, float bx, float by, float cx, float cy,
                          float dx, float dy);
 int SWFShape_drawCubic(SWFShape shape, float bx, float by, float cx, float cy,
                        float dx, float dy);
+
+/* Glyph outlines.  The outline of the font's glyph for character code c
+ * (low 16 bits) is drawn with the glyph's origin at the pen, each glyph
+ * point (x, y) at the pen plus (x * size / 1024, y * size / 1024) twips,
+ * truncated toward zero: size twips per 1024 font units, the font's nominal
+ * height.  It adds moves, lines and curves with the fill and line styles the
+ * shape has selected; the glyph's own selections only have to be the ones
+ * font files hold (fill index width 1 and fill 1 set, line width 0; 1 is
+ * accepted), otherwise "SWFShape_drawGlyph: bad file format (was expecting
+ * ...)" or "SWFFont_getShape: bad file format (was expecting ...)" is
+ * reported through SWF_error and the outline drawn as read.  Afterwards the
+ * pen is back where it was.  An empty glyph draws nothing.
+ *
+ * Nothing is drawn, and the shape stays as it was, for a code the font has
+ * no glyph for (warned: "<operation>: the font has no glyph for code N;
+ * nothing is drawn"), for an outline whose bytes end before its end record
+ * ("<operation>: the outline of the glyph for code N ends without an end
+ * record; nothing is drawn") and for a glyph whose points would leave the
+ * range of twips at that size ("<operation>: a value is beyond the twip
+ * range; the call is ignored", SWF_error).  The outline is
+ * never read beyond the glyph's bytes.  Like every drawing operation, these
+ * leave a completed shape alone (with a warning). */
+/* SWFShape_drawScaledGlyph(shape, font, c, 1024). */
+void SWFShape_drawGlyph(SWFShape shape, SWFFont font, int c);
+/* size in user units times Tulo_scale, truncated toward zero; size 0 means
+ * 1024 twips, as drawGlyph.  A product that is not finite, or beyond the
+ * int range, is reported (as for the points) and nothing is drawn. */
+void SWFShape_drawSizedGlyph(SWFShape shape, SWFFont font, int c, int size);
+/* size twips per 1024 font units; negative sizes mirror the glyph. */
+void SWFShape_drawScaledGlyph(SWFShape shape, SWFFont font, int c, int size);
 
 /* -- fill styles, line styles, gradients, fills --------------------------- */
 
@@ -1330,11 +1421,12 @@ int UTF8Length(const char *string);
  * font's flags without 0x08, an empty table.  Null font: reported
  * ("newSWFFontCharacter: no font"), result null. */
 SWFFontCharacter newSWFFontCharacter(SWFFont font);
-/* The placeholder for a font imported from another movie: tag code
- * SWF_DEFINEFONT, the next id, flags 0x80, one glyph, no font and no table;
- * it writes nothing (its import tag defines the id).  The operations that
- * add codes refuse it ("<operation>: an imported font has no glyphs to
- * embed", SWF_error). */
+/* The placeholder for a font imported from another movie, made by
+ * SWFMovie_importFont: tag code SWF_DEFINEFONT, the next id, flags 0x80, one
+ * glyph, no font and no table; its completion hook is
+ * completeSWFImportCharacter, so it writes nothing (its import tag defines
+ * the id).  The operations that add codes refuse it ("<operation>: an
+ * imported font has no glyphs to embed", SWF_error). */
 SWFFontCharacter newSWFDummyFontCharacter(void);
 /* Frees the registrations (not the records), the table, the tag body and
  * the font character; the font stays.  Null is ignored. */
@@ -1503,6 +1595,192 @@ int completeSWFText(SWFBlock block);
 /* Write hook: the body (id, bounds, matrix, field widths, records). */
 void writeSWFTextToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
 
+/* -- text fields and browser fonts: SWFTextField_*, SWFBrowserFont_* ------ */
+
+/* A text field is the DefineEditText character: a box of text that the
+ * player lays out itself, with an initial text, an optional variable name
+ * (a script that sets the variable changes the text, and editing the field
+ * sets the variable), and one font:
+ *   - a font (SWFFont) loaded from a font definition file: each movie that
+ *     shows the field embeds it through its own font character, defined
+ *     before the field; the field asks it to embed the outlines of the
+ *     characters given to SWFTextField_addChars and _addUTF8Chars (and, once
+ *     one is given, of every string added), so that the player draws them
+ *     from the file (UseOutlines);
+ *   - a browser font (newSWFBrowserFont), a device font the player finds by
+ *     name: no outlines;
+ *   - a font imported from another file (SWFMovie_importFont).
+ * A field may be shown in several movies and clips.  Each movie writes its
+ * own copy of the field's tag (same id) naming its own font character; the
+ * font character, browser font or import tag stands before the field,
+ * whether it is placed in the movie, shown by a clip, or given its font or
+ * characters after it was added.  Embedded characters go to a movie's font
+ * character until that movie is written.
+ *
+ * Flags (SWFTEXTFIELD_*): new fields have HASLAYOUT, NOSELECT, MULTILINE,
+ * READONLY, HASTEXTCOLOR and HASFONT.  The tag is written with HASTEXT set
+ * exactly when the initial text is not empty, HASFONT exactly when the field
+ * has a font, and USEOUTLINES only with a font that gives outlines (a font
+ * with layout whose font character holds glyphs, or an imported font);
+ * HASMAXLENGTH comes from SWFTextField_setLength.
+ *
+ * Bounds: the text area with the padding around it, from (-padding,
+ * -padding) to (width + padding, height + padding), where a width of 0
+ * stands for the number of bytes of the initial text times the font height,
+ * and a height of 0 for lines * font height + (lines - 1) * line spacing,
+ * lines being 1 plus the newline bytes of the text.
+ *
+ * Strings are written as given.  Version-6 players read the variable name
+ * and the initial text as UTF-8: written into a version-6 movie, one that is
+ * not is reported through SWF_warn ("<operation>: the variable name "..."
+ * is not UTF-8, which version-6 players expect; it is written as given",
+ * the same for the initial text).  Older players read them as single bytes
+ * (Windows-1252): an initial text that came through SWFTextField_addUTF8String
+ * with characters beyond ASCII is reported when written into a movie below
+ * version 6 ("SWFTextField_addUTF8String: the initial text is UTF-8, which
+ * players before version 6 read as single bytes; it is written as given").
+ *
+ * Completion freezes a field: the first movie written that shows it (or
+ * completeSWFBlock) fixes its tag, and from then on every operation that
+ * changes it warns ("<operation>: the block was already written; the change
+ * is ignored") and changes nothing.
+ *
+ * Failures:
+ *   - "no font given for textfield\n" (SWF_error, at completion): a field
+ *     without a font.  When the handler returns, the tag is written without
+ *     HASFONT (no font id and height: the player's default font).
+ *   - "completeSWFTextField: the field's font was not resolved by a movie; it
+ *     is written without a font" (SWF_error): a field with a font completed
+ *     outside any movie; written as above.
+ *   - "SWFTextField_setFont: the argument is not a font, a browser font or an
+ *     imported font; the font is left unchanged" (SWF_error).
+ *   - A value that does not fit its field is reported through SWF_warn
+ *     ("<operation>: font height H is outside 0 to 65535; P is used") and
+ *     pinned: font height, length, margins and indentation 0..65535 twips,
+ *     line spacing -32768..32767, width, height and padding 0 or more.  An
+ *     alignment other than 0..3 is reported and ignored.
+ *   - NaN, infinite or out-of-range user-unit values are reported
+ *     ("<operation>: a value is not a finite number; the call is ignored",
+ *     "... is beyond the twip range ...") and change nothing. */
+
+/* DefineEditText flags (SWFTextField_setFlags). */
+#define SWFTEXTFIELD_HASTEXT      0x0080  /* set from the initial text */
+#define SWFTEXTFIELD_WORDWRAP     0x0040
+#define SWFTEXTFIELD_MULTILINE    0x0020
+#define SWFTEXTFIELD_PASSWORD     0x0010
+#define SWFTEXTFIELD_READONLY     0x0008
+#define SWFTEXTFIELD_HASTEXTCOLOR 0x0004  /* always set */
+#define SWFTEXTFIELD_HASMAXLENGTH 0x0002  /* SWFTextField_setLength */
+#define SWFTEXTFIELD_HASFONT      0x0001  /* always set */
+#define SWFTEXTFIELD_AUTOSIZE     0x4000  /* always clear */
+#define SWFTEXTFIELD_HASLAYOUT    0x2000  /* always set */
+#define SWFTEXTFIELD_NOSELECT     0x1000
+#define SWFTEXTFIELD_BORDER       0x0800
+#define SWFTEXTFIELD_HTML         0x0200
+#define SWFTEXTFIELD_USEOUTLINES  0x0100  /* set by SWFTextField_addChars */
+
+typedef enum {
+  SWFTEXTFIELD_ALIGN_LEFT = 0,
+  SWFTEXTFIELD_ALIGN_RIGHT = 1,
+  SWFTEXTFIELD_ALIGN_CENTER = 2,
+  SWFTEXTFIELD_ALIGN_JUSTIFY = 3
+} SWFTextFieldAlignment;
+
+/* New field: the next character id, the default flags, no font, font height
+ * 240, padding 40 and line spacing 40 twips, no width or height of its own,
+ * opaque black, left aligned, no margins, no variable name and no text;
+ * bounds (-40, 280, -40, 280). */
+SWFTextField newSWFTextField(void);
+/* Frees the tag body, the variable name, the text, the embedded codes and
+ * the field.  Null is ignored. */
+void destroySWFTextField(SWFTextField field);
+/* The field's font: an SWFFont, a font character (whose font is taken: each
+ * movie embeds it through its own), a browser font or a font placeholder
+ * (SWFMovie_importFont); the last two are written before the field.  Null
+ * leaves the field without a font.  Anything else is refused (above). */
+void SWFTextField_setFont(SWFTextField field, SWFBlock font);
+/* The field's SWFFont, for a movie to resolve; null for any other font. */
+SWFFont SWFTextField_getUnresolvedFont(SWFTextField field);
+/* Binds the field to a font character and adds the field's embedded codes to
+ * it; a font placeholder counts as given to SWFTextField_setFont.  Null is
+ * ignored.  The movie binds its own copy of a field this way. */
+void SWFTextField_setFontCharacter(SWFTextField field, SWFFontCharacter fc);
+/* With an SWFFont that has layout (set before): records each byte of string
+ * as a code (0..255) whose outline the font character embeds, and sets
+ * USEOUTLINES.  Does nothing for any other font.  Call it before the movies
+ * that show the field are written. */
+void SWFTextField_addChars(SWFTextField field, const char *string);
+/* The same with the codes of a UTF-8 string. */
+void SWFTextField_addUTF8Chars(SWFTextField field, const char *string);
+/* Appends the bytes of string to the initial text and recomputes the
+ * bounds; with USEOUTLINES set and an SWFFont with layout, also records its
+ * bytes as with SWFTextField_addChars.  Null is ignored. */
+void SWFTextField_addString(SWFTextField field, const char *string);
+/* The same for UTF-8 text: the bytes appended as given, the codes recorded
+ * those of the UTF-8 string. */
+void SWFTextField_addUTF8String(SWFTextField field, const char *string);
+/* Replaces the flags: the caller's bits except the reserved 0x8400 and
+ * AUTOSIZE, with HASLAYOUT, HASTEXTCOLOR and HASFONT forced.  HASMAXLENGTH
+ * is replaced too. */
+void SWFTextField_setFlags(SWFTextField field, int flags);
+/* Text colour: the low 8 bits of each value. */
+void SWFTextField_setColor(SWFTextField field, int r, int g, int b, int a);
+/* A copy of name, or none for null. */
+void SWFTextField_setVariableName(SWFTextField field, const char *name);
+/* Maximum number of characters (0..65535), and sets HASMAXLENGTH. */
+void SWFTextField_setLength(SWFTextField field, int length);
+void SWFTextField_setAlignment(SWFTextField field, SWFTextFieldAlignment alignment);
+/* Sizes in twips; the first five recompute the bounds.  A width or height
+ * of 0 is computed from the text. */
+void SWFTextField_setScaledBounds(SWFTextField field, int width, int height);
+void SWFTextField_setScaledWidth(SWFTextField field, int width);
+void SWFTextField_setScaledFieldHeight(SWFTextField field, int height);
+void SWFTextField_setScaledFontHeight(SWFTextField field, int height);
+void SWFTextField_setScaledPadding(SWFTextField field, int padding);
+void SWFTextField_setScaledLineSpacing(SWFTextField field, int lineSpacing);
+void SWFTextField_setScaledLeftMargin(SWFTextField field, int leftMargin);
+void SWFTextField_setScaledRightMargin(SWFTextField field, int rightMargin);
+void SWFTextField_setScaledIndentation(SWFTextField field, int indentation);
+/* User-unit forms: floor(v * Tulo_scale + 0.5) twips.  SWFTextField_setHeight
+ * sets the font height, SWFTextField_setFieldHeight the text area's. */
+void SWFTextField_setBounds(SWFTextField field, float width, float height);
+void SWFTextField_setHeight(SWFTextField field, float height);
+void SWFTextField_setFieldHeight(SWFTextField field, float height);
+void SWFTextField_setLeftMargin(SWFTextField field, float leftMargin);
+void SWFTextField_setRightMargin(SWFTextField field, float rightMargin);
+void SWFTextField_setIndentation(SWFTextField field, float indentation);
+void SWFTextField_setLineSpacing(SWFTextField field, float lineSpacing);
+void SWFTextField_setPadding(SWFTextField field, float padding);
+/* Completion hook: builds the body (above) and returns its length. */
+int completeSWFTextField(SWFBlock block);
+/* Write hook: the body built at completion. */
+void writeSWFTextFieldToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+
+/* A browser font names a device font ("_sans", "_serif", "_typewriter" or a
+ * font of the player's system) for text fields; static text refuses it.  It
+ * is written as a DefineFont2 tag without glyphs: id, flags (0x04, 16-bit
+ * codes, in a version-6 movie, else 0), language 0, the name, glyph count
+ * 0, code table offset 2.  Each movie that shows a field with it writes its
+ * own copy of that tag (same id) for its version.  The host's browser font
+ * has the tag code SWF_DEFINEEDITTEXT until it is completed itself, and
+ * SWF_DEFINEFONT2 from then on.  The caller owns it and destroys it after
+ * the movies that use it. */
+
+/* New browser font: the next character id and a copy of name (null counts
+ * as ""; a name beyond 255 bytes is cut to that, reported through SWF_warn),
+ * with its body for the version SWF_versionNum gives now. */
+SWFBrowserFont newSWFBrowserFont(const char *name);
+/* Completion hook: rebuilds the body for the version of the movie being
+ * written (SWF_versionNum outside one), sets the code SWF_DEFINEFONT2 and
+ * returns the length, 9 bytes plus the name's. */
+int completeSWFBrowserFont(SWFBlock block);
+/* Write hook: the body. */
+void writeSWFBrowserFontToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+/* Frees the body, the name and the record.  Null is ignored. */
+void destroySWFBrowserFont(SWFBrowserFont font);
+/* The body (the browser font's own buffer). */
+SWFOutput SWFBrowserFont_getOutput(SWFBrowserFont font);
+
 /* -- a movie's fonts ------------------------------------------------------- */
 
 /* The movie's font character for font: the one made earlier, unless that
@@ -1516,6 +1794,10 @@ SWFFontCharacter SWFMovie_addFont(SWFMovie movie, SWFFont font);
  * is given).  The records keep their fonts: each movie binds its own copy
  * of the text when it defines it. */
 void SWFMovie_resolveTextFonts(SWFMovie movie, SWFText text);
+/* Defines now the movie's font character for the field's SWFFont
+ * (SWFMovie_add does this for a field it is given); the field keeps its
+ * font: each movie binds its own copy of the field when it defines it. */
+void SWFMovie_resolveTextfieldFont(SWFMovie movie, SWFTextField field);
 
 /* -- sounds --------------------------------------------------------------- */
 

@@ -455,14 +455,13 @@ bool expectField(BitReader &in, int width, unsigned want, const char *message) {
   return true;
 }
 
-// Writes the outline's records as text.  Returns false when the outline's
-// bytes end before its end record; the text then holds the records that
-// were whole.
-bool dumpOutline(BitReader &in, DumpText &text) {
+// The outline's records; false when its bytes end before its end record.
+bool readOutline(BitReader &in, const char *operation, std::vector<tulo::GlyphRecord> &records) {
+  using tulo::GlyphRecord;
   const int fillBits = static_cast<int>(in.bits(kShapeIndexBits));
-  if (fillBits != 1) SWF_error("SWFFont_getShape: bad file format (was expecting fill bits = 1)");
+  if (fillBits != 1) SWF_error("%s: bad file format (was expecting fill bits = 1)", operation);
   const int lineBits = static_cast<int>(in.bits(kShapeIndexBits));
-  if (lineBits > 1) SWF_error("SWFFont_getShape: bad file format (was expecting line bits = 0)");
+  if (lineBits > 1) SWF_error("%s: bad file format (was expecting line bits = 0)", operation);
 
   in.bits(2);  // the record type and new-styles bits
   const unsigned styles = in.bits(3);  // line, fill 1, fill 0
@@ -473,9 +472,11 @@ bool dumpOutline(BitReader &in, DumpText &text) {
     x = in.sbits(n);
     y = in.sbits(n);
     if (in.overrun()) return false;
-    text.line("moveto %d,%d\n", x, y);
+    records.push_back({GlyphRecord::MoveTo, x, y, 0, 0});
   } else if (styles == 0) {
     return !in.overrun();  // an end record: the glyph is empty
+  } else {
+    records.push_back({GlyphRecord::Start, 0, 0, 0, 0});
   }
   if ((styles & 1) && !expectField(in, fillBits, 0, "SWFFont_getShape: bad file format (was expecting fill0 = 0)"))
     return false;
@@ -501,14 +502,14 @@ bool dumpOutline(BitReader &in, DumpText &text) {
         if (in.overrun()) return false;
         x = add(x, dx);
         y = add(y, dy);
-        text.line("lineto %d,%d\n", x, y);
+        records.push_back({GlyphRecord::LineTo, x, y, 0, 0});
       } else {
         const int cx = in.sbits(n), cy = in.sbits(n), ax = in.sbits(n), ay = in.sbits(n);
         if (in.overrun()) return false;
         const int controlX = add(x, cx), controlY = add(y, cy);
         x = add(controlX, ax);
         y = add(controlY, ay);
-        text.line("curveto %d,%d %d,%d\n", controlX, controlY, x, y);
+        records.push_back({GlyphRecord::CurveTo, x, y, controlX, controlY});
       }
     } else {
       // Every later style change of a glyph is taken for a pure move.
@@ -519,7 +520,7 @@ bool dumpOutline(BitReader &in, DumpText &text) {
       x = in.sbits(n);
       y = in.sbits(n);
       if (in.overrun()) return false;
-      text.line("moveto %d,%d\n", x, y);
+      records.push_back({GlyphRecord::MoveTo, x, y, 0, 0});
     }
   }
 }
@@ -670,11 +671,32 @@ char *SWFFont_getShape(SWFFont font, int c) {
     SWF_warn("SWFFont_getShape: the font has no glyph for code %d", code);
     return text.release();
   }
-  BitReader in(font->glyphOffset[g], font->glyphOffset[g + 1]);
-  if (!dumpOutline(in, text))
-    SWF_error("SWFFont_getShape: the outline of the glyph for code %d ends without an end record", code);
+  std::vector<tulo::GlyphRecord> records;
+  const bool whole = tulo::readGlyphOutline(font, g, "SWFFont_getShape", records);
+  for (const tulo::GlyphRecord &r : records) {
+    switch (r.kind) {
+      case tulo::GlyphRecord::Start: break;  // the origin, no record of its own
+      case tulo::GlyphRecord::MoveTo: text.line("moveto %d,%d\n", r.x, r.y); break;
+      case tulo::GlyphRecord::LineTo: text.line("lineto %d,%d\n", r.x, r.y); break;
+      case tulo::GlyphRecord::CurveTo: text.line("curveto %d,%d %d,%d\n", r.controlX, r.controlY, r.x, r.y); break;
+    }
+  }
+  if (!whole) SWF_error("SWFFont_getShape: the outline of the glyph for code %d ends without an end record", code);
   return text.release();
 }
+
+namespace tulo {
+
+bool readGlyphOutline(SWFFont font, int glyph, const char *operation, std::vector<GlyphRecord> &records) {
+  BitReader in(font->glyphOffset[glyph], font->glyphOffset[glyph + 1]);
+  try {
+    return readOutline(in, operation, records);
+  } catch (const std::bad_alloc &) {
+    outOfMemory();
+  }
+}
+
+}  // namespace tulo
 
 // ==== font characters ==========================================================
 //
@@ -710,13 +732,6 @@ constexpr int kPlaceholderGlyphs = 1;         // text fields size their glyph fi
 SWFFontCharacter asFontCharacter(SWFBlock b) { return reinterpret_cast<SWFFontCharacter>(b); }
 
 void destroyFontCharacterHook(SWFBlock b) { destroySWFFontCharacter(asFontCharacter(b)); }
-
-// An import placeholder stands for a font the ImportAssets tag defines: it
-// writes nothing (a total size of 0, see completeSWFBlock).
-int completePlaceholder(SWFBlock b) {
-  b->type = SWF_UNUSEDBLOCK;
-  return -2;
-}
 
 // The first position whose code is not below code.
 int lowerBound(SWFFontCharacter fc, unsigned code) {
@@ -843,7 +858,8 @@ SWFFontCharacter newSWFDummyFontCharacter(void) {
   SWFCharacterInit(&fc->character);
   fc->character.id = SWFCharacter_nextID();
   fc->character.block.type = SWF_DEFINEFONT;
-  fc->character.block.complete = completePlaceholder;
+  // The ImportAssets tag defines the id; the placeholder writes nothing.
+  fc->character.block.complete = completeSWFImportCharacter;
   // Also a placeholder has a dependency array (its import tag) to release.
   fc->character.block.dtor = destroyFontCharacterHook;
   fc->flags = kPlaceholderFlags;
@@ -866,6 +882,10 @@ void destroySWFFontCharacter(SWFFontCharacter fc) {
 
 BOOL SWFBlock_isFontCharacter(SWFBlock block) {
   return block && block->type == SWF_DEFINEFONT2 && block->complete == completeSWFFontCharacter;
+}
+
+BOOL SWFBlock_isFontPlaceholder(SWFBlock block) {
+  return block && block->dtor == destroyFontCharacterHook && block->complete == completeSWFImportCharacter;
 }
 
 SWFFont SWFFontCharacter_getFont(SWFFontCharacter fc) { return fc->font; }

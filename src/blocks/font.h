@@ -80,7 +80,7 @@ struct textList {
 /* The DefineFont2 character through which one movie embeds the glyphs its
  * texts use; the movie's block list owns it.  An import placeholder
  * (newSWFDummyFontCharacter) has the code SWF_DEFINEFONT, no font and no
- * table. */
+ * table; the movie that made it (SWFMovie_importFont) owns it. */
 struct SWFFontCharacter_s {
   struct SWFCharacter_s character;
   SWFFont font;                /* not owned; null for a placeholder */
@@ -100,8 +100,36 @@ struct SWFFontCharacter_s {
 int SWFFontCharacter_findCode(SWFFontCharacter fc, int code);
 /* Whether the block is a font character made by newSWFFontCharacter. */
 BOOL SWFBlock_isFontCharacter(SWFBlock block);
+/* Whether the block is a font placeholder (newSWFDummyFontCharacter), also
+ * after completion turned it into SWF_UNUSEDBLOCK. */
+BOOL SWFBlock_isFontPlaceholder(SWFBlock block);
 
 #ifdef __cplusplus
 }
+
+#include <vector>
+
+namespace tulo {
+
+// One record of a glyph outline, in absolute font units.  Start is the
+// glyph origin, where an outline whose first record selects styles without
+// a move begins; the dump writes no line for it.
+struct GlyphRecord {
+  enum Kind { Start, MoveTo, LineTo, CurveTo } kind;
+  int x, y;                // the point reached (a curve's anchor)
+  int controlX, controlY;  // a curve's control point
+};
+
+// Reads the outline of glyph index `glyph` (below nGlyphs) into records,
+// never beyond the glyph's bytes.  An empty glyph gives no records.  The
+// readers' expectations are reported through SWF_error and the reading goes
+// on: a fill or line index width as "<operation>: bad file format (was
+// expecting ...)", a style value of the first record as
+// "SWFFont_getShape: bad file format (was expecting ...)".  Returns false
+// when the bytes end before the end record; records then holds the records
+// that were whole.
+bool readGlyphOutline(SWFFont font, int glyph, const char *operation, std::vector<GlyphRecord> &records);
+
+}  // namespace tulo
 #endif
 #endif

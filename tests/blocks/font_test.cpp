@@ -715,6 +715,7 @@ TEST_F(FontTest, ImportedFontPlaceholder) {
   EXPECT_EQ(SWFCharacter_getID(reinterpret_cast<SWFCharacter>(fc)), 1);
   EXPECT_EQ(SWFFontCharacter_getNGlyphs(fc), 1);
   EXPECT_EQ(SWFFontCharacter_getFont(fc), nullptr);
+  EXPECT_EQ(fc->flags, 0x80);
   SWFFontCharacter_addChars(fc, "A");
   EXPECT_EQ(capture.errors(),
             std::vector<std::string>{"SWFFontCharacter_addChars: an imported font has no glyphs to embed"});

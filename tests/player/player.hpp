@@ -50,11 +50,19 @@ struct PlayResult {
   std::string movieFile;    // the SWF file played (removed likewise)
 };
 
+// A file served beside the movie under `name` (a plain file name): a URL
+// the movie gives relative to itself, such as the file name of an
+// ImportAssets tag, reaches it.
+struct Companion {
+  std::string name;
+  tulotest::Bytes swf;
+};
+
 // Plays the file bytes for `frames` frames (1 or more) and probes the stage.
 // With realTime the frames are also a frame period apart on the clock, as
 // a sound stream needs: the player holds the timeline back to the audio.
 PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point> &probes,
-                bool realTime = false);
+                const std::vector<Companion> &companions = {}, bool realTime = false);
 // Writes the movie uncompressed and plays it.
 inline PlayResult play(SWFMovie movie, int frames, const std::vector<Point> &probes) {
   return play(tulotest::movieBytes(movie, -1), frames, probes);

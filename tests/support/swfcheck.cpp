@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "../tools/toolrun.hpp"
 #include "shapes.hpp"
@@ -16,12 +17,32 @@ namespace {
 constexpr int kPlaceObject = 4;
 constexpr int kPlaceObject2 = 26;
 constexpr int kDefineSprite = 39;
+constexpr int kExportAssets = 56;
+constexpr int kImportAssets = 57;
 constexpr int kHasCharacter = 0x02;  // PlaceObject2 flag
 
 // Tags whose body starts with the id of the character they define.
 const std::set<int> kDefiningTags = {2, 6, 7, 10, 11, 14, 20, 21, 22, 32, 33, 34, 35, 36, 37, 39, 46, 48};
 
 int u16(const Bytes &b, size_t at) { return at + 1 < b.size() ? b[at] | (b[at + 1] << 8) : -1; }
+
+// The ids an ExportAssets or ImportAssets tag lists (tulo-dump has checked
+// its layout): count, then per asset UI16 id and a name; ImportAssets puts
+// its URL first.
+std::vector<int> assetIds(const Tag &tag) {
+  size_t at = 0;
+  if (tag.code == kImportAssets)
+    while (at < tag.body.size() && tag.body[at++] != 0) {}
+  std::vector<int> ids;
+  const int count = u16(tag.body, at);
+  at += 2;
+  for (int i = 0; i < count && at + 1 < tag.body.size(); ++i) {
+    ids.push_back(u16(tag.body, at));
+    at += 2;
+    while (at < tag.body.size() && tag.body[at++] != 0) {}
+  }
+  return ids;
+}
 
 // Follows the ids of one tag list; the tags of a sprite see the ids defined
 // before the sprite.
@@ -32,6 +53,14 @@ std::string checkIds(const std::vector<Tag> &tags, std::set<int> &defined, bool 
     if (tag.code == kPlaceObject2 && !tag.body.empty() && (tag.body[0] & kHasCharacter)) placed = u16(tag.body, 3);
     if (placed >= 0 && !defined.count(placed))
       return "a placement names character " + std::to_string(placed) + ", which is not defined before it";
+    if (tag.code == kExportAssets)
+      for (int id : assetIds(tag))
+        if (!defined.count(id)) return "an export names character " + std::to_string(id) + ", which is not defined before it";
+    if (tag.code == kImportAssets) {
+      for (int id : assetIds(tag))
+        if (!defined.insert(id).second) return "character " + std::to_string(id) + " is defined twice";
+      continue;
+    }
     if (!kDefiningTags.count(tag.code)) continue;
     if (inSprite) return "tag " + std::to_string(tag.code) + " defines a character inside a sprite";
     const int id = u16(tag.body, 0);
