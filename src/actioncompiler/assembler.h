@@ -1,22 +1,18 @@
 /* assembler.h -- the label table of the inline assembler: named branch
- * targets inside asm blocks. */
+ * targets inside asm blocks.  The assembler's builders are declared with the
+ * other builders (build.h). */
 #ifndef TULO_ACTIONCOMPILER_ASSEMBLER_H
 #define TULO_ACTIONCOMPILER_ASSEMBLER_H
 #include "actioncompiler/compile.h"
+#include "actioncompiler/context.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-enum { MAX_LABELS = 256 };
-
-struct label {
-  char *name;  /* owned */
-  int offset;  /* byte position in the assembler buffer */
-};
-
-/* The table is process-wide and its labels live for the whole process.
- * The position a label defined now stands for: */
+/* The table (MAX_LABELS entries of struct label) is part of the compiler's
+ * working state (context.h) and is emptied with it.  The position a label
+ * defined now stands for: */
 void assemblerSetPosition(int position);
 int assemblerLabelCount(void);
 

@@ -7,9 +7,38 @@
 #include "tulo.h"
 
 namespace {
+
 // The SWF4 dialect's version setting.
 constexpr int kSWF4Version = 4;
+
+// A dialect: its scanner's set-up and its parser.
+struct Dialect {
+  void (*parseInit)(const char *script, int debug);
+  int (*parse)(void *result);
+};
+
+// Compiles script with the dialect, from a clean working state and back to
+// one.  Returns the program's code, or null after any error reported while
+// the script compiled: the grammars go on after the errors their builders
+// report (an oversized body, a stray break), and the stand-ins that keep
+// the parse going are not what the script says.
+Buffer compileScript(const Dialect &dialect, const char *script) {
+  compilerResetState();
+  dialect.parseInit(script, 0);
+  Buffer program = nullptr;
+  int failed = dialect.parse(&program);
+  if (!failed && compilerErrorCount() > 0) failed = 1;
+  // After an error the parser has released its own values; the reset
+  // releases the parts the builders had collected.
+  compilerResetState();
+  if (failed) {
+    destroyBuffer(program);
+    return nullptr;
+  }
+  return program;
 }
+
+}  // namespace
 
 SWFAction compileSWFActionCode(const char *script) {
   if (!script) {
@@ -24,13 +53,12 @@ SWFAction compileSWFActionCode(const char *script) {
     SWF_error("compileSWFActionCode: the script is longer than %d bytes", SWF5_MAX_SCRIPT);
     return nullptr;
   }
-  Buffer code = nullptr;
-  if (swf5CompileScript(script, &code) != 0) return nullptr;
+  const Dialect swf5 = {swf5ParseInit, swf5parse};
+  Buffer code = compileScript(swf5, script);
+  if (!code) return nullptr;
   SWFOutput out = newSWFOutput();
-  if (code) {
-    for (const byte *p = code->buffer; p < code->pos; ++p) SWFOutput_writeUInt8(out, *p);
-    destroyBuffer(code);
-  }
+  for (const byte *p = code->buffer; p < code->pos; ++p) SWFOutput_writeUInt8(out, *p);
+  destroyBuffer(code);
   SWFOutput_writeUInt8(out, SWFACTION_END);
   return newSWFAction_fromOutput(out);
 }
