@@ -153,6 +153,54 @@ Buffer buildLevel(Buffer e);
 Buffer buildDuplicateClip(Buffer a, Buffer b, Buffer c);
 int urlMethodFromString(char *s);
 
+// --- SWF4 (build4.cpp) ---------------------------------------------------------
+// Every value is a string; L below is the code that pushes a variable's
+// name (an lhs_expr), a sprite a clip path ("" for the clip itself) and a
+// property one of the names of the property tables (compile.h).
+
+// Stores the program's code through result.
+void buildProgram4(void *result, Buffer code);
+Buffer buildFor4(Buffer init, Buffer cond, Buffer update, Buffer s);
+// The wait actions of a frame-load test: WaitForFrame with frame number
+// (its text) or WaitForFrame2 after the frame's code; both skip one action
+// when the frame is not loaded yet.
+Buffer waitForFrame(char *number);
+Buffer waitForFrameExpr(Buffer e);
+Buffer buildIfFrameLoaded(Buffer wait, Buffer s);
+Buffer buildIfFrameLoadedElse(Buffer wait, Buffer s1, Buffer s2);
+Buffer buildIfNotFrameLoaded(Buffer wait, Buffer s);
+// Closes the CTX_LOOP context, like the other loops.
+Buffer buildWhileNotFrameLoaded(Buffer wait, Buffer s);
+Buffer buildTellTarget(char *path, Buffer s);
+Buffer buildTellTargetExpr(Buffer e, Buffer s);
+Buffer buildCallFrameName(char *name);
+Buffer buildDuplicateClip4(Buffer a, Buffer b, Buffer c);
+Buffer buildGotoFrameNumber(char *number);
+
+// sprite:name, the name of a variable of another clip.
+char *variablePath(char *sprite, char *name);
+// A number literal: its text pushed as a string.
+Buffer numberLiteral(char *text);
+// -a: "-" and a number literal's text, or a times -1.
+Buffer buildNegate4(Buffer a);
+Buffer buildGetVariable(char *name);
+// getProperty(target, "p") and sprite.p.
+Buffer buildGetProperty(Buffer target, char *property);
+Buffer buildPropertyRead(char *sprite, char *property);
+// ++sprite.p and --sprite.p (opcode Add or Subtract), leaving the new value
+// or as a statement.
+Buffer buildPropertyIncDecExpr(char *sprite, char *property, int opcode);
+Buffer buildPropertyIncDecStmt(char *sprite, char *property, int opcode);
+// ++l and --l, leaving the new value or as a statement (l++ and l-- too).
+Buffer buildIncDecExpr4(Buffer l, int opcode);
+Buffer buildIncDecStmt4(Buffer l, int opcode);
+// l = e inside an expression: sets l and leaves its new value.
+Buffer buildAssignExpr4(Buffer l, Buffer e);
+// l op= e (opcode Multiply, Divide, Add, Subtract).
+Buffer buildUpdateStmt4(Buffer l, int opcode, Buffer e);
+Buffer buildSetProperty(char *sprite, char *property, Buffer e);
+Buffer buildPropertyUpdate(char *sprite, char *property, int opcode, Buffer e);
+
 // --- SWF5: the inline assembler (assembler.cpp) ------------------------------
 // Each returns the size in bytes of what it wrote into the block.
 

@@ -441,13 +441,13 @@ Buffer buildPostIncDecExpr(struct lvalue_s l, int opcode) {
 
 Buffer intLiteral(int i) {
   Buffer b = pushInt(i);
-  context().literal = {b, bufferLength(b), false, i, 0.0};
+  context().literal = {b, bufferLength(b), false, i, 0.0, nullptr};
   return b;
 }
 
 Buffer doubleLiteral(double d) {
   Buffer b = pushDouble(d);
-  context().literal = {b, bufferLength(b), true, 0, d};
+  context().literal = {b, bufferLength(b), true, 0, d, nullptr};
   return b;
 }
 

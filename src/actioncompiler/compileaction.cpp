@@ -2,6 +2,7 @@
 // compiles and wraps the bytecode in a DoAction block.
 #include <cstring>
 
+#include "actioncompiler/swf4compiler.h"
 #include "actioncompiler/swf5compiler.h"
 #include "blocks/action.h"
 #include "tulo.h"
@@ -45,16 +46,14 @@ SWFAction compileSWFActionCode(const char *script) {
     SWF_error("compileSWFActionCode: no script given");
     return nullptr;
   }
-  if (SWF_versionNum == kSWF4Version) {
-    SWF_error("The SWF4 script dialect is not available: cannot compile for SWF version 4");
-    return nullptr;
-  }
+  static_assert(int{SWF4_MAX_SCRIPT} == int{SWF5_MAX_SCRIPT}, "one limit for both scanners");
   if (std::strlen(script) > static_cast<size_t>(SWF5_MAX_SCRIPT)) {
     SWF_error("compileSWFActionCode: the script is longer than %d bytes", SWF5_MAX_SCRIPT);
     return nullptr;
   }
+  const Dialect swf4 = {swf4ParseInit, swf4parse};
   const Dialect swf5 = {swf5ParseInit, swf5parse};
-  Buffer code = compileScript(swf5, script);
+  Buffer code = compileScript(SWF_versionNum == kSWF4Version ? swf4 : swf5, script);
   if (!code) return nullptr;
   SWFOutput out = newSWFOutput();
   for (const byte *p = code->buffer; p < code->pos; ++p) SWFOutput_writeUInt8(out, *p);

@@ -28,6 +28,7 @@ void compilerResetState(void) {
   destroyBuffer(c.functions);
   destroyBuffer(c.statements);
   c.asmBuffer = c.functions = c.statements = nullptr;
+  free(c.literal.text);
   c.literal = {};
   c.caseEnding = {};
   c.lastBreak = nullptr;

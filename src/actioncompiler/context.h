@@ -86,6 +86,7 @@ struct CompilerContext {
     bool isDouble;
     int intVal;
     double doubleVal;
+    char *text;  // an SWF4 number's text (owned)
   } literal;
 
   // The statement list that ends with a break statement following at least
