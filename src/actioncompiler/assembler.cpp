@@ -1,7 +1,9 @@
 // assembler.cpp -- the inline assembler: the builders of asm blocks and
-// their label table.  A branch in an asm block names a label; its offset
-// field first holds the label's index in the table and bufferPatchTargets
-// later turns it into a distance.
+// their label table.  A block defines a label by writing its name and a
+// colon ("loop:") and a branch names it as a string ("branchiftrue
+// 'loop'"), before or after the definition; the branch's offset field first
+// holds the label's index in the table, and the end of the block turns it
+// into a distance.
 #include "actioncompiler/assembler.h"
 
 #include <cstdlib>
@@ -43,6 +45,35 @@ int checkedItems(int size, const char *what) {
 
 // --- the label table ----------------------------------------------------------
 
+namespace {
+
+// The index field of a branch to a label that the full table could not take.
+constexpr int kUnrecordedLabel = 0xFFFF;
+
+// The index of name, recorded (as defined, or as named by a branch) when it
+// is new; -1 when the table is full.
+int recordLabel(const char *name, bool define) {
+  CompilerContext::Labels &l = labels();
+  int i = findLabel(name);
+  if (i < 0) {
+    if (l.count >= MAX_LABELS) {
+      compilerError()("too many assembler labels: %s", name);
+      return -1;
+    }
+    i = l.count++;
+    l.table[i].name = tulo::dupString(name);
+    l.table[i].offset = l.position;
+    l.table[i].defined = 0;
+  }
+  if (define) {
+    l.table[i].offset = l.position;
+    l.table[i].defined = 1;
+  }
+  return i;
+}
+
+}  // namespace
+
 void assemblerSetPosition(int position) { labels().position = position; }
 int assemblerLabelCount(void) { return labels().count; }
 
@@ -52,49 +83,33 @@ int findLabel(const char *name) {
   return -1;
 }
 
-void addLabel(const char *name) {
-  CompilerContext::Labels &l = labels();
-  const int i = findLabel(name);
-  if (i >= 0) {
-    l.table[i].offset = l.position;
-    return;
-  }
-  if (l.count >= MAX_LABELS) {
-    compilerError()("too many assembler labels: %s", name);
-    return;
-  }
-  l.table[l.count].name = tulo::dupString(name);
-  l.table[l.count].offset = l.position;
-  ++l.count;
-}
+void addLabel(const char *name) { recordLabel(name, true); }
 
 int bufferBranchTarget(Buffer out, const char *name) {
-  int i = findLabel(name);
-  if (i < 0) {
-    addLabel(name);
-    i = findLabel(name);
-  }
-  // An unrecorded label (table full) points at index 0, a harmless target.
-  return bufferWriteS16(out, i < 0 ? 0 : i);
+  const int i = recordLabel(name, false);
+  return bufferWriteS16(out, i < 0 ? kUnrecordedLabel : i);
 }
 
 void bufferPatchTargets(Buffer out) {
   const CompilerContext::Labels &l = labels();
-  byte *const start = out->buffer;
-  const int limit = l.position < bufferLength(out) ? l.position : bufferLength(out);
+  const byte *const start = out->buffer;
+  const int size = bufferLength(out);
+  const int limit = l.position < size ? l.position : size;
   int p = 0;
   while (p < limit) {
     const int op = start[p];
     if (op < 0x80) { ++p; continue; }
-    if (p + ACTION_HEADER_SIZE > bufferLength(out)) break;
+    if (p + ACTION_HEADER_SIZE > size) break;
     const int length = start[p + 1] | (start[p + 2] << 8);
     if ((op == SWFACTION_BRANCHALWAYS || op == SWFACTION_BRANCHIFTRUE) &&
-        p + BRANCH_ACTION_SIZE <= bufferLength(out)) {
-      const int index = start[p + 3];
-      const int offset =
-          (index < l.count ? l.table[index].offset : p + BRANCH_ACTION_SIZE) - (p + BRANCH_ACTION_SIZE);
-      start[p + 3] = static_cast<byte>(offset & 0xFF);
-      start[p + 4] = static_cast<byte>((offset >> 8) & 0xFF);
+        p + BRANCH_ACTION_SIZE <= size) {
+      const int index = start[p + 3] | (start[p + 4] << 8);
+      int target = p + BRANCH_ACTION_SIZE;  // falls through
+      if (index < l.count && l.table[index].defined)
+        target = l.table[index].offset;
+      else if (index < l.count)
+        compilerError()("undefined assembler label: %s", l.table[index].name);
+      bufferPatchBranch(out, p, target);
     }
     p += ACTION_HEADER_SIZE + length;
   }
@@ -107,12 +122,36 @@ namespace codegen {
 void asmBegin() {
   destroyBuffer(asmBuffer());
   asmBuffer() = newBuffer();
+  compilerClearLabels();
 }
 
+// The block's branches get their distances, and its labels go.
 Buffer asmEnd() {
   Buffer r = asmBuffer();
   asmBuffer() = nullptr;
+  assemblerSetPosition(bufferLength(r));
+  bufferPatchTargets(r);
+  compilerClearLabels();
   return r;
+}
+
+int asmLabel(char *name) {
+  const int i = findLabel(name);
+  if (i >= 0 && labels().table[i].defined) {
+    compilerError()("duplicate assembler label: %s", name);  // the first one stays
+  } else {
+    assemblerSetPosition(bufferLength(asmBuffer()));
+    addLabel(name);
+  }
+  free(name);
+  return 0;
+}
+
+int asmBranch(int opcode, char *label) {
+  bufferWriteActionHeader(asmBuffer(), opcode, 2);
+  bufferBranchTarget(asmBuffer(), label);
+  free(label);
+  return BRANCH_ACTION_SIZE;
 }
 
 int asmOp(int opcode) { return bufferWriteOp(asmBuffer(), opcode); }

@@ -212,6 +212,11 @@ int asmPushEnd(int itemsSize);
 int asmWithBegin();
 int asmWithEnd(int bodySize);
 int asmSetRegister(char *digits);
+// "name:" defines a label at the current position (size 0); a second
+// definition of the name in the block is reported.
+int asmLabel(char *name);
+// A Jump or If (opcode) to the label named, patched at the block's end.
+int asmBranch(int opcode, char *label);
 int asmPushString(char *s);
 int asmPushInt(int i);
 int asmPushDouble(double d);

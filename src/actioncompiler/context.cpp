@@ -18,12 +18,7 @@ void compilerResetState(void) {
   c.pool.bytes = 0;  // the entries array keeps its capacity
   c.contexts.count = 0;
   c.errors = 0;
-  for (int i = 0; i < c.labels.count; ++i) {
-    free(c.labels.table[i].name);
-    c.labels.table[i].name = nullptr;
-  }
-  c.labels.count = 0;
-  c.labels.position = 0;
+  compilerClearLabels();
   destroyBuffer(c.asmBuffer);
   destroyBuffer(c.functions);
   destroyBuffer(c.statements);
@@ -42,6 +37,16 @@ void compilerResetState(void) {
   // The scanner's buffers; the next scan starts in the INITIAL condition.
   if (c.releaseScanner) c.releaseScanner();
   c.releaseScanner = nullptr;
+}
+
+void compilerClearLabels() {
+  CompilerContext::Labels &l = gContext.labels;
+  for (int i = 0; i < l.count; ++i) {
+    free(l.table[i].name);
+    l.table[i].name = nullptr;
+  }
+  l.count = 0;
+  l.position = 0;
 }
 
 SWFMsgFunc compilerError(void) {

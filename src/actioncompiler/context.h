@@ -37,11 +37,13 @@ int compilerErrorCount(void);
 constexpr int kLineTextSize = 1024;
 
 // The label table's size, and one label: a name in an asm block and the
-// byte position it stands for in the block's code.
+// byte position it stands for in the block's code, once the block has
+// defined it (a branch may name a label before its definition).
 enum { MAX_LABELS = 256 };
 struct label {
   char *name;  // owned
   int offset;
+  int defined;
 };
 
 struct CompilerContext {
@@ -118,6 +120,8 @@ struct CompilerContext {
 
 // The one working state of the compiler.
 CompilerContext &compilerContext();
+// Empties the label table: each asm block has labels of its own.
+void compilerClearLabels();
 
 // A fault of the script found by a builder ("break outside switch / loop"),
 // reported through the dialect's error routine.

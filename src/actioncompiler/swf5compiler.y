@@ -561,6 +561,9 @@ opcode
   : PUSH push_start push_list           { $$ = asmPushEnd($3); }
   | WITH with_start opcode_list END     { $$ = asmWithEnd($3); }
   | SETREGISTER REGISTER                { $$ = asmSetRegister($2); }
+  | IDENTIFIER ':'                      { $$ = asmLabel($1); }
+  | BRANCHALWAYS STRING                 { $$ = asmBranch(SWFACTION_BRANCHALWAYS, $2); }
+  | BRANCHIFTRUE STRING                 { $$ = asmBranch(SWFACTION_BRANCHIFTRUE, $2); }
   | CALLFUNCTION                        { $$ = asmOp(SWFACTION_CALLFUNCTION); }
   | RETURN                              { $$ = asmOp(SWFACTION_RETURN); }
   | CALLMETHOD                          { $$ = asmOp(SWFACTION_CALLMETHOD); }

@@ -502,6 +502,29 @@ const ScriptCase kScripts[] = {
    {"6", "5", "6", "6,7", "8,8", "8,7", "6,6", "10", "7", "14", "2", "16", "8", "11", "2", "15",
     "ab", "2", "7", "7,8", "9,9", "9,8", "16", "1,3,3", "1,3,13", "1,2", "12,12", "2,2,12"}},
 
+  // Inline assembler blocks: arithmetic, a register, a with body, a loop
+  // made of a label and a conditional branch back to it, forward branches
+  // over code that must not run, a block inside a loop.
+  {"AssemblerBlocks",
+   R"(asm { push 'r', 6, 7 multiply setvariable };
+      trace(r);
+      asm { push 'q', 10 setregister r:1 pop push r:1, 5 add setvariable };
+      trace(q);
+      o = {v: "in o"};
+      asm { push 'o' getvariable with push 'v' getvariable trace end };
+      asm { push 's', '' setvariable push 'i', 0 setvariable
+            loop:
+            push 's', 's' getvariable push 'i' getvariable add setvariable
+            push 'i', 'i' getvariable inc setvariable
+            push 'i' getvariable push 4 lessthan branchiftrue 'loop' };
+      trace(s);
+      asm { push true branchiftrue 'skip' push 'not skipped' trace skip: push 'after skip' trace };
+      n = 0;
+      while (n < 2) { asm { push 'n', 'n' getvariable inc dup push 5 lessthan
+                            branchiftrue 'keep' pop push 5 keep: setvariable }; }
+      trace(n);)",
+   {"42", "15", "in o", "0123", "after skip", "2"}},
+
   {"BuiltInCalls",
    R"(trace(int(3.7));
       trace(int(-3.7));
