@@ -2,7 +2,9 @@
 // three-part for, frame-load tests, tellTarget, clip properties, variables
 // addressed by path, and the assignments of a player whose values are all
 // strings.  Every pushed value is a push action of its own under the SWF4
-// setting; the SWF4 player knows Dup (0x4C), which the increments use.
+// setting.  Where a name is needed twice inside an expression (++l, l = e)
+// the code copies it with Dup (0x4C), an action of the SWF5 format that
+// players run in version-4 movies as well.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
