@@ -2024,14 +2024,15 @@ void SWFMovieClip_setSoundStream(SWFMovieClip clip, SWFSoundStream stream, float
 /* -- actions: compileSWFActionCode and the bytecode buffer ---------------- */
 
 /* Compiles script text into a DoAction block.  SWF_versionNum selects the
- * dialect: 4 is the SWF4 dialect (not available in this build: reported
- * through SWF_error, result null), every other value the SWF5 dialect.  The
+ * dialect: 4 is the SWF4 dialect, every other value the SWF5 dialect.  The
  * block's body is the bytecode followed by one End action (0); an empty
- * script gives a body of the single byte 0.  Returns null after any error
+ * SWF5 script gives a body of the single byte 0 (an SWF4 script must hold a
+ * statement: an empty one is a syntax error).  Returns null after any error
  * reported through SWF_error while the script compiles: a syntax error
  * (shown with its line and a caret under the column), a break, continue or
- * return where none may stand, a character the scanner does not know, or a
- * body, string or branch too long for its 16-bit field.  The caller owns
+ * return where none may stand, a character the scanner does not know, a
+ * clip property the SWF4 dialect does not know (or cannot set), or a body,
+ * string, branch or frame number too long for its 16-bit field.  The caller owns
  * the result until it adds it to a movie, movie clip or button.  Each call starts from a clean compiler
  * state: an earlier compilation that stopped on an error leaves nothing
  * behind that changes this one. */
