@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -151,6 +152,9 @@ struct Context {
   // Fonts defined so far (DefineFont, DefineFont2): id -> glyph count, for
   // the texts that name them.
   std::map<unsigned, unsigned> fonts{};
+  // Ids that ImportAssets tags defined so far: a text field may name an
+  // imported font.
+  std::set<unsigned> imported{};
   // Indentation of a decoder's lines; tag header lines stand 2 less deep.
   std::string indent() const { return std::string(2 + 2 * depth, ' '); }
 };
