@@ -7,6 +7,9 @@
 // characters.  A non-character block (an action, a label) that another list
 // owns already is not shared: this list appends a copy of it, so that each
 // list destroys its own and neither dangles when the other goes first.
+// A list's owner may also define a character through a block of its own
+// (a movie's copy of a text, bound to its font characters), which the list
+// then owns (SWFBlockList_setDefiner).
 #include "blocklist.h"
 
 #include <algorithm>

@@ -681,7 +681,10 @@ void SWFMovie_addBlock(SWFMovie movie, SWFBlock block);
  * returned; it is defined at the next frame boundary, after whatever it
  * came to depend on since.  A character shown in several movies is defined
  * in each.  A bitmap is shown through a rectangle shape the movie makes.
- * Null block: null. */
+ * A static text first gets this movie's font characters for its fonts
+ * (SWFMovie_resolveTextFonts), defined now; whenever the movie defines a
+ * text (placed, or shown by a clip), it writes its own copy of the text's
+ * tag, bound to those font characters.  Null block: null. */
 SWFDisplayItem SWFMovie_add(SWFMovie movie, SWFBlock block);
 /* The item disappears at the next frame boundary. */
 void SWFMovie_remove(SWFMovie movie, SWFDisplayItem item);
