@@ -1041,14 +1041,15 @@ int SWFShape_drawCubic(SWFShape shape, float bx, float by, float cx, float cy,
  * nothing is drawn"), for an outline whose bytes end before its end record
  * ("<operation>: the outline of the glyph for code N ends without an end
  * record; nothing is drawn") and for a glyph whose points would leave the
- * range of twips at that size (reported through SWF_error).  The outline is
+ * range of twips at that size ("<operation>: a value is beyond the twip
+ * range; the call is ignored", SWF_error).  The outline is
  * never read beyond the glyph's bytes.  Like every drawing operation, these
  * leave a completed shape alone (with a warning). */
 /* SWFShape_drawScaledGlyph(shape, font, c, 1024). */
 void SWFShape_drawGlyph(SWFShape shape, SWFFont font, int c);
 /* size in user units times Tulo_scale, truncated toward zero; size 0 means
  * 1024 twips, as drawGlyph.  A product that is not finite, or beyond the
- * int range, is reported and nothing is drawn. */
+ * int range, is reported (as for the points) and nothing is drawn. */
 void SWFShape_drawSizedGlyph(SWFShape shape, SWFFont font, int c, int size);
 /* size twips per 1024 font units; negative sizes mirror the glyph. */
 void SWFShape_drawScaledGlyph(SWFShape shape, SWFFont font, int c, int size);

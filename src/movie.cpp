@@ -231,8 +231,8 @@ SWFMovie newSWFMovieWithVersion(int version) {
   movie->r = 0xff;
   movie->g = 0xff;
   movie->b = 0xff;
-  movie->frameLimitReported = 0;
   SWFBlockList_setImportMethod(movie->blockList, importTagFor, movie);
+  movie->frameLimitReported = 0;
   return movie;
 }
 
@@ -455,10 +455,22 @@ SWFImportBlock SWFMovie_addImport(SWFMovie movie, const char *filename, const ch
   return block;
 }
 
+namespace {
+
+// A placeholder made after the ids ran out (the constructor reported it)
+// is never placed: an import under id 0 would name no character.
+void registerPlaceholder(SWFMovie movie, SWFCharacter placeholder, const char *filename, const char *name) {
+  const int id = SWFCharacter_getID(placeholder);
+  if (id == 0) return;
+  SWFImportBlock block = SWFMovie_addImport(movie, filename, name, id);
+  SWFCharacter_addDependency(placeholder, &block->character);
+}
+
+}  // namespace
+
 SWFCharacter SWFMovie_importCharacter(SWFMovie movie, const char *filename, const char *name) {
   SWFCharacter placeholder = newSWFImportCharacter();
-  SWFImportBlock block = SWFMovie_addImport(movie, filename, name, SWFCharacter_getID(placeholder));
-  SWFCharacter_addDependency(placeholder, &block->character);
+  registerPlaceholder(movie, placeholder, filename, name);
   return placeholder;
 }
 
@@ -466,8 +478,7 @@ SWFFontCharacter SWFMovie_importFont(SWFMovie movie, const char *filename, const
   SWFFontCharacter placeholder = newSWFDummyFontCharacter();
   movie->fontPlaceholders = tulo::growArray(movie->fontPlaceholders, static_cast<size_t>(movie->nFontPlaceholders) + 1);
   movie->fontPlaceholders[movie->nFontPlaceholders++] = placeholder;
-  SWFImportBlock block = SWFMovie_addImport(movie, filename, name, SWFCharacter_getID(&placeholder->character));
-  SWFCharacter_addDependency(&placeholder->character, &block->character);
+  registerPlaceholder(movie, &placeholder->character, filename, name);
   return placeholder;
 }
 

@@ -242,7 +242,7 @@ void SWFShape_drawSizedGlyph(SWFShape shape, SWFFont font, int c, int size) {
   const float twips = static_cast<float>(size) * Tulo_scale;
   if (!tulo::allFinite(__func__, {twips})) return;
   if (!(twips > static_cast<float>(INT_MIN) && twips < static_cast<float>(INT_MAX))) {
-    SWF_error("%s: the size %d is beyond the range of twips; nothing is drawn", __func__, size);
+    tulo::reportBeyondTwips(__func__);
     return;
   }
   tulo::drawGlyph(shape, font, c, static_cast<int>(twips), __func__);

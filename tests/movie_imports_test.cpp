@@ -88,6 +88,18 @@ TEST_F(MovieImportsTest, ImportTagsStandBeforeTheirPlaceholders) {
        },
        "4E 0E 6C 69 62 2E 73 77 66 00 01 00 01 00 61 00 "
        "D0 09 02 00 01 00 86 06 06 01 00 01 00 00 40 00 00 00 86 06 06 01 00 02 00 00 40 00 00 00"},
+      // A clip defined before it was given the placeholder: the tag (and the
+      // placeholder) are put in front of the clip when the file is written.
+      {"given to a clip already defined",
+       [](SWFMovie m, Owned &o) {
+         SWFMovieClip clip = o.clip();  // id 1
+         SWFMovie_add(m, SWFBLOCK(clip));
+         SWFMovie_nextFrame(m);
+         SWFMovieClip_add(clip, SWFBLOCK(o.import(m, "lib.swf", "a")));  // id 2
+         SWFMovieClip_nextFrame(clip);
+       },
+       "4E 0E 6C 69 62 2E 73 77 66 00 01 00 02 00 61 00 "
+       "D0 09 01 00 01 00 86 06 06 01 00 02 00 00 40 00 00 00 86 06 06 01 00 01 00 00 40 00 40 00 00 00"},
       // A tag that no placed character needs is not written.
       {"never placed", [](SWFMovie m, Owned &o) { o.import(m, "lib.swf", "a"); }, "40 00 00 00"},
       // A text field that uses a font placeholder has the import tag and the
@@ -175,6 +187,25 @@ TEST_F(MovieImportsTest, AssetsRegisteredAfterWritingGetANewTag) {
   EXPECT_EQ(tagsHex(movieBytes(movie.get())),
             first + " 4E 0E 6C 69 62 2E 73 77 66 00 01 00 02 00 62 00 "
                     "86 06 06 02 00 02 00 00 86 06 06 03 00 01 00 00 40 00 00 00");
+}
+
+// A placeholder made after the ids ran out has id 0 (reported by the id
+// counter): it is registered nowhere and never written.
+TEST_F(MovieImportsTest, PlaceholderWithoutIdImportsNothing) {
+  MessageCapture capture;
+  Owned owned;
+  MoviePtr movie(newSWFMovie());
+  SWF_gNumCharacters = 0xFFFF;
+  SWFMovie_add(movie.get(), SWFBLOCK(owned.import(movie.get(), "lib.swf", "a")));
+  SWFMovie_importFont(movie.get(), "lib.swf", "f");
+  SWFMovie_nextFrame(movie.get());
+  EXPECT_EQ(tagsHex(movieBytes(movie.get())), "40 00 00 00");
+  const std::string noId =
+      "No character id is left (ids run from 1 to 65535 until Tulo_init); the new character has none and is "
+      "never written";
+  EXPECT_EQ(capture.errors(), (std::vector<std::string>{noId, "SWFDisplayList_add: the character has no id; it is "
+                                                               "not placed",
+                                                         noId}));
 }
 
 // The item count is a UI16: the 65536th asset of a file starts a new tag.

@@ -622,8 +622,7 @@ void drawGlyph(SWFShape shape, SWFFont font, int c, int size, const char *operat
   for (const GlyphRecord &r : records) {
     const bool control = r.kind != GlyphRecord::CurveTo || (fits(mapX(r.controlX)) && fits(mapY(r.controlY)));
     if (!fits(mapX(r.x)) || !fits(mapY(r.y)) || !control) {
-      SWF_error("%s: the glyph for code %d at size %d leaves the range of twips; nothing is drawn", operation,
-                code, size);
+      reportBeyondTwips(operation);
       return;
     }
   }

@@ -130,7 +130,6 @@ void encodeShape(SWFShape shape);
 // The glyph replay behind the three glyph operations; reports name
 // operation.
 void drawGlyph(SWFShape shape, SWFFont font, int c, int size, const char *operation);
-
 }  // namespace tulo
 #endif
 #endif

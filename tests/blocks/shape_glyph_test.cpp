@@ -270,12 +270,10 @@ TEST_F(ShapeGlyphTest, FaultyOutlinesAndCalls) {
       // 100000 units at size 2^30 are beyond 2^31 twips.
       {"beyond the range of twips", {Glyph().start(0, 0).line(100000, 0).end()},
        [](SWFShape s, SWFFont f) { SWFShape_drawScaledGlyph(s, f, 'A', 1 << 30); }, {},
-       "SWFShape_drawScaledGlyph: the glyph for code 65 at size 1073741824 leaves the range of twips; nothing is "
-       "drawn",
-       nullptr},
+       "SWFShape_drawScaledGlyph: a value is beyond the twip range; the call is ignored", nullptr},
       {"size beyond the range of twips", {glyphA},
        [](SWFShape s, SWFFont f) { SWFShape_drawSizedGlyph(s, f, 'A', 2000000000); }, {},
-       "SWFShape_drawSizedGlyph: the size 2000000000 is beyond the range of twips; nothing is drawn", nullptr},
+       "SWFShape_drawSizedGlyph: a value is beyond the twip range; the call is ignored", nullptr},
       {"scale not finite", {glyphA},
        [](SWFShape s, SWFFont f) {
          Tulo_scale = INFINITY;
