@@ -688,7 +688,10 @@ void SWFMovie_addBlock(SWFMovie movie, SWFBlock block);
  * A static text first gets this movie's font characters for its fonts
  * (SWFMovie_resolveTextFonts), defined now; whenever the movie defines a
  * text (placed, or shown by a clip), it writes its own copy of the text's
- * tag, bound to those font characters.  Null block: null. */
+ * tag, bound to those font characters.  A text field likewise
+ * (SWFMovie_resolveTextfieldFont), and a browser font is written as the
+ * movie's own copy, for the movie's version.  A browser font given here is
+ * defined now and not placed: the result is null.  Null block: null. */
 SWFDisplayItem SWFMovie_add(SWFMovie movie, SWFBlock block);
 /* The item disappears at the next frame boundary. */
 void SWFMovie_remove(SWFMovie movie, SWFDisplayItem item);
