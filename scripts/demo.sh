@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The main job: builds the library and tools and writes the example movies
-# into out/, listing each with tulo-dump.  Installs what is missing.
+# into out/ (among them a sound demo), listing each with tulo-dump.  Installs what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -8,6 +8,10 @@ bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
 mkdir -p out
+# The sound example streams a two-second tone made with sox and lame.
+sox -n -r 44100 -c 2 -b 16 out/sound-demo.wav synth 2 sine 440 fade 0.1 2 0.3 gain -6
+lame --quiet --cbr -b 128 out/sound-demo.wav out/sound-demo.mp3
+rm out/sound-demo.wav
 for example in build/examples/*; do
   [ -x "$example" ] || continue
   echo "== $(basename "$example")"

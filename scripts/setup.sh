@@ -13,6 +13,8 @@ packages=(
   chromium
   # test fixtures (JPEG files are made by a Debian tool at test time)
   libjpeg-turbo-progs imagemagick
+  # sound fixtures, the sound benchmark and demo: tones from sox, MP3 from lame
+  sox lame
   # fonts that the tulo-font tests convert: TrueType and CFF OpenType
   fonts-dejavu-core fonts-freefont-otf
 )

@@ -17,6 +17,7 @@
 #include "blocks/block.h"
 #include "blocks/character.h"
 #include "blocks/outputblock.h"
+#include "blocks/sound.h"
 #include "blocks/sprite.h"
 #include "tulo.h"
 
@@ -98,6 +99,13 @@ void SWFBlockList_addBlock(SWFBlockList list, SWFBlock block) {
     return;
   }
   if (!SWFBlock_isDefined(block)) {
+    append(list, block, true);
+    return;
+  }
+  // A sound is held, not copied: its bytes stay in its input until it is
+  // written, and each list that holds it releases one hold.
+  if (SWFBlock_getType(block) == SWF_DEFINESOUND) {
+    SWFSound_addHolder(reinterpret_cast<SWFSound>(block));
     append(list, block, true);
     return;
   }

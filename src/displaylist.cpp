@@ -1,7 +1,7 @@
 // displaylist.cpp -- the display list of a timeline.  Items collect the
 // changes of the current frame in one pending PlaceObject2 block; at the
 // frame boundary SWFDisplayList_writeBlocks turns the list into tags:
-// character definitions, placements and removals.
+// the sound stream's block, character definitions, placements and removals.
 #include "displaylist.h"
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "blocks/matrix.h"
 #include "blocks/outputblock.h"
 #include "blocks/placeobject.h"
+#include "blocks/soundstream.h"
 #include "position.h"
 #include "tulo.h"
 
@@ -120,18 +121,23 @@ SWFDisplayItem SWFDisplayList_add(SWFDisplayList list, SWFCharacter character) {
   return item;
 }
 
-void SWFDisplayList_setSoundStream(SWFDisplayList list, SWFSoundStream stream) { list->soundStream = stream; }
+void SWFDisplayList_setSoundStream(SWFDisplayList list, SWFSoundStream stream) {
+  list->soundStream = stream;
+  if (stream) SWFSoundStream_setTimeline(stream, list);
+}
 
 void SWFDisplayList_rewindSoundStream(SWFDisplayList list) {
-  // TODO(sound streams): SWFSoundStream_rewind(list->soundStream) once the
-  // sound stream module is part of the library; until then no stream can
-  // be attached.
-  (void)list;
+  if (list->soundStream) SWFSoundStream_rewind(list->soundStream);
 }
 
 void SWFDisplayList_writeBlocks(SWFDisplayList list, SWFBlockList blocklist) {
-  // TODO(sound streams): when a stream is attached, its block for this
-  // frame (SWFSoundStream_getStreamBlock) goes into blocklist first.
+  // The frame's share of the sound stream comes first.  A stream attached
+  // to another timeline since feeds that one only.
+  SWFSoundStream stream = list->soundStream;
+  if (stream && SWFSoundStream_feeds(stream, list)) {
+    SWFBlock block = SWFSoundStream_getStreamBlock(stream);
+    if (block) SWFBlockList_addBlock(blocklist, block);
+  }
 
   SWFDisplayItem previous = nullptr;
   SWFDisplayItem item = list->head;

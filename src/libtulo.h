@@ -572,12 +572,16 @@ void destroySWFDisplayList(SWFDisplayList list);
  * returned for it works as any other but is never placed, so none of its
  * changes reach a tag, and it lives until the list is destroyed. */
 SWFDisplayItem SWFDisplayList_add(SWFDisplayList list, SWFCharacter character);
+/* Attaches the stream (replacing any earlier one); the stream then feeds
+ * this timeline and no other. */
 void SWFDisplayList_setSoundStream(SWFDisplayList list, SWFSoundStream stream);
+/* SWFSoundStream_rewind on the attached stream, if any. */
 void SWFDisplayList_rewindSoundStream(SWFDisplayList list);
-/* Closes a frame into blocklist: for each item in order of addition either
- * a RemoveObject2 (and the item is gone), or the character's definition
- * the first time (main timeline only) and the frame's placement, if the
- * item changed. */
+/* Closes a frame into blocklist: first the attached stream's block for the
+ * frame, if the stream feeds this list and has one left; then for each item
+ * in order of addition either a RemoveObject2 (and the item is gone), or
+ * the character's definition the first time (main timeline only) and the
+ * frame's placement, if the item changed. */
 void SWFDisplayList_writeBlocks(SWFDisplayList list, SWFBlockList blocklist);
 void destroySWFDisplayItem(SWFDisplayItem item);
 
@@ -808,15 +812,18 @@ void SWFMovieClip_nextFrame(SWFMovieClip clip);
 
 /* -- exports, imports and fonts of a movie -------------------------------- */
 
-/* Exports a movie clip (SWF_DEFINESPRITE) or font character
- * (SWF_DEFINEFONT2) under a copy of name; any other block is ignored.  The
- * exports are written when the file is produced; in a version-6 movie a name
- * that is not UTF-8 is reported through SWF_warn and written as given.  A
- * character made after the ids ran out (id 0) is reported through SWF_error
- * and not exported. */
+/* Exports a movie clip (SWF_DEFINESPRITE), font character (SWF_DEFINEFONT2)
+ * or sound (SWF_DEFINESOUND, which a script then plays through
+ * Sound.attachSound) under a copy of name; any other block is ignored.  The
+ * exports are written when the file is produced, defining an exported
+ * character or sound the movie does not hold yet (a sound defined so is
+ * owned as by SWFMovie_startSound); in a version-6 movie a name that is not
+ * UTF-8 is reported through SWF_warn and written as given.  A character or
+ * sound made after the ids ran out (id 0) is reported through SWF_error and
+ * not exported. */
 void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name);
-/* Defines every exported character not yet defined (after its
- * dependencies), then appends one ExportAssets tag for the pending exports
+/* Defines every exported character (after its dependencies) and sound not
+ * yet defined, then appends one ExportAssets tag for the pending exports
  * and forgets them.  Does nothing without pending exports. */
 void SWFMovie_writeExports(SWFMovie movie);
 
@@ -1289,6 +1296,226 @@ int UTF8ExpandString(const char *string, unsigned short **outstr);
 int UTF8Length(const char *string);
 
 /* -- sounds --------------------------------------------------------------- */
+
+/* MPEG audio frames.  The sound code never decodes audio; it walks the
+ * 32-bit headers that start the frames to learn their lengths.
+ *
+ * Bitrates in kbit/s by bitrate index 0..14 (index 0, free format, is 0;
+ * index 15 has no entry), for MPEG-1 Layers I, II, III, MPEG-2 Layer I, and
+ * MPEG-2 and MPEG-2.5 Layers II and III; sample rates by sample-rate index
+ * 0..2 (index 3 has no entry) for MPEG-1, MPEG-2 and MPEG-2.5. */
+extern int mp1l1_bitrate_table[15];
+extern int mp1l2_bitrate_table[15];
+extern int mp1l3_bitrate_table[15];
+extern int mp2l1_bitrate_table[15];
+extern int mp2l23_bitrate_table[15];
+extern int mp1_samplerate_table[3];
+extern int mp2_samplerate_table[3];
+extern int mp25_samplerate_table[3];
+/* Reads the frame header at the input's position and moves the input to
+ * the next frame.  Returns the frame's length in bytes; 0 at the end of the
+ * data, that is with fewer than 4 bytes left or a last frame cut short (the
+ * input then stays at that frame's start, so only whole frames are walked);
+ * -1 for a header that is no valid frame header (its 4 bytes consumed): no
+ * sync, a reserved version or layer, a reserved sample rate, bitrate index
+ * 15, or free format (bitrate index 0, whose frames state no length).  It
+ * does not search for the next sync word: a walk stops at the first byte
+ * that is not a frame.  Never reads outside the input. */
+int nextMP3Frame(SWFInput input);
+/* The number of samples (per channel) of the whole MPEG frames from the
+ * input's position on: 384 per Layer I frame, 1152 per Layer II frame and
+ * MPEG-1 Layer III frame, 576 per MPEG-2 or MPEG-2.5 Layer III frame.  A
+ * leading ID3v2 tag is passed over by its size field (its footer too), and
+ * the frames start at the first 0xFF byte after it; the walk stops at the
+ * first byte that is not a frame.  Leaves the input where it was. */
+int getMP3Size(SWFInput input);
+
+/* Event sounds: a DefineSound tag that holds a complete sound, played on
+ * demand by sound instances.  The data is copied from the input into the
+ * tag, unchanged, when the movie is written, from the position the input
+ * had when the sound was made (every write starts there again); the input
+ * must stay open until then.  flags is the DefineSound format byte, which
+ * the caller states: the library does not look at the data except to
+ * count the samples of an MP3 sound. */
+
+/* The format byte: a SoundFormat, a SoundRate, a SoundSize and a SoundType
+ * ORed together. */
+#define SWF_SOUND_NOT_COMPRESSED     0x00  /* raw, the machine's byte order */
+#define SWF_SOUND_ADPCM_COMPRESSED   0x10
+#define SWF_SOUND_MP3_COMPRESSED     0x20
+#define SWF_SOUND_NOT_COMPRESSED_LE  0x30  /* raw little-endian */
+#define SWF_SOUND_5KHZ               0x00  /* 5512.5 Hz */
+#define SWF_SOUND_11KHZ              0x04
+#define SWF_SOUND_22KHZ              0x08
+#define SWF_SOUND_44KHZ              0x0C
+#define SWF_SOUND_8BITS              0x00
+#define SWF_SOUND_16BITS             0x02
+#define SWF_SOUND_MONO               0x00
+#define SWF_SOUND_STEREO             0x01
+
+/* A new sound with the next character id over input (the caller's; the
+ * sound does not destroy it) and the low byte of flags.  Null, reported
+ * through SWF_error, for a null input.  A sound made after the ids ran out
+ * (id 0, reported) writes no DefineSound, and its instances write no
+ * StartSound.
+ *
+ * Ownership: a sound is no placeable character.  Once a movie or clip
+ * defines it (SWFMovie_startSound, SWFMovie_stopSound, SWFMovie_add, an
+ * export, or a movie defining a clip that starts or stops it), the first
+ * movie to do so owns it and destroys it with itself; every further movie
+ * that defines it holds it too, and the last one destroyed releases it.  A
+ * sound that no movie defined stays the caller's, to destroy with
+ * destroySWFSound. */
+SWFSound newSWFSound_fromInput(SWFInput input, int flags);
+/* The same over a file input of f that the sound owns (f stays open). */
+SWFSound newSWFSound(FILE *f, int flags);
+/* The same over a stream opened on the descriptor (mode "r"); the stream is
+ * not closed.  Null, reported, when none can be opened. */
+SWFSound newSWFSoundFromFileno(int fd, int flags);
+/* Replaces the format byte and records numSamples and data, which the
+ * output does not use.  Once the sound is written it warns
+ * ("SWFSound_setData: the block was already written; the change is
+ * ignored") and changes nothing. */
+void SWFSound_setData(SWFSound sound, int flags, int numSamples, byte *data);
+/* Releases one hold of a sound defined by several movies, else the sound
+ * (and the input it owns).  Null is ignored. */
+void destroySWFSound(SWFSound sound);
+/* Block hooks.  Completion fixes the length and the sample count: the data
+ * from the sound's start to the end of the input, and for SoundFormat
+ * 0 and 3 its length halved for 16-bit and again for stereo samples; for
+ * ADPCM (which must be 16-bit: else "failed assertion") the samples of its
+ * 4096-sample packets, 0 for data too short to hold one sample's state;
+ * for MP3 the samples of its whole frames (getMP3Size), followed by a seek
+ * count of 1663; 0 for any other format. */
+int completeDefineSWFSoundBlock(SWFBlock block);
+void writeSWFSoundToStream(SWFBlock block, SWFByteOutputMethod method, void *data);
+
+/* Sound instances: one request to start or stop a sound, a StartSound tag
+ * of its own on a frame, and the sound references of a button's sound
+ * record.  An instance can be configured until it is written; from then on
+ * the setters warn ("<operation>: the block was already written; the change
+ * is ignored") and change nothing.  Setters ignore a null instance.  The
+ * block list that holds an instance owns it.  An instance belongs to one
+ * movie or clip: handed to another one (SWFMovie_add), it is reported
+ * through SWF_warn and left out there, since a copy would not follow its
+ * later configuration. */
+
+/* Plays the sound once from the start. */
+SWFSoundInstance newSWFSoundInstance(SWFSound sound);
+/* Stops the sound (SyncStop). */
+SWFSoundInstance newSWFSoundInstance_stop(SWFSound sound);
+/* Starts the sound unless it is already playing (SyncNoMultiple). */
+SWFSoundInstance newSWFSoundInstance_startNoMultiple(SWFSound sound);
+void SWFSoundInstance_setNoMultiple(SWFSoundInstance inst);
+/* Sample positions where playback starts and ends. */
+void SWFSoundInstance_setLoopInPoint(SWFSoundInstance inst, unsigned int point);
+void SWFSoundInstance_setLoopOutPoint(SWFSoundInstance inst, unsigned int point);
+/* The field is 16 bits: a count outside 0..65535 is reported through
+ * SWF_warn and the nearest of the two is used. */
+void SWFSoundInstance_setLoopCount(SWFSoundInstance inst, int count);
+/* Appends a point of the volume envelope: mark44 a position in 44 kHz
+ * samples, level0 and level1 the left and right volume (32768 is full
+ * volume; the fields hold 0..65535).  A level outside 0..65535 and a point
+ * beyond the 255th are reported through SWF_error and not added. */
+void SWFSoundInstance_addEnvelope(SWFSoundInstance inst, unsigned int mark44, int level0, int level1);
+/* Destroys an instance that no block list holds. */
+void destroySWFSoundInstance(SWFSoundInstance inst);
+/* The length of the sound id and SOUNDINFO record; 3 for a null instance. */
+int completeSWFSoundInstance(SWFSoundInstance inst);
+/* Writes the sound id (0 without a sound) and the SOUNDINFO record: the
+ * flags, then the in point, out point, loop count and envelope present by
+ * flag.  A null instance writes 00 00 00. */
+void writeSWFSoundInstanceToMethod(SWFSoundInstance inst, SWFByteOutputMethod method, void *data);
+
+/* Sound streams: an MP3 file played in step with a timeline, a
+ * SoundStreamHead tag and, on every frame, a SoundStreamBlock with the
+ * whole MP3 frames that cover that frame's share of the audio (copied
+ * unchanged).  The stream's format comes from its first frame: 44.1, 22.05
+ * or 11.025 kHz by MPEG version, mono or stereo, 16-bit.  Each block reads
+ * its bytes from the input when the movie is written, so the input must
+ * stay open until then; blocks may be written in any order and again.  A
+ * stream feeds one timeline: attaching it to a movie or clip (again)
+ * starts it there from its first frame, and the timeline it fed before
+ * gets no further blocks.  The caller keeps the stream alive until the
+ * movies it feeds have been written, and destroys it. */
+
+/* A new stream over input (the caller's).  The data starts where the input
+ * stands now.  Null, reported, for a null input. */
+SWFSoundStream newSWFSoundStream_fromInput(SWFInput input);
+/* The same over a file input of file that the stream owns (file stays
+ * open). */
+SWFSoundStream newSWFSoundStream(FILE *file);
+/* The same over a stream opened on the descriptor (mode "r"), not closed. */
+SWFSoundStream newSWFSoundStreamFromFileno(int fd);
+/* Destroys the input the stream owns, then the stream. */
+void destroySWFSoundStream(SWFSoundStream stream);
+/* The SoundStreamHead for a timeline of frameRate frames per second, with
+ * the first skip seconds (whole MP3 frames) left out.  Reads the first
+ * frame's header and starts the stream afresh at it: a leading ID3v2 tag is
+ * passed over by its size field, and the frames start at the first 0xFF
+ * byte after it; data without such a tag must begin with a frame.
+ * Samples per frame: floor(sample rate / frameRate).  Null, and the stream
+ * unchanged, when the data does not begin with a whole, valid frame
+ * (reported through SWF_warn), and when the rate gives fewer than 1 or more
+ * than 63873 samples per frame, where blocks would not fit their 16-bit
+ * sample count (reported through SWF_error: at 44.1 kHz below 0.691 frames
+ * per second).  NaN or infinite arguments are reported and give null. */
+SWFBlock SWFSoundStream_getStreamHead(SWFSoundStream stream, float frameRate, float skip);
+/* The block for the next timeline frame: the frames whose samples fit the
+ * frame's share plus what the last block left over (a block may hold no
+ * frame at all), or null once the data has run out.  The block that meets
+ * the end, or a header that is no frame, holds the frames before it. */
+SWFBlock SWFSoundStream_getStreamBlock(SWFSoundStream stream);
+/* The number of timeline frames the whole stream lasts: its MP3 frames'
+ * samples divided by the samples per frame (rounded down).  0 before the
+ * head. */
+int SWFSoundStream_getFrames(SWFSoundStream stream);
+/* Moves the input to the stream's first frame. */
+void SWFSoundStream_rewind(SWFSoundStream stream);
+/* Skips the first skip seconds of the stream (whole MP3 frames); the head
+ * calls it.  Data that ends first warns ("no more frames to skip \n") and
+ * what was skipped stays skipped. */
+void skipMP3(SWFSoundStream stream, float skip);
+/* Block hooks of a stream block. */
+int completeSWFSoundStream(SWFBlock block);
+void writeSWFSoundStreamToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+
+/* Sounds on a movie's timeline.  Set the movie's rate before its stream: the
+ * head takes the rate the movie has at that call.
+ *
+ * SWFMovie_setSoundStreamAt attaches the stream from skip seconds on,
+ * appending its head to the frame being built; each frame closed from then
+ * on carries the stream's next block.  The movie then has at least as many
+ * frames as the stream lasts from this frame on (SWFSoundStream_getFrames),
+ * at most 65535: a longer stream is cut there, which is reported through
+ * SWF_warn.  A movie that still ends first (the frame count set lower
+ * afterwards) ends the sound with its last frame: the rest of the MP3 is
+ * not in the file, and a player looping the movie starts the stream again
+ * with the first frame.  Nothing happens when there is no head (see
+ * SWFSoundStream_getStreamHead). */
+void SWFMovie_setSoundStreamAt(SWFMovie movie, SWFSoundStream stream, float skip);
+/* SWFMovie_setSoundStreamAt with skip 0. */
+void SWFMovie_setSoundStream(SWFMovie movie, SWFSoundStream stream);
+/* Starts the sound in the frame being built: the sound is defined first
+ * when this movie does not hold it yet, then a start instance is appended
+ * and returned (the movie owns it; configure it until the movie is
+ * written).  Null sound: reported through SWF_error, null. */
+SWFSoundInstance SWFMovie_startSound(SWFMovie movie, SWFSound sound);
+/* The same with a stop instance, which is not returned. */
+void SWFMovie_stopSound(SWFMovie movie, SWFSound sound);
+
+/* Sounds in a movie clip.  The sound becomes a dependency of the clip, so
+ * each movie showing the clip defines it before the clip; the instance goes
+ * into the clip's frame being built (null, with the clip's freeze warning,
+ * for a written clip). */
+SWFSoundInstance SWFMovieClip_startSound(SWFMovieClip clip, SWFSound sound);
+void SWFMovieClip_stopSound(SWFMovieClip clip, SWFSound sound);
+/* The clip's own stream, at rate, the frame rate of the movie the clip
+ * plays in: the head goes into the clip's frame being built and each clip
+ * frame closed from then on carries a block.  The stream lasts as long as
+ * the clip's frames: a clip that ends first ends the sound, and the player
+ * starts the stream again when the clip loops. */
+void SWFMovieClip_setSoundStream(SWFMovieClip clip, SWFSoundStream stream, float rate);
 
 /* -- actions: compileSWFActionCode and the bytecode buffer ---------------- */
 

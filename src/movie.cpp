@@ -244,7 +244,7 @@ void SWFMovie_labelFrame(SWFMovie movie, const char *label) {
 
 void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name) {
   const SWFBlocktype type = SWFBlock_getType(block);
-  if (type != SWF_DEFINESPRITE && type != SWF_DEFINEFONT2) return;
+  if (type != SWF_DEFINESPRITE && type != SWF_DEFINEFONT2 && type != SWF_DEFINESOUND) return;
   // Listed under id 0, the name would stand for no character at all.
   if (SWFBlock_lacksCharacterId(block)) {
     SWF_error("SWFMovie_addExport: the character has no id; it is not exported");
@@ -263,8 +263,11 @@ void SWFMovie_writeExports(SWFMovie movie) {
   for (int i = 0; i < movie->nExports; ++i) {
     SWFBlock block = movie->exports[i].block;
     tulo::checkUtf8Name("SWFMovie_addExport", "export name", movie->exports[i].name);
-    if (SWFBlock_isCharacter(block) && !SWFBlockList_holds(movie->blockList, block)) {
-      SWFMovie_addCharacterDependencies(movie, reinterpret_cast<SWFCharacter>(block));
+    // A sound is no character but has an id to export, and nothing it
+    // depends on.
+    const bool sound = SWFBlock_getType(block) == SWF_DEFINESOUND;
+    if ((SWFBlock_isCharacter(block) || sound) && !SWFBlockList_holds(movie->blockList, block)) {
+      if (!sound) SWFMovie_addCharacterDependencies(movie, reinterpret_cast<SWFCharacter>(block));
       completeSWFBlock(block);
       addBlock(movie, block);
     }

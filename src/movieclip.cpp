@@ -171,11 +171,16 @@ void SWFMovieClip_nextFrame(SWFMovieClip clip) {
   SWFSprite_addBlock(clip, newSWFShowFrameBlock());
 }
 
-void SWFMovieClip_addSoundInstance(SWFMovieClip clip, SWFSound sound, SWFBlock instance) {
-  SWFMovieClip_s *c = changeableClip(clip, __func__);
+BOOL SWFMovieClip_takesChanges(SWFMovieClip clip, const char *operation) {
+  return changeableClip(clip, operation) ? TRUE : FALSE;
+}
+
+BOOL SWFMovieClip_addSoundInstance(SWFMovieClip clip, SWFSound sound, SWFBlock instance,
+                                   const char *operation) {
+  SWFMovieClip_s *c = changeableClip(clip, operation);
   if (!c) {
     destroySWFBlock(instance);  // handed over: nobody else releases it
-    return;
+    return FALSE;
   }
   try {
     addMember(c, reinterpret_cast<SWFCharacter>(sound));
@@ -183,11 +188,13 @@ void SWFMovieClip_addSoundInstance(SWFMovieClip clip, SWFSound sound, SWFBlock i
     tulo::outOfMemory();
   }
   if (instance) SWFBlockList_addBlock(c->blockList, instance);
+  return TRUE;
 }
 
-void SWFMovieClip_attachSoundStream(SWFMovieClip clip, SWFBlock head, SWFSoundStream stream) {
+void SWFMovieClip_attachSoundStream(SWFMovieClip clip, SWFBlock head, SWFSoundStream stream,
+                                    const char *operation) {
   if (!head) return;
-  SWFMovieClip_s *c = changeableClip(clip, __func__);
+  SWFMovieClip_s *c = changeableClip(clip, operation);
   if (!c) {
     destroySWFBlock(head);
     return;

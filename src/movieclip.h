@@ -27,15 +27,21 @@ struct SWFMovieClip_s {
 
 /* The steps of the clip's sound operations that need no sound functions:
  * the sound functions (start and stop instances, stream heads) build their
- * block and hand it over here.
+ * block and hand it over here.  Reports name `operation`.
  *
+ * SWFMovieClip_takesChanges is false, after the report, for a plain sprite
+ * and (a warning) for a clip that was written already.
  * SWFMovieClip_addSoundInstance makes sound a dependency of the clip (so the
  * movie defines it before the clip) and appends instance to the frame being
- * built.  SWFMovieClip_attachSoundStream appends the stream's head block and
+ * built; false, with instance destroyed, when the clip takes no changes.
+ * SWFMovieClip_attachSoundStream appends the stream's head block and
  * attaches the stream to the clip's display list, which then adds one stream
  * block per clip frame. */
-void SWFMovieClip_addSoundInstance(SWFMovieClip clip, SWFSound sound, SWFBlock instance);
-void SWFMovieClip_attachSoundStream(SWFMovieClip clip, SWFBlock head, SWFSoundStream stream);
+BOOL SWFMovieClip_takesChanges(SWFMovieClip clip, const char *operation);
+BOOL SWFMovieClip_addSoundInstance(SWFMovieClip clip, SWFSound sound, SWFBlock instance,
+                                   const char *operation);
+void SWFMovieClip_attachSoundStream(SWFMovieClip clip, SWFBlock head, SWFSoundStream stream,
+                                    const char *operation);
 
 #ifdef __cplusplus
 }

@@ -197,7 +197,7 @@ TEST_F(MovieClipTest, SoundInstanceSeam) {
   SWFCharacter sound = tulotest::newFakeCharacter(SWF_DEFINESOUND);
   SWFMovieClip clip = newSWFMovieClip();
   SWFBlock start = newEmptySWFBlock(SWF_STARTSOUND);
-  SWFMovieClip_addSoundInstance(clip, reinterpret_cast<SWFSound>(sound), start);
+  SWFMovieClip_addSoundInstance(clip, reinterpret_cast<SWFSound>(sound), start, "SWFMovieClip_startSound");
   SWFMovieClip_nextFrame(clip);
   EXPECT_EQ(spriteTagCodes(clip), (std::vector<int>{SWF_STARTSOUND, SWF_SHOWFRAME, SWF_END}));
   SWFMovie_add(movie.get(), asBlock(clip));

@@ -344,3 +344,22 @@ unsigned long SWFInput_getUInt32_BE(SWFInput input) {
   }
   return v;
 }
+
+namespace tulo {
+
+void copyInputBytes(SWFInput input, long offset, long count, SWFByteOutputMethod method, void *data) {
+  SWFInput_seek(input, offset, kSeekSet);
+  char buffer[4096];
+  while (count > 0) {
+    const int want = static_cast<int>(std::min<long>(count, static_cast<long>(sizeof buffer)));
+    int got = SWFInput_read(input, buffer, want);
+    if (got <= 0) {
+      got = want;
+      std::fill(buffer, buffer + want, 0);
+    }
+    for (int i = 0; i < got; ++i) method(static_cast<unsigned char>(buffer[i]), data);
+    count -= got;
+  }
+}
+
+}  // namespace tulo

@@ -27,5 +27,12 @@ struct SWFInputStreamData {
 
 #ifdef __cplusplus
 }
+
+namespace tulo {
+// Sends count bytes of input from offset on to the sink.  A tag whose
+// length was fixed from these bytes must get all of them: should the input
+// end early after all, zeros stand in for the missing ones.
+void copyInputBytes(SWFInput input, long offset, long count, SWFByteOutputMethod method, void *data);
+}  // namespace tulo
 #endif
 #endif

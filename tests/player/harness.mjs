@@ -6,6 +6,7 @@
 //
 // Request:  {"swf": "/abs/movie.swf", "frames": 2, "probes": [[x, y], ...],
 //            "screenshot": "/abs/shot.png",          (optional)
+//            "realTime": true,                       (optional, see below)
 //            "steps": [...]}                         (optional)
 // Answer:   {"ok": true, "traces": [...], "errors": [...], "warnings": [...],
 //            "pixels": [[r, g, b, a], ...], "width": W, "height": H,
@@ -31,6 +32,10 @@
 // whatever the load of the machine. Probes are stage pixels (x right, y down,
 // origin at the top left of the stage); the stage is shown at one CSS pixel
 // per movie pixel.
+//
+// A movie with a sound stream keeps its timeline in step with the audio it
+// plays, which runs in real time: with "realTime" the pumps are also spaced
+// one frame period apart on the clock, so the stream keeps up.
 //
 // Every wait is bounded: a request that takes longer than its budget answers
 // with a problem, and the page is thrown away (the browser is restarted when
@@ -250,11 +255,13 @@ const kPage = `<!doctype html>
     },
     manual() { manual = true; clock = performance.now(); },
     // Runs n animation frames, each one period after the last. Before each it
-    // waits (at most waitMs) for the player to ask for a frame; returns how
-    // many frames were run.
-    async pump(n, period, waitMs) {
+    // waits (at most waitMs) for the player to ask for a frame, and with
+    // realTime for the period to pass on the clock; returns how many frames
+    // were run.
+    async pump(n, period, waitMs, realTime) {
       let served = 0;
       for (let i = 0; i < n; ++i) {
+        if (realTime && i > 0) await new Promise((resolve) => setTimeout(resolve, period));
         const deadline = performance.now() + waitMs;
         while (pending.size === 0 && performance.now() < deadline) {
           await new Promise((resolve) => setTimeout(resolve, 1));
@@ -542,7 +549,8 @@ async function play(browser, request, answer) {
       document.getElementById('player').ruffle().resume();
     });
     const pump = (n) => withTimeout(
-      page.evaluate(([k, p, w]) => window.__tulo.pump(k, p, w), [n, period, kFrameWaitMs]),
+      page.evaluate(([k, p, w, r]) => window.__tulo.pump(k, p, w, r),
+                    [n, period, kFrameWaitMs, request.realTime === true]),
       kRequestTimeoutMs, 'running the frames');
     const screenshot = () => page.screenshot({
       clip: { x: 0, y: 0, width, height }, timeout: kLoadTimeoutMs, animations: 'allow',

@@ -505,7 +505,7 @@ std::string stepJson(const Step &step) {
 }  // namespace
 
 PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point> &probes,
-                const std::vector<Step> &steps) {
+                const std::vector<Step> &steps, bool realTime) {
   PlayResult result;
   for (const Step &step : steps)
     if (step.kind == Step::Probe) result.probes.insert(result.probes.end(), step.probes.begin(), step.probes.end());
@@ -527,7 +527,8 @@ PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point>
 
   std::string request = "{\"swf\":" + jsonQuote(result.movieFile) +
                         ",\"screenshot\":" + jsonQuote(result.screenshot) +
-                        ",\"frames\":" + std::to_string(frames) + ",\"probes\":" + pointList(probes);
+                        ",\"frames\":" + std::to_string(frames) + (realTime ? ",\"realTime\":true" : "") +
+                        ",\"probes\":" + pointList(probes);
   if (!steps.empty()) {
     request += ",\"steps\":[";
     for (size_t i = 0; i < steps.size(); ++i) request += (i ? "," : "") + stepJson(steps[i]);

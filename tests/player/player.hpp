@@ -70,9 +70,15 @@ Step probe(const std::vector<Point> &points);
 
 // Plays the file bytes for `frames` frames (1 or more), then the steps, and
 // probes the stage.  The result's probes and pixels hold those of the probe
-// steps first, in order, then the final ones.
+// steps first, in order, then the final ones.  With realTime the frames are
+// also a frame period apart on the clock, as a sound stream needs: the
+// player holds the timeline back to the audio.
 PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point> &probes,
-                const std::vector<Step> &steps = {});
+                const std::vector<Step> &steps, bool realTime = false);
+inline PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point> &probes,
+                       bool realTime = false) {
+  return play(swf, frames, probes, std::vector<Step>{}, realTime);
+}
 // Writes the movie uncompressed and plays it.
 inline PlayResult play(SWFMovie movie, int frames, const std::vector<Point> &probes,
                        const std::vector<Step> &steps = {}) {

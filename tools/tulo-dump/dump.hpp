@@ -148,6 +148,9 @@ struct Context {
   int version;      // from the file header
   int depth = 0;    // nesting (tags inside DefineSprite)
   bool failed = false;  // a malformed tag has been reported
+  // SoundFormat of the sound stream head of the timeline being listed, -1
+  // before one: the layout of its SoundStreamBlock tags depends on it.
+  int streamFormat = -1;
   // Indentation of a decoder's lines; tag header lines stand 2 less deep.
   std::string indent() const { return std::string(2 + 2 * depth, ' '); }
 };

@@ -277,7 +277,10 @@ void decodeDefineSprite(Reader &body, Context &ctx, int) {
   Reader tags = body.sub(body.remaining());
   int shown = 0;
   ++ctx.depth;
+  const int outerStream = ctx.streamFormat;  // a sprite has a stream of its own
+  ctx.streamFormat = -1;
   const bool ok = dump::dumpTags(tags, ctx, &shown);
+  ctx.streamFormat = outerStream;
   --ctx.depth;
   if (ok && unsigned(shown) != frames)
     dump::warn(framesOffset, "DefineSprite " + std::to_string(id) + " has frame count " +
