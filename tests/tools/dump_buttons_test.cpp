@@ -1,4 +1,4 @@
-// tulo-dump on the button tags: files built from hand-made bytes.
+// tulo-dump on DefineButton2 tags: files built from hand-made bytes.
 //
 // Every file: the 8-byte prefix (version 5), the frame (0,6400,0,4800) as
 // 70 00 0C 80 00 00 96 00, rate 12 (00 0C), 0 frames, then one tag with the
@@ -17,7 +17,6 @@ namespace {
 using tulotest::Bytes;
 using tulotest::fromHex;
 
-constexpr int kDefineButtonSound = 17;
 constexpr int kDefineButton2 = 34;
 
 Bytes movie(int code, const std::string &bodyHex) {
@@ -81,10 +80,10 @@ TEST(DumpButtons, DefineButton2WithRecordsAndConditions) {
             "  actionoffset 17\n"
             "  record states 0x0f (up,over,down,hit) id 1 depth 1 matrix [1 1 0 0 20 40] cxform add(255,0,0,0)\n"
             "  records end\n"
-            "  condition size 6 conditions 0x0004 (overUpToOverDown)\n"
+            "  condition size 6 conditions 0x0004 (over-up-to-over-down)\n"
             "    0x002e Stop\n"
             "    0x002f End\n"
-            "  condition size 0 conditions 0x0008 (overDownToOverUp) key 13\n"
+            "  condition size 0 conditions 0x0008 (over-down-to-over-up) key 13\n"
             "    0x0034 Play\n"
             "    0x0035 End\n"
             "0x0036 tag 0 End length 0\n");
@@ -131,35 +130,6 @@ TEST(DumpButtons, MalformedDefineButton2) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.error);
   }
-}
-
-// Button 2; slot 0 empty; slot 1 sound 5 looping 3 times; slot 2 sound 5
-// from sample 100 to 2000 with one envelope point (44100, 32768, 0); slot 3
-// stops sound 6.
-TEST(DumpButtons, DefineButtonSound) {
-  const DumpRun run = dumpFile(movie(kDefineButtonSound,
-                                     "02 00  00 00  05 00 04 03 00"
-                                     "  05 00 0B 64 00 00 00 D0 07 00 00 01 44 AC 00 00 00 80 00 00"
-                                     "  06 00 20"));
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "0x0014 tag 17 DefineButtonSound length 32\n"
-            "  id 2\n"
-            "  sound overUpToIdle none\n"
-            "  sound idleToOverUp id 5 flags 0x04 (loops) loops 3\n"
-            "  sound overUpToOverDown id 5 flags 0x0b (inpoint,outpoint,envelope) inpoint 100 outpoint 2000 "
-            "envelope 1\n"
-            "    envelope point 44100 left 32768 right 0\n"
-            "  sound overDownToOverUp id 6 flags 0x20 (stop)\n"
-            "0x0036 tag 0 End length 0\n");
-  EXPECT_EQ(run.err, "");
-}
-
-TEST(DumpButtons, TruncatedDefineButtonSound) {
-  const DumpRun run = dumpFile(movie(kDefineButtonSound, "02 00 00 00 05 00"));
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "tulo-dump: error at offset 0x001c: DefineButtonSound tag at offset 0x0014: record runs past "
-                     "the end of the tag\n");
 }
 
 }  // namespace

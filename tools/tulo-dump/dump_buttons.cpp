@@ -1,5 +1,5 @@
-// dump_buttons.cpp -- decoders of the button tags: DefineButton2 with its
-// records and condition actions, and DefineButtonSound.
+// dump_buttons.cpp -- the decoder of DefineButton2, with its records and
+// condition actions (DefineButtonSound is decoded with the sound tags).
 //
 //   DefineButton2       id N / menu 0|1 / actionoffset N (0 without
 //                       actions), then per record
@@ -7,17 +7,12 @@
 //                                matrix [...] cxform ...     (one line)
 //                         records end
 //                       and per condition action
-//                         condition size N conditions 0x0008 (overDownToOverUp)
-//                                   [key K]                  (one line)
+//                         condition size N conditions 0x0008
+//                                   (over-down-to-over-up) [key K]   (one line)
 //                           the disassembled actions, one level deeper
 //                       The size is the distance to the next condition, 0
 //                       for the last; the action offset must point just
 //                       behind the records' end byte.
-//   DefineButtonSound   id N (the button's), then per slot, in the order
-//                       of the tag
-//                         sound overUpToIdle none
-//                         sound idleToOverUp id N flags 0x04 (loops) loops 3
-//                           envelope point P left L right R  (per point)
 #include "dump.hpp"
 
 #include <cstdio>
@@ -28,7 +23,6 @@ namespace {
 using dump::Context;
 using dump::Reader;
 
-constexpr int kDefineButtonSound = 17;
 constexpr int kDefineButton2 = 34;
 
 constexpr unsigned kStateBits = 0x0F;
@@ -52,33 +46,17 @@ constexpr FlagName kStates[] = {
 
 // The condition field read as a little-endian UI16, below the key code.
 constexpr FlagName kConditions[] = {
-  /* bit    name                 */
-  { 0x001, "idleToOverUp"      },
-  { 0x002, "overUpToIdle"      },
-  { 0x004, "overUpToOverDown"  },
-  { 0x008, "overDownToOverUp"  },
-  { 0x010, "overDownToOutDown" },
-  { 0x020, "outDownToOverDown" },
-  { 0x040, "outDownToIdle"     },
-  { 0x080, "idleToOverDown"    },
-  { 0x100, "overDownToIdle"    },
+  /* bit    name                     */
+  { 0x001, "idle-to-over-up"       },
+  { 0x002, "over-up-to-idle"       },
+  { 0x004, "over-up-to-over-down"  },
+  { 0x008, "over-down-to-over-up"  },
+  { 0x010, "over-down-to-out-down" },
+  { 0x020, "out-down-to-over-down" },
+  { 0x040, "out-down-to-idle"      },
+  { 0x080, "idle-to-over-down"     },
+  { 0x100, "over-down-to-idle"     },
 };
-
-// DefineButtonSound slots, in the order of the tag.
-constexpr const char *kSoundSlots[] = {"overUpToIdle", "idleToOverUp", "overUpToOverDown",
-                                       "overDownToOverUp"};
-
-// SOUNDINFO flag byte.
-constexpr FlagName kSoundInfoFlags[] = {
-  /* bit   name           */
-  { 0x01, "inpoint"      },
-  { 0x02, "outpoint"     },
-  { 0x04, "loops"        },
-  { 0x08, "envelope"     },
-  { 0x10, "nomultiple"   },
-  { 0x20, "stop"         },
-};
-enum : unsigned { kHasInPoint = 0x01, kHasOutPoint = 0x02, kHasLoops = 0x04, kHasEnvelope = 0x08 };
 
 // "0x0f (up,over,down,hit)"; digits is the field's width in hex digits.
 template <size_t N>
@@ -183,47 +161,6 @@ void decodeDefineButton2(Reader &body, Context &ctx, int) {
   decodeConditions(body, ctx);
 }
 
-// SOUNDINFO: the flag byte, then the fields it announces.
-void decodeSoundInfo(Reader &body, Context &ctx, const std::string &lead) {
-  const unsigned flags = body.u8();
-  if (!body.ok()) return;
-  std::string line = lead + " flags " + flagList(flags, 2, kSoundInfoFlags);
-  if (flags & kHasInPoint) line += " inpoint " + std::to_string(body.u32());
-  if (flags & kHasOutPoint) line += " outpoint " + std::to_string(body.u32());
-  if (flags & kHasLoops) line += " loops " + std::to_string(body.u16());
-  unsigned points = 0;
-  if (flags & kHasEnvelope) {
-    points = body.u8();
-    line += " envelope " + std::to_string(points);
-  }
-  if (!body.ok()) return;
-  ctx.out << ctx.indent() << line << '\n';
-  for (unsigned i = 0; i < points; ++i) {
-    const uint32_t position = body.u32();
-    const unsigned left = body.u16(), right = body.u16();
-    if (!body.ok()) return;
-    ctx.out << ctx.indent() << "  envelope point " << position << " left " << left << " right " << right << '\n';
-  }
-}
-
-void decodeDefineButtonSound(Reader &body, Context &ctx, int) {
-  const unsigned id = body.u16();
-  if (!body.ok()) return;
-  ctx.out << ctx.indent() << "id " << id << '\n';
-  for (const char *slot : kSoundSlots) {
-    const unsigned sound = body.u16();
-    if (!body.ok()) return;
-    const std::string lead = std::string("sound ") + slot;
-    if (sound == 0) {
-      ctx.out << ctx.indent() << lead << " none\n";
-      continue;
-    }
-    decodeSoundInfo(body, ctx, lead + " id " + std::to_string(sound));
-    if (!body.ok()) return;
-  }
-}
-
 TULO_DUMP_DECODER(kDefineButton2, decodeDefineButton2);
-TULO_DUMP_DECODER(kDefineButtonSound, decodeDefineButtonSound);
 
 }  // namespace
