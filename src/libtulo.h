@@ -1687,9 +1687,22 @@ void SWFButtonRecord_setColorMult(SWFButtonRecord record, float r, float g, floa
  * (SWF_warn, nothing added): a null action, a block that is not an action,
  * and flags beyond the 16-bit condition field. */
 void SWFButton_addAction(SWFButton button, SWFAction action, int flags);
+/* Plays sound on the transition named by flag: SWFBUTTON_IDLE_TO_OVERUP
+ * (1), SWFBUTTON_OVERUP_TO_IDLE (2), SWFBUTTON_OVERUP_TO_OVERDOWN (4) or
+ * SWFBUTTON_OVERDOWN_TO_OVERUP (8), replacing the instance that played
+ * there (its handle is then gone).  Creates the button's sound
+ * record on first use and makes sound a dependency of the button.  Returns
+ * the new start instance, which the button owns; configure it (loops,
+ * envelope) until the movie is written, never destroy it or add it to a
+ * timeline.  Any other flag reports "SWFButtonSound_setSound: Invalid flags
+ * argument" through SWF_error and returns null, as does a null sound or one
+ * without an id; nothing is changed then. */
+SWFSoundInstance SWFButton_addSound(SWFButton button, SWFSound sound, int flag);
 /* The track-as-menu flag: a menu button (flag not 0) reacts when the
  * pointer is pressed on another button and dragged onto it. */
 void SWFButton_setMenu(SWFButton button, int flag);
+/* The button's sound record, or null before its first sound. */
+SWFButtonSound getButtonSound(SWFButton button);
 /* Destroys the records, the actions and the sound record; the characters
  * and sounds shown stay the caller's.  Null is ignored. */
 void destroySWFButton(SWFButton button);
@@ -1703,6 +1716,22 @@ void destroySWFButton(SWFButton button);
  * not fit its 16-bit size field; both reported through SWF_error. */
 int completeSWFButton(SWFBlock block);
 void writeSWFButtonToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+
+/* The sound record of button, with four empty slots; SWFButton_addSound
+ * makes it. */
+SWFButtonSound newSWFButtonSound(SWFButton button);
+/* The slot for flags (see SWFButton_addSound) gets a new start instance of
+ * sound, which is returned.  Refused like SWFButton_addSound ("Invalid flags
+ * argument", null sound), returning null; once the record is written it
+ * warns and changes nothing.  Does not make sound a dependency of the
+ * button: SWFButton_addSound does. */
+SWFSoundInstance SWFButtonSound_setSound(SWFButtonSound sounds, SWFSound sound, int flags);
+/* Block hooks: the button's id, then per slot the sound id and sound-info
+ * record, or 0 for an empty slot.  Completion also fixes the instances. */
+int completeSWFButtonSound(SWFBlock block);
+void writeSWFButtonSoundToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+/* Destroys the record and its instances; destroySWFButton calls it. */
+void destroySWFButtonSound(SWFBlock block);
 
 #ifdef __cplusplus
 }

@@ -1,4 +1,5 @@
-// button.cpp -- the button character, a DefineButton2 tag (34).
+// button.cpp -- the button character, a DefineButton2 tag (34), and its
+// sound record, a DefineButtonSound tag (17).
 //
 // Body: UI16 id, UI8 track-as-menu, UI16 action offset, the button records,
 // a 0 byte, then the condition actions.  A record is UI8 state flags, UI16
@@ -6,10 +7,14 @@
 // is UI16 size (the distance to the next one, 0 for the last), UI16
 // conditions and the action code, which runs to the next record.
 //
+// DefineButtonSound body: UI16 button id, then for each of the four slots
+// UI16 sound id and a SOUNDINFO record, or UI16 0 for an empty slot.
+//
 // The button owns its records, its own copies of the actions' code and its
-// sound record; the characters it shows stay the host's.  Completion builds
-// the whole body once and writing copies it, so that nothing changed later
-// reaches a tag whose length is fixed already.
+// sound record, which owns the sound instances in its slots; the characters
+// and sounds it shows stay the host's.  Completion builds each body once
+// and writing copies it, so that nothing changed later reaches a tag whose
+// length is fixed already.
 #include "blocks/button.h"
 
 #include <cassert>
@@ -20,6 +25,8 @@
 #include "blocks/matrix.h"
 #include "blocks/output.h"
 #include "blocks/outputblock.h"
+#include "blocks/sound.h"
+#include "blocks/soundinstance.h"
 #include "movieclip.h"
 #include "tulo.h"
 
@@ -33,6 +40,17 @@ constexpr int kConditionHeader = 4;      // UI16 size, UI16 conditions
 constexpr int kEndOfRecords = 0;         // also what a record in no state would read as
 constexpr int kNumberedLayersVersion = 5;  // below it an unset layer stays 0
 constexpr int kGrowStep = 8;             // records and actions at a time
+
+// Transition flag of SWFButton_addSound -> slot in the DefineButtonSound
+// body.  The body's order is not the order of the flag bits, hence a table.
+struct SoundSlot { int flag; int slot; };
+constexpr SoundSlot kSoundSlots[] = {
+  /* flag  slot     transition           */
+  {  0x02,   0 },  /* over-up -> idle      */
+  {  0x01,   1 },  /* idle -> over-up      */
+  {  0x04,   2 },  /* over-up -> over-down */
+  {  0x08,   3 },  /* over-down -> over-up */
+};
 
 SWFButton asButton(SWFBlock b) {
   assert(SWFBlock_isButton(b));
@@ -182,6 +200,49 @@ void dropActionsWithoutRoom(SWFButton button, int recordsLength) {
   button->nActions = kept;
 }
 
+// ---- the sound record ------------------------------------------------------
+
+SWFButtonSound asButtonSound(SWFBlock b) {
+  assert(SWFBlock_isButtonSound(b));
+  return reinterpret_cast<SWFButtonSound>(b);
+}
+
+// The slot a flag names (its low 8 bits), or -1 after the report.
+int slotFor(int flags) {
+  for (const SoundSlot &s : kSoundSlots)
+    if ((flags & 0xff) == s.flag) return s.slot;
+  SWF_error("SWFButtonSound_setSound: Invalid flags argument");
+  return -1;
+}
+
+// A sound without an id would write 0, which reads as an empty slot, and
+// its sound-info record would then be read as the next slot.
+bool soundAccepted(SWFSound sound, const char *operation) {
+  if (!sound) {
+    SWF_error("%s: no sound; the slot is left as it was", operation);
+    return false;
+  }
+  if (SWFBlock_getType(&sound->character.block) != SWF_DEFINESOUND) {
+    SWF_error("%s: the block is not a sound; the slot is left as it was", operation);
+    return false;
+  }
+  if (SWFCharacter_getID(&sound->character) == 0) {
+    SWF_error("%s: the sound has no id; the slot is left as it was", operation);
+    return false;
+  }
+  return true;
+}
+
+SWFSoundInstance fillSlot(SWFButtonSound sounds, SWFSound sound, int slot) {
+  if (sounds->sounds[slot]) destroySWFSoundInstance(sounds->sounds[slot]);
+  SWFSoundInstance inst = newSWFSoundInstance(sound);
+  // To block lists the instance is in a list already: one it is handed to
+  // leaves it out instead of taking it over from the record.
+  SWFBlock_setDefined(&inst->block);
+  sounds->sounds[slot] = inst;
+  return inst;
+}
+
 }  // namespace
 
 extern "C" {
@@ -277,6 +338,18 @@ void SWFButton_addAction(SWFButton button, SWFAction action, int flags) {
   append(button->actions, button->nActions, actionRecord{flags, copy});
 }
 
+SWFSoundInstance SWFButton_addSound(SWFButton button, SWFSound sound, int flag) {
+  if (!changeable(button, __func__)) return nullptr;
+  const int slot = slotFor(flag);
+  if (slot < 0 || !soundAccepted(sound, __func__)) return nullptr;
+  if (!button->sounds) button->sounds = newSWFButtonSound(button);
+  // Defined before the button, by every movie that shows it.
+  SWFCharacter_addDependency(&button->character, &sound->character);
+  return fillSlot(button->sounds, sound, slot);
+}
+
+SWFButtonSound getButtonSound(SWFButton button) { return button->sounds; }
+
 void SWFButton_setMenu(SWFButton button, int flag) {
   if (tulo::isFrozen(&button->character.block, __func__)) return;
   // The flag is the low bit of its byte; the bits above are reserved.
@@ -328,8 +401,64 @@ void destroySWFButton(SWFButton button) {
   free(button->records);
   for (int i = 0; i < button->nActions; ++i) destroySWFAction(button->actions[i].action);
   free(button->actions);
+  if (button->sounds) destroySWFButtonSound(&button->sounds->character);
   if (button->out) destroySWFOutput(button->out);
   destroySWFCharacter(&button->character);
+}
+
+BOOL SWFBlock_isButtonSound(SWFBlock block) {
+  return block->type == SWF_DEFINEBUTTONSOUND && block->complete == completeSWFButtonSound;
+}
+
+SWFButtonSound newSWFButtonSound(SWFButton button) {
+  SWFButtonSound sounds = tulo::newRecord<SWFButtonSound_s>();
+  SWFBlockInit(&sounds->character);
+  sounds->character.type = SWF_DEFINEBUTTONSOUND;
+  sounds->character.writeBlock = writeSWFButtonSoundToMethod;
+  sounds->character.complete = completeSWFButtonSound;
+  sounds->character.dtor = destroySWFButtonSound;
+  sounds->button = button;
+  for (SWFSoundInstance &inst : sounds->sounds) inst = nullptr;
+  sounds->out = nullptr;
+  return sounds;
+}
+
+SWFSoundInstance SWFButtonSound_setSound(SWFButtonSound sounds, SWFSound sound, int flags) {
+  if (tulo::isFrozen(&sounds->character, __func__)) return nullptr;
+  const int slot = slotFor(flags);
+  if (slot < 0 || !soundAccepted(sound, __func__)) return nullptr;
+  return fillSlot(sounds, sound, slot);
+}
+
+int completeSWFButtonSound(SWFBlock block) {
+  SWFButtonSound sounds = asButtonSound(block);
+  SWFOutput out = newSWFOutput();
+  SWFOutput_writeUInt16(out, SWFCharacter_getID(&sounds->button->character));
+  for (SWFSoundInstance inst : sounds->sounds) {
+    if (!inst) {
+      SWFOutput_writeUInt16(out, 0);  // an empty slot: sound id 0, no sound-info record
+      continue;
+    }
+    // Completed with the record: the instance's setters warn from now on.
+    completeSWFBlock(&inst->block);
+    writeSWFSoundInstanceToMethod(inst, SWFOutputMethod, out);
+  }
+  if (sounds->out) destroySWFOutput(sounds->out);
+  sounds->out = out;
+  return SWFOutput_getLength(out);
+}
+
+void writeSWFButtonSoundToMethod(SWFBlock block, SWFByteOutputMethod method, void *data) {
+  SWFButtonSound sounds = asButtonSound(block);
+  if (sounds->out) SWFOutput_writeToMethod(sounds->out, method, data);  // only ever after completion
+}
+
+void destroySWFButtonSound(SWFBlock block) {
+  SWFButtonSound sounds = asButtonSound(block);
+  for (SWFSoundInstance inst : sounds->sounds)
+    if (inst) destroySWFSoundInstance(inst);
+  if (sounds->out) destroySWFOutput(sounds->out);
+  free(sounds);
 }
 
 }  // extern "C"

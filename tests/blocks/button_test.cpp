@@ -1,5 +1,5 @@
-// Buttons: DefineButton2 tags byte for byte, the refusals of a placed or
-// written button, and buttons in whole movies.
+// Buttons: DefineButton2 and DefineButtonSound tags byte for byte, the
+// refusals of a placed or written button, and buttons in whole movies.
 //
 // Tag bodies: UI16 id, UI8 menu, UI16 action offset, records (UI8 states,
 // UI16 id, UI16 layer, MATRIX, CXFORMWITHALPHA), 00, then per condition
@@ -16,6 +16,7 @@
 #include "blocks/outputblock.h"
 #include "fakecharacter.hpp"
 #include "shapes.hpp"
+#include "soundfixtures.hpp"
 #include "swfcheck.hpp"
 #include "testutil.hpp"
 
@@ -534,6 +535,227 @@ TEST_F(ButtonTest, LayersFollowTheMovieVersion) {
                                      "its layer numbers in this version-6 movie"});
   ASSERT_EQ(sixTags.size(), 6u);
   EXPECT_EQ(hex(sixTags[2].body), hex(fourTags[2].body));
+}
+
+// ---- sounds ------------------------------------------------------------------
+//
+// DefineButtonSound bodies: UI16 button id, then per slot UI16 sound id and
+// SOUNDINFO (flags and the fields they announce), or 00 00 when empty.  In
+// the tables the sound has id 1 and the button id 2.
+
+class ButtonSoundTest : public testing::Test {
+ protected:
+  void SetUp() override { tulotest::resetLibrary(); }
+  void TearDown() override { Tulo_init(); }
+  // An 8-bit mono raw sound of four bytes, which outlive it.
+  SWFSound rawSound() {
+    inputs_.push_back(tulotest::bufferInput(raw_));
+    return newSWFSound_fromInput(inputs_.back().get(), 0x30);
+  }
+  Bytes raw_ = {1, 2, 3, 4};
+  std::vector<tulotest::InputPtr> inputs_;
+};
+
+SWFBlock soundBlock(SWFButton b) { return &getButtonSound(b)->character; }
+
+TEST_F(ButtonSoundTest, OnlySlotOneSet) {
+  // 17 << 6 | 11: id, slot 0 empty, sound 1 with no info flags, two empty
+  SWFSound sound = rawSound();
+  SWFButton b = newSWFButton();
+  EXPECT_NE(SWFButton_addSound(b, sound, SWFBUTTON_IDLE_TO_OVERUP), nullptr);
+  EXPECT_EQ(tulotest::blockHex(soundBlock(b)), "4B 04 02 00 00 00 01 00 00 00 00 00 00");
+  destroySWFButton(b);
+  destroySWFSound(sound);
+}
+
+TEST_F(ButtonSoundTest, Slots) {
+  struct Case { const char *name; std::function<void(SWFButton, SWFSound)> fill; const char *body; };
+  const Case cases[] = {
+      {"over-up to idle fills slot 0", [](SWFButton b, SWFSound s) { SWFButton_addSound(b, s, 2); },
+       "02 00 01 00 00 00 00 00 00 00 00"},
+      {"over-up to over-down fills slot 2", [](SWFButton b, SWFSound s) { SWFButton_addSound(b, s, 4); },
+       "02 00 00 00 00 00 01 00 00 00 00"},
+      {"over-down to over-up fills slot 3", [](SWFButton b, SWFSound s) { SWFButton_addSound(b, s, 8); },
+       "02 00 00 00 00 00 00 00 01 00 00"},
+      {"the low 8 bits name the slot", [](SWFButton b, SWFSound s) { SWFButton_addSound(b, s, 0x104); },
+       "02 00 00 00 00 00 01 00 00 00 00"},
+      {"every slot",
+       [](SWFButton b, SWFSound s) {
+         for (int flag : {8, 4, 2, 1}) SWFButton_addSound(b, s, flag);
+       },
+       "02 00 01 00 00 01 00 00 01 00 00 01 00 00"},
+      // flags 0x04 (loops), loop count 3
+      {"instance configured",
+       [](SWFButton b, SWFSound s) { SWFSoundInstance_setLoopCount(SWFButton_addSound(b, s, 1), 3); },
+       "02 00 00 00 01 00 04 03 00 00 00 00 00"},
+      {"a slot set again holds the new instance",
+       [](SWFButton b, SWFSound s) {
+         SWFSoundInstance_setLoopCount(SWFButton_addSound(b, s, 1), 3);
+         SWFButtonSound_setSound(getButtonSound(b), s, 1);
+       },
+       "02 00 00 00 01 00 00 00 00 00 00"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    tulotest::resetLibrary();
+    SWFSound sound = rawSound();
+    SWFButton b = newSWFButton();
+    c.fill(b, sound);
+    EXPECT_EQ(bodyHex(soundBlock(b), SWF_DEFINEBUTTONSOUND), c.body);
+    destroySWFButton(b);
+    destroySWFSound(sound);
+  }
+}
+
+// A refused sound changes nothing: no sound record, no dependency.
+TEST_F(ButtonSoundTest, RefusedSounds) {
+  struct Case { const char *name; std::function<SWFSoundInstance(SWFButton, SWFSound)> add; const char *error; };
+  const Case cases[] = {
+      {"flag 3", [](SWFButton b, SWFSound s) { return SWFButton_addSound(b, s, 3); },
+       "SWFButtonSound_setSound: Invalid flags argument"},
+      {"flag 0", [](SWFButton b, SWFSound s) { return SWFButton_addSound(b, s, 0); },
+       "SWFButtonSound_setSound: Invalid flags argument"},
+      {"flag 16", [](SWFButton b, SWFSound s) { return SWFButton_addSound(b, s, 16); },
+       "SWFButtonSound_setSound: Invalid flags argument"},
+      {"null sound", [](SWFButton b, SWFSound) { return SWFButton_addSound(b, nullptr, 1); },
+       "SWFButton_addSound: no sound; the slot is left as it was"},
+      {"sound without an id",
+       [](SWFButton b, SWFSound s) {
+         SWFCharacter_setID(SWFCHARACTER(s), 0);
+         return SWFButton_addSound(b, s, 1);
+       },
+       "SWFButton_addSound: the sound has no id; the slot is left as it was"},
+      {"not a sound",
+       [](SWFButton b, SWFSound) {
+         tulotest::ShapePtr shape(newSWFShape());
+         return SWFButton_addSound(b, reinterpret_cast<SWFSound>(shape.get()), 1);
+       },
+       "SWFButton_addSound: the block is not a sound; the slot is left as it was"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    tulotest::resetLibrary();
+    SWFSound sound = rawSound();
+    SWFButton b = newSWFButton();
+    MessageCapture capture;
+    EXPECT_EQ(c.add(b, sound), nullptr);
+    EXPECT_EQ(capture.errors(), std::vector<std::string>{c.error});
+    EXPECT_EQ(getButtonSound(b), nullptr);
+    EXPECT_EQ(SWFCHARACTER(b)->nDependencies, 0);
+    destroySWFButton(b);
+    destroySWFSound(sound);
+  }
+  // The same checks on the record itself.
+  tulotest::resetLibrary();
+  SWFSound sound = rawSound();
+  SWFButton b = newSWFButton();
+  SWFButton_addSound(b, sound, 1);
+  MessageCapture capture;
+  EXPECT_EQ(SWFButtonSound_setSound(getButtonSound(b), sound, 5), nullptr);
+  EXPECT_EQ(SWFButtonSound_setSound(getButtonSound(b), nullptr, 2), nullptr);
+  EXPECT_EQ(capture.errors(), (std::vector<std::string>{"SWFButtonSound_setSound: Invalid flags argument",
+                                                        "SWFButtonSound_setSound: no sound; the slot is left as "
+                                                        "it was"}));
+  EXPECT_EQ(bodyHex(soundBlock(b), SWF_DEFINEBUTTONSOUND), "02 00 00 00 01 00 00 00 00 00 00");
+  destroySWFButton(b);
+  destroySWFSound(sound);
+}
+
+// Once written the record and its instances keep their bytes; a placed
+// button takes no more sounds.
+TEST_F(ButtonSoundTest, WrittenRecordIsFrozen) {
+  SWFSound sound = rawSound();
+  SWFButton b = newSWFButton();
+  SWFSoundInstance inst = SWFButton_addSound(b, sound, 1);
+  const std::string before = tulotest::blockHex(soundBlock(b));
+  MessageCapture capture;
+  EXPECT_EQ(SWFButtonSound_setSound(getButtonSound(b), sound, 2), nullptr);
+  SWFSoundInstance_setLoopCount(inst, 2);
+  EXPECT_EQ(capture.warnings(),
+            (std::vector<std::string>{
+                "SWFButtonSound_setSound: the block was already written; the change is ignored",
+                "SWFSoundInstance_setLoopCount: the block was already written; the change is ignored"}));
+  EXPECT_EQ(tulotest::blockHex(soundBlock(b)), before);
+  SWFCharacter_setFinished(SWFCHARACTER(b));
+  EXPECT_EQ(SWFButton_addSound(b, sound, 4), nullptr);
+  EXPECT_EQ(capture.errors(), std::vector<std::string>{kCantAlter});
+  destroySWFButton(b);
+  destroySWFSound(sound);
+}
+
+// The sound is defined before the button, the record follows the button's
+// first placement, once, in every movie that shows the button.  Either
+// movie may be destroyed first: the record is the button's.
+TEST_F(ButtonSoundTest, RecordFollowsThePlacementInEachMovie) {
+  tulotest::ShapePtr shape(newSWFShape());  // id 1
+  SWFSound sound = rawSound();              // id 2
+  SWFButton b = newSWFButton();             // id 3
+  SWFButton_addShape(b, SWFCHARACTER(shape.get()), 0x0F);
+  SWFButton_addSound(b, sound, SWFBUTTON_OVERUP_TO_OVERDOWN);
+  MoviePtr first(newSWFMovie()), second(newSWFMovie());
+  for (SWFMovie m : {first.get(), second.get()}) {
+    SWFMovie_add(m, SWFBLOCK(b));
+    SWFMovie_nextFrame(m);
+    SWFMovie_add(m, SWFBLOCK(b));
+    SWFMovie_nextFrame(m);
+  }
+  const Bytes firstFile = movieBytes(first.get());
+  first.reset();
+  const Bytes secondFile = movieBytes(second.get());
+  for (const Bytes &file : {firstFile, secondFile}) {
+    EXPECT_TRUE(tulotest::wellFormedMovie(file));
+    const auto tags = tulotest::fileTags(file);
+    EXPECT_EQ(tulotest::codesOf(tags),
+              (std::vector<int>{SWF_SETBACKGROUNDCOLOR, SWF_DEFINESHAPE3, SWF_DEFINESOUND, SWF_DEFINEBUTTON2,
+                                SWF_PLACEOBJECT2, SWF_DEFINEBUTTONSOUND, SWF_SHOWFRAME, SWF_PLACEOBJECT2,
+                                SWF_SHOWFRAME, SWF_END}));
+    ASSERT_EQ(tags.size(), 10u);
+    EXPECT_EQ(hex(tags[5].body), "03 00 00 00 00 00 02 00 00 00 00");
+  }
+  second.reset();  // releases the sound
+  destroySWFButton(b);
+}
+
+// Inside a clip the record cannot stand in the sprite: the movie defines it
+// right after the button, before the clip.
+TEST_F(ButtonSoundTest, ButtonInAClipHasItsRecordInTheMovie) {
+  tulotest::ShapePtr shape(newSWFShape());
+  SWFSound sound = rawSound();
+  SWFButton b = newSWFButton();
+  SWFButton_addShape(b, SWFCHARACTER(shape.get()), 0x0F);
+  SWFButton_addSound(b, sound, SWFBUTTON_IDLE_TO_OVERUP);
+  SWFMovieClip clip = newSWFMovieClip();
+  SWFMovieClip_add(clip, SWFBLOCK(b));
+  SWFMovieClip_nextFrame(clip);
+  MoviePtr movie(newSWFMovie());
+  SWFMovie_add(movie.get(), SWFBLOCK(clip));
+  SWFMovie_nextFrame(movie.get());
+  const Bytes file = movieBytes(movie.get());
+  EXPECT_TRUE(tulotest::wellFormedMovie(file));
+  EXPECT_EQ(tulotest::codesOf(tulotest::fileTags(file)),
+            (std::vector<int>{SWF_SETBACKGROUNDCOLOR, SWF_DEFINESHAPE3, SWF_DEFINESOUND, SWF_DEFINEBUTTON2,
+                              SWF_DEFINEBUTTONSOUND, SWF_DEFINESPRITE, SWF_PLACEOBJECT2, SWF_SHOWFRAME,
+                              SWF_END}));
+  movie.reset();
+  destroySWFMovieClip(clip);
+  destroySWFButton(b);
+}
+
+// An instance of a slot handed to a timeline stays the record's: the movie
+// leaves it out, and nothing is released twice.
+TEST_F(ButtonSoundTest, SlotInstanceHandedToAMovieIsLeftOut) {
+  SWFSound sound = rawSound();
+  SWFButton b = newSWFButton();
+  SWFSoundInstance inst = SWFButton_addSound(b, sound, 1);
+  MoviePtr movie(newSWFMovie());
+  MessageCapture capture;
+  SWFMovie_add(movie.get(), SWFBLOCK(inst));
+  EXPECT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(tulotest::codesOf(tulotest::fileTags(movieBytes(movie.get()))),
+            (std::vector<int>{SWF_SETBACKGROUNDCOLOR, SWF_SHOWFRAME, SWF_END}));
+  movie.reset();
+  destroySWFButton(b);
+  destroySWFSound(sound);
 }
 
 }  // namespace
