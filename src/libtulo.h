@@ -119,9 +119,9 @@ typedef void (*SWFMsgFunc)(const char *msg, ...);
 
 /* Target SWF version, 5 by default.  Copied into new movies (newSWFMovie)
  * and read by the script compiler.  Layouts that depend on the version
- * (clip actions, the UTF-8 checks of names) follow the version of the movie
- * being written; a block completed outside a movie's output follows this
- * setting. */
+ * (clip actions, button layers, the UTF-8 checks of names) follow the
+ * version of the movie being written; a block completed outside a movie's
+ * output follows this setting. */
 extern int SWF_versionNum;
 /* Twips per user unit, 20.0 by default. */
 extern float Tulo_scale;
@@ -1640,7 +1640,7 @@ enum {
  * 1 left, 2 right, 3 home, 4 end, 5 insert, 6 delete, 8 backspace,
  * 13 enter, 14 up, 15 down, 16 page up, 17 page down, 18 tab, 19 escape.
  * Key presses reach a button wherever the pointer is. */
-#define SWFBUTTON_KEYPRESS(key) ((((key) & 0x7F)) << 9)
+#define SWFBUTTON_KEYPRESS(key) (((key) & 0x7F) << 9)
 
 /* A new button with the next character id: no records, actions or sounds,
  * menu flag 0. */
@@ -1682,8 +1682,8 @@ void SWFButtonRecord_setColorMult(SWFButtonRecord record, float r, float g, floa
 /* Runs action on the transitions of flags (SWFBUTTON_IDLE_TO_OVERUP and the
  * others, SWFBUTTON_KEYPRESS).  The button keeps its own copy of the
  * action's code: the action stays the caller's, who may destroy it at once
- * (and must, as for any action it keeps), and later changes to it do not
- * reach the button.  Actions run in the order they were added.  Refused
+ * and releases it as any other action it keeps, and later changes to it do
+ * not reach the button.  Actions run in the order they were added.  Refused
  * (SWF_warn, nothing added): a null action, a block that is not an action,
  * and flags beyond the 16-bit condition field. */
 void SWFButton_addAction(SWFButton button, SWFAction action, int flags);

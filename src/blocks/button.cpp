@@ -12,9 +12,9 @@
 //
 // The button owns its records, its own copies of the actions' code and its
 // sound record, which owns the sound instances in its slots; the characters
-// and sounds it shows stay the host's.  Completion builds each body once
-// and writing copies it, so that nothing changed later reaches a tag whose
-// length is fixed already.
+// it shows and the sounds it plays are not its own.  Completion builds each
+// body once and writing copies it, so that nothing changed later reaches a
+// tag whose length is fixed already.
 #include "blocks/button.h"
 
 #include <cassert>
@@ -40,6 +40,7 @@ constexpr int kConditionHeader = 4;      // UI16 size, UI16 conditions
 constexpr int kEndOfRecords = 0;         // also what a record in no state would read as
 constexpr int kNumberedLayersVersion = 5;  // below it an unset layer stays 0
 constexpr int kGrowStep = 8;             // records and actions at a time
+constexpr int kSoundFlagBits = 0xFF;     // what names a sound slot
 
 // Transition flag of SWFButton_addSound -> slot in the DefineButtonSound
 // body.  The body's order is not the order of the flag bits, hence a table.
@@ -210,7 +211,7 @@ SWFButtonSound asButtonSound(SWFBlock b) {
 // The slot a flag names (its low 8 bits), or -1 after the report.
 int slotFor(int flags) {
   for (const SoundSlot &s : kSoundSlots)
-    if ((flags & 0xff) == s.flag) return s.slot;
+    if ((flags & kSoundFlagBits) == s.flag) return s.slot;
   SWF_error("SWFButtonSound_setSound: Invalid flags argument");
   return -1;
 }
