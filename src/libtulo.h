@@ -1648,7 +1648,9 @@ SWFButton newSWFButton(void);
 /* Adds a record that shows character in the states of flags (SWFBUTTON_UP
  * and the others), at the identity matrix, without colour transform, on
  * layer 0, which is numbered by the record's position (1, 2, 3, ...) when
- * the tag is written for version 5 or later and stays 0 for version 4.
+ * the tag is written for version 5 or later and stays 0 for version 4
+ * (where records of one state then share a layer, and players may show
+ * only the last of them: SWFButtonRecord_setDepth gives each its own).
  * character becomes a dependency of the button, with what it depends on,
  * and is finished (a button shown in a button can no longer change).  The
  * record is the button's; the handle stays valid until the button is
