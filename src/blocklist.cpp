@@ -7,6 +7,9 @@
 // characters (and the sound records of the host's buttons).  A non-character block (an action, a label) that another list
 // owns already is not shared: this list appends a copy of it, so that each
 // list destroys its own and neither dangles when the other goes first.
+// A list's owner may also define a character through a block of its own
+// (a movie's copy of a text, bound to its font characters), which the list
+// then owns (SWFBlockList_setDefiner).
 #include "blocklist.h"
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include "blocks/block.h"
 #include "blocks/button.h"
 #include "blocks/character.h"
+#include "blocks/imports.h"
 #include "blocks/outputblock.h"
 #include "blocks/sound.h"
 #include "blocks/sprite.h"
@@ -32,9 +36,11 @@ constexpr int kGrowStep = 16;  // entries added to the array at a time
 
 // Whether the list leaves the block alone when destroyed: the host owns its
 // characters, but font characters are made by the movie and die with it.
-// A button's sound record is the button's, in every list that holds it.
+// Import tags and font placeholders die with the movie that made them,
+// whichever lists they stand in; a button's sound record is the button's.
 bool callerOwns(SWFBlock block) {
   const SWFBlocktype type = SWFBlock_getType(block);
+  if (type == SWF_IMPORTASSETS || SWFBlock_isImportPlaceholder(block)) return true;
   if (SWFBlock_isButtonSound(block)) return true;
   return SWFBlock_isCharacter(block) && type != SWF_DEFINEFONT && type != SWF_DEFINEFONT2;
 }
@@ -62,6 +68,25 @@ void append(SWFBlockList list, SWFBlock block, bool owned) {
   SWFBlock_setDefined(block);
 }
 
+// The list's own block `own`, in place of `character`, which the list then
+// counts as held.
+void takeInPlaceOf(SWFBlockList list, SWFBlock own, SWFBlock character) {
+  try {
+    list->index->taken.insert(character);
+  } catch (const std::bad_alloc &) {
+    tulo::outOfMemory();
+  }
+  SWFBlock_setDefined(character);
+  append(list, own, true);
+}
+
+// The import tag a movie's list defines a placeholder with, before it.
+void addImportTagOf(SWFBlockList list, SWFCharacter character) {
+  if (!list->importMethod || !SWFBlock_isImportPlaceholder(&character->block)) return;
+  SWFBlock tag = list->importMethod(character, list->importData);
+  if (tag) SWFBlockList_addBlock(list, tag);
+}
+
 // Depth-first: a dependency's own dependencies before it.  `path` holds the
 // characters being expanded, so that a cycle stops where it closes.
 void addDependenciesOf(SWFBlockList list, SWFCharacter character, std::vector<SWFCharacter> &path) {
@@ -72,11 +97,15 @@ void addDependenciesOf(SWFBlockList list, SWFCharacter character, std::vector<SW
   for (int i = 0; i < nDeps; ++i) {
     SWFCharacter dependency = deps[i];
     SWFBlock block = &dependency->block;
+    // The tag a placeholder depends on belongs to the movie that made it; a
+    // movie's list takes the one its import method names instead.
+    if (list->importMethod && SWFBlock_getType(block) == SWF_IMPORTASSETS) continue;
     if (list->index->taken.count(block)) continue;
     bool onPath = false;
     for (SWFCharacter c : path) onPath = onPath || c == dependency;
     if (onPath) continue;
     addDependenciesOf(list, dependency, path);
+    addImportTagOf(list, dependency);
     SWFBlockList_addBlock(list, block);
     // A button shown inside a clip or a button has its sound record defined
     // here, right after it: a sprite cannot hold the record.
@@ -98,11 +127,20 @@ SWFBlockList newSWFBlockList(void) {
   list->nBlocks = 0;
   list->index = new (std::nothrow) SWFBlockListIndex;
   if (!list->index) tulo::outOfMemory();
+  list->importMethod = nullptr;
+  list->importData = nullptr;
   return list;
 }
 
 void SWFBlockList_addBlock(SWFBlockList list, SWFBlock block) {
   if (list->index->taken.count(block)) return;
+  if (list->definer && SWFBlock_isCharacter(block)) {
+    SWFBlock own = list->definer(list->definerOwner, block);
+    if (own != block) {
+      takeInPlaceOf(list, own, block);
+      return;
+    }
+  }
   if (callerOwns(block)) {
     append(list, block, false);
     return;
@@ -128,6 +166,22 @@ void SWFBlockList_addBlock(SWFBlockList list, SWFBlock block) {
   append(list, copy, true);
 }
 
+void SWFBlockList_setDefiner(SWFBlockList list, SWFBlockListDefiner definer, void *owner) {
+  list->definer = definer;
+  list->definerOwner = owner;
+}
+
+BOOL SWFBlockList_moveBefore(SWFBlockList list, SWFBlock block, SWFBlock before) {
+  int at = -1, target = -1;
+  for (int i = 0; i < list->nBlocks && (at < 0 || target < 0); ++i) {
+    if (list->blocks[i].block == block) at = i;
+    if (list->blocks[i].block == before) target = i;
+  }
+  if (at < 0 || target < 0 || at < target) return FALSE;
+  std::rotate(list->blocks + target, list->blocks + at, list->blocks + at + 1);
+  return TRUE;
+}
+
 BOOL SWFBlockList_holds(SWFBlockList list, SWFBlock block) {
   return list->index->taken.count(block) ? TRUE : FALSE;
 }
@@ -139,6 +193,13 @@ void SWFBlockList_addDependencies(SWFBlockList list, SWFCharacter character) {
   } catch (const std::bad_alloc &) {
     tulo::outOfMemory();
   }
+  // A placeholder's import tag counts among its dependencies.
+  if (!list->index->taken.count(&character->block)) addImportTagOf(list, character);
+}
+
+void SWFBlockList_setImportMethod(SWFBlockList list, SWFBlockListImportMethod method, void *data) {
+  list->importMethod = method;
+  list->importData = data;
 }
 
 void SWFBlockList_defineLateDependencies(SWFBlockList list) {

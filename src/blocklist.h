@@ -16,11 +16,43 @@ struct SWFBlockListEntry {
 /* Every block the list has taken, for the membership test; opaque. */
 struct SWFBlockListIndex;
 
+/* How a movie's list defines an import placeholder: the movie names the
+ * ImportAssets tag of its own that must come before the placeholder
+ * (registering it when another movie made the placeholder), or null. */
+typedef SWFBlock (*SWFBlockListImportMethod)(SWFCharacter placeholder, void *data);
+
+/* Asked by a list for each character it is about to define: returns the
+ * block to append, the character itself or one the list then owns in its
+ * place.  See SWFBlockList_setDefiner. */
+typedef SWFBlock (*SWFBlockListDefiner)(void *owner, SWFBlock character);
+
 struct SWFBlockList_s {
   struct SWFBlockListEntry *blocks;
   int nBlocks;
   struct SWFBlockListIndex *index;  /* owned; kept when the entries are handed on */
+  SWFBlockListImportMethod importMethod;  /* a movie's list only */
+  void *importData;
+  SWFBlockListDefiner definer;      /* may be null */
+  void *definerOwner;
 };
+
+/* From now on the list defines import placeholders with the tags method
+ * names, and never takes the tag a placeholder depends on (the tag of the
+ * movie that made it) as a dependency. */
+void SWFBlockList_setImportMethod(SWFBlockList list, SWFBlockListImportMethod method, void *data);
+
+/* Lets the list's owner (a movie) put a block of its own in place of a
+ * character that the list defines, however the character comes to it
+ * (placed, a dependency, a clip's member): a text, whose tag names font
+ * characters of one movie, is defined as that movie's own copy.  The
+ * definer may append blocks first (the font characters the copy uses).
+ * The list then holds the character (SWFBlockList_holds) through the
+ * block appended in its place, which it owns and destroys. */
+void SWFBlockList_setDefiner(SWFBlockList list, SWFBlockListDefiner definer, void *owner);
+
+/* When block stands after before in the list, moves it to just in front of
+ * before and returns true; otherwise leaves the order alone. */
+BOOL SWFBlockList_moveBefore(SWFBlockList list, SWFBlock block, SWFBlock before);
 
 /* Appends a block that the list destroys with itself, character or not: the
  * shape a movie makes to show a bitmap added to it directly, which no host

@@ -685,7 +685,10 @@ void SWFMovie_addBlock(SWFMovie movie, SWFBlock block);
  * returned; it is defined at the next frame boundary, after whatever it
  * came to depend on since.  A character shown in several movies is defined
  * in each.  A bitmap is shown through a rectangle shape the movie makes.
- * Null block: null. */
+ * A static text first gets this movie's font characters for its fonts
+ * (SWFMovie_resolveTextFonts), defined now; whenever the movie defines a
+ * text (placed, or shown by a clip), it writes its own copy of the text's
+ * tag, bound to those font characters.  Null block: null. */
 SWFDisplayItem SWFMovie_add(SWFMovie movie, SWFBlock block);
 /* The item disappears at the next frame boundary. */
 void SWFMovie_remove(SWFMovie movie, SWFDisplayItem item);
@@ -812,20 +815,81 @@ void SWFMovieClip_nextFrame(SWFMovieClip clip);
 
 /* -- exports, imports and fonts of a movie -------------------------------- */
 
-/* Exports a movie clip (SWF_DEFINESPRITE), font character (SWF_DEFINEFONT2)
- * or sound (SWF_DEFINESOUND, which a script then plays through
- * Sound.attachSound) under a copy of name; any other block is ignored.  The
- * exports are written when the file is produced, defining an exported
- * character or sound the movie does not hold yet (a sound defined so is
- * owned as by SWFMovie_startSound); in a version-6 movie a name that is not
- * UTF-8 is reported through SWF_warn and written as given.  A character or
- * sound made after the ids ran out (id 0) is reported through SWF_error and
- * not exported. */
+/* Exports a movie clip (SWF_DEFINESPRITE, also a clip placeholder), font
+ * character (SWF_DEFINEFONT2) or sound (SWF_DEFINESOUND, which a script then
+ * plays through Sound.attachSound) under a copy of name; any other block,
+ * and null, is ignored.  The exports are written when the file is produced,
+ * defining an exported character or sound the movie does not hold yet (a
+ * sound defined so is owned as by SWFMovie_startSound); in a version-6
+ * movie a name that is not UTF-8 is reported through SWF_warn and written
+ * as given.  A character or sound made after the ids ran out (id 0) is
+ * reported through SWF_error and not exported. */
 void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name);
 /* Defines every exported character (after its dependencies) and sound not
  * yet defined, then appends one ExportAssets tag for the pending exports
- * and forgets them.  Does nothing without pending exports. */
+ * and forgets them.  Does nothing without pending exports.  A character this
+ * movie cannot define (a font character that another movie made) is left
+ * out of the tag: "SWFMovie_addExport: the character with id N belongs to
+ * another movie and is not defined in this one; its export "name" is left
+ * out" (SWF_warn). */
 void SWFMovie_writeExports(SWFMovie movie);
+
+/* Imports.  A placeholder stands in a movie for an asset that another SWF
+ * file exports by name: it has the next character id and is placed or used
+ * like what it stands for, but writes no tag of its own; the movie's
+ * ImportAssets tag for that file defines its id.  A tag is written where the
+ * first placeholder that needs it is added to the movie (itself, or in a
+ * clip, button or text field), before it, and lists every asset registered
+ * with it up to the writing of the file; a tag that no placed character
+ * needs is not written.  File and asset names are written as given (the
+ * file name is a URL, which the player resolves like the movie's other
+ * URLs); written into a version-6 movie, one that is not UTF-8 is reported
+ * through SWF_warn.
+ *
+ * The ImportAssets tags and the font placeholders belong to the movie that
+ * made them and are destroyed with it; a clip placeholder is the caller's,
+ * like any character.  A placeholder depends on the tag of the movie that
+ * made it: that movie must outlive every use of the placeholder.  Shown in
+ * another movie (directly or in a clip), a placeholder is imported there
+ * too: that movie registers the same file, name and id with an ImportAssets
+ * tag of its own.
+ *
+ * Writing a movie fixes its tags: an asset registered with the movie
+ * afterwards goes into a new tag for the same file, which the next file
+ * holds as well as the first. */
+
+/* Registers (filename, name, id) with the movie's ImportAssets tag for
+ * filename (compared byte for byte), creating the tag when the movie has
+ * none for the file that can still take items (none, or the last one was
+ * written already or holds 65535 items), and returns the tag.  The tag is
+ * not put among the movie's tags here.  A null name or file name counts as
+ * the empty one. */
+SWFImportBlock SWFMovie_addImport(SWFMovie movie, const char *filename, const char *name, int id);
+/* A placeholder (code SWF_DEFINESPRITE, the next character id) for the clip
+ * that filename exports under name, registered with SWFMovie_addImport.  The
+ * caller destroys it (destroySWFBlock) after the movies that use it; the
+ * SWFMovieClip_* and SWFSprite_* operations refuse it. */
+SWFCharacter SWFMovie_importCharacter(SWFMovie movie, const char *filename, const char *name);
+/* A font placeholder (newSWFDummyFontCharacter) for the font that filename
+ * exports under name, registered with SWFMovie_addImport; text fields take
+ * it as their font.  The movie owns it. */
+SWFFontCharacter SWFMovie_importFont(SWFMovie movie, const char *filename, const char *name);
+
+/* The ImportAssets tag: a copy of filename (null counts as ""), no items.
+ * Its movie makes it through SWFMovie_addImport. */
+SWFImportBlock newSWFImportBlock(const char *filename);
+/* Completion hook: the body length, strlen(filename) + 3 plus strlen(name) +
+ * 3 per item. */
+int completeSWFImportBlock(SWFBlock block);
+/* Writes the body: the file name and a 0, UI16 item count, then per item
+ * UI16 id and the name and a 0. */
+void writeSWFImportBlockToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+/* Frees the file name, the items and the tag. */
+void destroySWFImportBlock(SWFImportBlock block);
+/* Completion hook of the placeholders: turns the block into
+ * SWF_UNUSEDBLOCK and returns -2, so that it counts 0 bytes and writes
+ * nothing. */
+int completeSWFImportCharacter(SWFBlock block);
 
 /* -- shapes: SWFShape_* --------------------------------------------------- */
 
@@ -966,6 +1030,36 @@ int SWFShape_drawCubicTo(SWFShape shape, float bx, float by, float cx, float cy,
                          float dx, float dy);
 int SWFShape_drawCubic(SWFShape shape, float bx, float by, float cx, float cy,
                        float dx, float dy);
+
+/* Glyph outlines.  The outline of the font's glyph for character code c
+ * (low 16 bits) is drawn with the glyph's origin at the pen, each glyph
+ * point (x, y) at the pen plus (x * size / 1024, y * size / 1024) twips,
+ * truncated toward zero: size twips per 1024 font units, the font's nominal
+ * height.  It adds moves, lines and curves with the fill and line styles the
+ * shape has selected; the glyph's own selections only have to be the ones
+ * font files hold (fill index width 1 and fill 1 set, line width 0; 1 is
+ * accepted), otherwise "SWFShape_drawGlyph: bad file format (was expecting
+ * ...)" or "SWFFont_getShape: bad file format (was expecting ...)" is
+ * reported through SWF_error and the outline drawn as read.  Afterwards the
+ * pen is back where it was.  An empty glyph draws nothing.
+ *
+ * Nothing is drawn, and the shape stays as it was, for a code the font has
+ * no glyph for (warned: "<operation>: the font has no glyph for code N;
+ * nothing is drawn"), for an outline whose bytes end before its end record
+ * ("<operation>: the outline of the glyph for code N ends without an end
+ * record; nothing is drawn") and for a glyph whose points would leave the
+ * range of twips at that size ("<operation>: a value is beyond the twip
+ * range; the call is ignored", SWF_error).  The outline is
+ * never read beyond the glyph's bytes.  Like every drawing operation, these
+ * leave a completed shape alone (with a warning). */
+/* SWFShape_drawScaledGlyph(shape, font, c, 1024). */
+void SWFShape_drawGlyph(SWFShape shape, SWFFont font, int c);
+/* size in user units times Tulo_scale, truncated toward zero; size 0 means
+ * 1024 twips, as drawGlyph.  A product that is not finite, or beyond the
+ * int range, is reported (as for the points) and nothing is drawn. */
+void SWFShape_drawSizedGlyph(SWFShape shape, SWFFont font, int c, int size);
+/* size twips per 1024 font units; negative sizes mirror the glyph. */
+void SWFShape_drawScaledGlyph(SWFShape shape, SWFFont font, int c, int size);
 
 /* -- fill styles, line styles, gradients, fills --------------------------- */
 
@@ -1294,6 +1388,416 @@ int UTF8ExpandString(const char *string, unsigned short **outstr);
 /* The number of characters before the end of the text, counting U+FFFF as a
  * character. */
 int UTF8Length(const char *string);
+
+/* -- font characters: SWFFontCharacter_* --------------------------------- */
+
+/* A font character is the DefineFont2 tag through which one movie embeds a
+ * font: it carries only the glyphs that the movie's texts use (and text
+ * fields embed).  A movie makes one per font the first time a text with that
+ * font is added to it (SWFMovie_addFont) and destroys it with itself.
+ *
+ * Its table holds the distinct character codes used, ascending; a code's
+ * position in the table is the glyph index the tag gives it, and the index
+ * texts write.  Registered text records add their codes when it completes.
+ * Completion keeps the codes the font has a glyph for and drops the others
+ * (SWFFont_findGlyphCode gives -1: a code of 256 or more in an 8-bit-code
+ * font, a code whose block of 256 holds no glyph in a 16-bit-code font),
+ * which is reported once per font character through SWF_warn
+ * ("completeSWFFontCharacter: the font "NAME" has no glyph for code C; it is
+ * left out of the text", or "... code C and N more codes; they are left
+ * out of the text"): the texts leave those codes
+ * out too, with no advance and no kerning, as the string widths do.  The
+ * tag is then built: flags, name, glyph count, the offset table (32-bit
+ * entries, with flag 0x08, when the body without the layout section would
+ * exceed 65500 bytes), the glyphs' outlines, their codes and, for a font
+ * with layout, ascent, descent, leading, advances, bounds and a kerning
+ * count of 0 (static text carries kerning in its advances).
+ *
+ * Completion freezes it: from then on the operations that add codes or
+ * records warn ("<operation>: the block was already written; the change is
+ * ignored") and change nothing. */
+
+/* New font character for font (not owned): the next character id, the
+ * font's flags without 0x08, an empty table.  Null font: reported
+ * ("newSWFFontCharacter: no font"), result null. */
+SWFFontCharacter newSWFFontCharacter(SWFFont font);
+/* The placeholder for a font imported from another movie, made by
+ * SWFMovie_importFont: tag code SWF_DEFINEFONT, the next id, flags 0x80, one
+ * glyph, no font and no table; its completion hook is
+ * completeSWFImportCharacter, so it writes nothing (its import tag defines
+ * the id).  The operations that add codes refuse it ("<operation>: an
+ * imported font has no glyphs to embed", SWF_error). */
+SWFFontCharacter newSWFDummyFontCharacter(void);
+/* Frees the registrations (not the records), the table, the tag body and
+ * the font character; the font stays.  Null is ignored. */
+void destroySWFFontCharacter(SWFFontCharacter fc);
+SWFFont SWFFontCharacter_getFont(SWFFontCharacter fc);
+/* The number of entries in the table (1 for a placeholder). */
+int SWFFontCharacter_getNGlyphs(SWFFontCharacter fc);
+/* Entry c (low 16 bits) of the table: the code before completion, the
+ * font's glyph index after; 0 for a position the table does not have. */
+unsigned short SWFFontCharacter_getGlyphCode(SWFFontCharacter fc, int c);
+/* Registers a text record, whose codes the table takes when the font
+ * character completes (if the record still has this font then). */
+void SWFFontCharacter_addTextToList(SWFFontCharacter fc, SWFTextRecord text);
+/* Adds code c (low 16 bits) to the table unless it is there. */
+void SWFFontCharacter_addCharToTable(SWFFontCharacter fc, int c);
+/* Adds each byte of the string as a code 0..255. */
+void SWFFontCharacter_addChars(SWFFontCharacter fc, const char *string);
+/* Adds the codes of a UTF-8 string (UTF8ExpandString). */
+void SWFFontCharacter_addUTF8Chars(SWFFontCharacter fc, const char *string);
+/* Adds len 16-bit codes. */
+void SWFFontCharacter_addWideChars(SWFFontCharacter fc, const unsigned short *string, int len);
+/* Accepts a code range and does nothing. */
+void SWFFontCharacter_exportCharacterRange(SWFFontCharacter fc, int start, int end);
+/* Completion hook: collects the codes, drops those without a glyph, builds
+ * the tag body; returns its length. */
+int completeSWFFontCharacter(SWFBlock block);
+/* Write hook: the DefineFont2 body built at completion. */
+void writeSWFFontCharacterToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+
+/* -- static text: SWFText_*, SWFTextRecord_* ------------------------------- */
+
+/* Static text is a character that shows fixed strings in embedded fonts:
+ * DefineText, or DefineText2 (newSWFText2) whose colours carry alpha.  A
+ * text is a chain of records, each a run of character codes with a font,
+ * height, colour, spacing and optional position; the setters and string
+ * additions act on the last record.  A setter that finds the last record
+ * holding a string starts a new record, which inherits the font, height,
+ * colour and spacing (the file carries them over, so a record writes only
+ * what was set on it).  The first record has height 240 twips and the
+ * colour opaque black (0, 0, 0, 255); the first record written always
+ * names its colour, since players draw text without one transparent.  A
+ * record whose font character is not the one in effect names its font.
+ * Heights, positions and spacing in twips (Scaled) or user units; spacing
+ * is added to every glyph's advance in font units.
+ *
+ * A text may be added to several movies and clips.  Each movie writes its
+ * own copy of the text's tag (same id), laid out with that movie's font
+ * characters; the font characters a text needs are defined before it,
+ * whether it is placed in the movie, shown by a clip, or given records
+ * after it was added.  The text keeps its records, with their character
+ * codes, until it is destroyed.  Its layout (done when the first movie that
+ * shows it is written, or by completeSWFBlock) computes each glyph's
+ * advance (the font's advance plus spacing, the kerning with the next glyph
+ * and the caller's extra advance, scaled by height / 1024 and truncated
+ * toward zero), the field widths and the bounds, which always contain
+ * (0, 0).  Codes the font has no glyph for are left out (see font
+ * characters).  A record without codes writes nothing; its style changes
+ * go with the next record written.
+ *
+ * Completion freezes a text: the first movie written that shows it (or
+ * completeSWFBlock) fixes its records, and from then on every operation
+ * that changes it warns ("<operation>: the block was already written; the
+ * change is ignored") and changes nothing (an advance array handed to a
+ * refused string addition is freed).
+ *
+ * Failures:
+ *   - "cannot use browser font for SWFText" (SWF_error): SWFText_setFont
+ *     with a browser font; the record keeps its font and takes no string.
+ *   - "font must be set before calling addString" (SWF_error): a string
+ *     added while the last record has no font, or there is no record; the
+ *     string is ignored.
+ *   - "Found text record >= 256 characters!" (SWF_error, at layout): a record
+ *     of more than 255 glyphs.  When the handler returns, the record is
+ *     written as consecutive records of at most 255 glyphs each, the later
+ *     ones without style fields, so that the text shows the same.
+ *   - "Couldn't find font" (SWF_error, at layout): a record with codes but
+ *     no font character (a text completed outside a movie without
+ *     SWFTextRecord_setFontCharacter, or bound to an imported font); the
+ *     record is left out, and its style changes go with the next one.
+ *   - A height outside 0..65535 twips and an x or y outside -32768..32767
+ *     twips do not fit their fields: reported through SWF_warn
+ *     ("<operation>: height H is outside 0 to 65535; P is used") and
+ *     pinned.  A glyph advance beyond 2^30 - 1 twips is pinned likewise.
+ *   - NaN or infinite user-unit values (SWFText_setHeight, _setSpacing,
+ *     _moveTo) are reported ("<operation>: a value is not a finite number;
+ *     the call is ignored") and change nothing. */
+
+/* New text (DefineText): the next character id, bounds (0, 0, 0, 0), no
+ * records. */
+SWFText newSWFText(void);
+/* The same with DefineText2: coloured records write alpha too. */
+SWFText newSWFText2(void);
+/* Frees the records, the tag body and the text.  Null is ignored. */
+void destroySWFText(SWFText text);
+/* Appends a record (inheriting as above) and makes it the current one;
+ * null once the text is frozen. */
+SWFTextRecord SWFText_addTextRecord(SWFText text);
+/* Frees a record's codes, extra advances and the record; for a record that
+ * is no text's any more. */
+void destroySWFTextRecord(SWFTextRecord record);
+/* The chain of records, first to last. */
+SWFTextRecord SWFText_getInitialRecord(SWFText text);
+SWFTextRecord SWFTextRecord_getNextRecord(SWFTextRecord record);
+/* Stores the record's codes (the record's own array, or null) in *outStr
+ * and returns their number. */
+int SWFTextRecord_getString(SWFTextRecord record, unsigned short **outStr);
+/* The record's font unless the host bound it to a font character
+ * (SWFTextRecord_setFontCharacter) or gave a browser font; else null. */
+SWFFont SWFTextRecord_getUnresolvedFont(SWFTextRecord record);
+/* Binds the record to fc in every movie that writes the text (the host then
+ * makes sure fc is defined there: SWFMovie_addFont of that movie), takes
+ * fc's font as the record's, and registers the record with fc. */
+void SWFTextRecord_setFontCharacter(SWFTextRecord record, SWFFontCharacter fc);
+
+/* Sets the font of the current record (a new one if it holds a string):
+ * an SWFFont, or a font character, whose font is taken.  A browser font is
+ * refused (see above); anything else that is not a font is reported
+ * ("SWFText_setFont: the argument is not a font (an imported font has no
+ * glyphs for static text)") and changes nothing. */
+void SWFText_setFont(SWFText text, void *font);
+/* Height in twips (0..65535).  Starts a new record only when the current
+ * one holds a string and has another height. */
+void SWFText_setScaledHeight(SWFText text, int height);
+/* Extra advance per glyph in font units; not written itself. */
+void SWFText_setScaledSpacing(SWFText text, int spacing);
+/* Colour: the low 8 bits of each value; alpha is written by DefineText2. */
+void SWFText_setColor(SWFText text, int r, int g, int b, int a);
+/* Moves the pen to (x, y) twips for the next string.  A coordinate of 0 is
+ * not written: on that axis the text goes on from where the last glyph
+ * left it. */
+void SWFText_scaledMoveTo(SWFText text, int x, int y);
+/* Adds len 16-bit codes (copied) as the next string.  advance, when not
+ * null, is a malloc'd array of at least len ints that the text takes over:
+ * extra advances per glyph in font units.  An empty string adds nothing. */
+void SWFText_addWideString(SWFText text, const unsigned short *widestring, int len, int *advance);
+/* The same for a UTF-8 string (UTF8ExpandString). */
+void SWFText_addUTF8String(SWFText text, const char *string, int *advance);
+/* The same for a NUL-terminated string, each byte a code 0..255. */
+void SWFText_addString(SWFText text, const char *string, int *advance);
+
+/* Widths and metrics with the current record's font and height, in twips
+ * (Scaled) or user units: the font's value times the height / 1024,
+ * truncated toward zero.  0 without a current record or font. */
+int SWFText_getScaledStringWidth(SWFText text, const char *string);
+int SWFText_getScaledUTF8StringWidth(SWFText text, const char *string);
+/* The 16-bit codes before the first 0. */
+int SWFText_getScaledWideStringWidth(SWFText text, const unsigned short *string);
+short SWFText_getScaledAscent(SWFText text);
+short SWFText_getScaledDescent(SWFText text);
+short SWFText_getScaledLeading(SWFText text);
+float SWFText_getStringWidth(SWFText text, const unsigned char *string);
+float SWFText_getUTF8StringWidth(SWFText text, const unsigned char *string);
+float SWFText_getWideStringWidth(SWFText text, const unsigned short *string);
+float SWFText_getAscent(SWFText text);
+float SWFText_getDescent(SWFText text);
+float SWFText_getLeading(SWFText text);
+/* User-unit forms of the setters: floor(v * Tulo_scale + 0.5). */
+void SWFText_setHeight(SWFText text, float height);
+void SWFText_setSpacing(SWFText text, float spacing);
+void SWFText_moveTo(SWFText text, float x, float y);
+
+/* Lays the text out and encodes its tag body (once; the completion step). */
+void SWFText_resolveCodes(SWFText text);
+/* Completion hook: SWFText_resolveCodes; returns the body length. */
+int completeSWFText(SWFBlock block);
+/* Write hook: the body (id, bounds, matrix, field widths, records). */
+void writeSWFTextToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+
+/* -- text fields and browser fonts: SWFTextField_*, SWFBrowserFont_* ------ */
+
+/* A text field is the DefineEditText character: a box of text that the
+ * player lays out itself, with an initial text, an optional variable name
+ * (a script that sets the variable changes the text, and editing the field
+ * sets the variable), and one font:
+ *   - a font (SWFFont) loaded from a font definition file: each movie that
+ *     shows the field embeds it through its own font character, defined
+ *     before the field; the field asks it to embed the outlines of the
+ *     characters given to SWFTextField_addChars and _addUTF8Chars (and, once
+ *     one is given, of every string added), so that the player draws them
+ *     from the file (UseOutlines);
+ *   - a browser font (newSWFBrowserFont), a device font the player finds by
+ *     name: no outlines;
+ *   - a font imported from another file (SWFMovie_importFont).
+ * A field may be shown in several movies and clips.  Each movie writes its
+ * own copy of the field's tag (same id) naming its own font character; the
+ * font character, browser font or import tag stands before the field,
+ * whether it is placed in the movie, shown by a clip, or given its font or
+ * characters after it was added.  Embedded characters go to a movie's font
+ * character until that movie is written.
+ *
+ * Flags (SWFTEXTFIELD_*): new fields have HASLAYOUT, NOSELECT, MULTILINE,
+ * READONLY, HASTEXTCOLOR and HASFONT.  The tag is written with HASTEXT set
+ * exactly when the initial text is not empty, HASFONT exactly when the field
+ * has a font, and USEOUTLINES only with a font that gives outlines (a font
+ * with layout whose font character holds glyphs, or an imported font);
+ * HASMAXLENGTH comes from SWFTextField_setLength.
+ *
+ * Bounds: the text area with the padding around it, from (-padding,
+ * -padding) to (width + padding, height + padding), where a width of 0
+ * stands for the number of bytes of the initial text times the font height,
+ * and a height of 0 for lines * font height + (lines - 1) * line spacing,
+ * lines being 1 plus the newline bytes of the text.
+ *
+ * Strings are written as given.  Version-6 players read the variable name
+ * and the initial text as UTF-8: written into a version-6 movie, one that is
+ * not is reported through SWF_warn ("<operation>: the variable name "..."
+ * is not UTF-8, which version-6 players expect; it is written as given",
+ * the same for the initial text).  Older players read them as single bytes
+ * (Windows-1252): an initial text that came through SWFTextField_addUTF8String
+ * with characters beyond ASCII is reported when written into a movie below
+ * version 6 ("SWFTextField_addUTF8String: the initial text is UTF-8, which
+ * players before version 6 read as single bytes; it is written as given").
+ *
+ * Completion freezes a field: the first movie written that shows it (or
+ * completeSWFBlock) fixes its tag, and from then on every operation that
+ * changes it warns ("<operation>: the block was already written; the change
+ * is ignored") and changes nothing.
+ *
+ * Failures:
+ *   - "no font given for textfield\n" (SWF_error, at completion): a field
+ *     without a font.  When the handler returns, the tag is written without
+ *     HASFONT (no font id and height: the player's default font).
+ *   - "completeSWFTextField: the field's font was not resolved by a movie; it
+ *     is written without a font" (SWF_error): a field with a font completed
+ *     outside any movie; written as above.
+ *   - "SWFTextField_setFont: the argument is not a font, a browser font or an
+ *     imported font; the font is left unchanged" (SWF_error).
+ *   - A value that does not fit its field is reported through SWF_warn
+ *     ("<operation>: font height H is outside 0 to 65535; P is used") and
+ *     pinned: font height, length, margins and indentation 0..65535 twips,
+ *     line spacing -32768..32767, width, height and padding 0 or more.  An
+ *     alignment other than 0..3 is reported and ignored.
+ *   - NaN, infinite or out-of-range user-unit values are reported
+ *     ("<operation>: a value is not a finite number; the call is ignored",
+ *     "... is beyond the twip range ...") and change nothing. */
+
+/* DefineEditText flags (SWFTextField_setFlags). */
+#define SWFTEXTFIELD_HASTEXT      0x0080  /* set from the initial text */
+#define SWFTEXTFIELD_WORDWRAP     0x0040
+#define SWFTEXTFIELD_MULTILINE    0x0020
+#define SWFTEXTFIELD_PASSWORD     0x0010
+#define SWFTEXTFIELD_READONLY     0x0008
+#define SWFTEXTFIELD_HASTEXTCOLOR 0x0004  /* always set */
+#define SWFTEXTFIELD_HASMAXLENGTH 0x0002  /* SWFTextField_setLength */
+#define SWFTEXTFIELD_HASFONT      0x0001  /* always set */
+#define SWFTEXTFIELD_AUTOSIZE     0x4000  /* always clear */
+#define SWFTEXTFIELD_HASLAYOUT    0x2000  /* always set */
+#define SWFTEXTFIELD_NOSELECT     0x1000
+#define SWFTEXTFIELD_BORDER       0x0800
+#define SWFTEXTFIELD_HTML         0x0200
+#define SWFTEXTFIELD_USEOUTLINES  0x0100  /* set by SWFTextField_addChars */
+
+typedef enum {
+  SWFTEXTFIELD_ALIGN_LEFT = 0,
+  SWFTEXTFIELD_ALIGN_RIGHT = 1,
+  SWFTEXTFIELD_ALIGN_CENTER = 2,
+  SWFTEXTFIELD_ALIGN_JUSTIFY = 3
+} SWFTextFieldAlignment;
+
+/* New field: the next character id, the default flags, no font, font height
+ * 240, padding 40 and line spacing 40 twips, no width or height of its own,
+ * opaque black, left aligned, no margins, no variable name and no text;
+ * bounds (-40, 280, -40, 280). */
+SWFTextField newSWFTextField(void);
+/* Frees the tag body, the variable name, the text, the embedded codes and
+ * the field.  Null is ignored. */
+void destroySWFTextField(SWFTextField field);
+/* The field's font: an SWFFont, a font character (whose font is taken: each
+ * movie embeds it through its own), a browser font or a font placeholder
+ * (SWFMovie_importFont); the last two are written before the field.  Null
+ * leaves the field without a font.  Anything else is refused (above). */
+void SWFTextField_setFont(SWFTextField field, SWFBlock font);
+/* The field's SWFFont, for a movie to resolve; null for any other font. */
+SWFFont SWFTextField_getUnresolvedFont(SWFTextField field);
+/* Binds the field to a font character and adds the field's embedded codes to
+ * it; a font placeholder counts as given to SWFTextField_setFont.  Null is
+ * ignored.  The movie binds its own copy of a field this way. */
+void SWFTextField_setFontCharacter(SWFTextField field, SWFFontCharacter fc);
+/* With an SWFFont that has layout (set before): records each byte of string
+ * as a code (0..255) whose outline the font character embeds, and sets
+ * USEOUTLINES.  Does nothing for any other font.  Call it before the movies
+ * that show the field are written. */
+void SWFTextField_addChars(SWFTextField field, const char *string);
+/* The same with the codes of a UTF-8 string. */
+void SWFTextField_addUTF8Chars(SWFTextField field, const char *string);
+/* Appends the bytes of string to the initial text and recomputes the
+ * bounds; with USEOUTLINES set and an SWFFont with layout, also records its
+ * bytes as with SWFTextField_addChars.  Null is ignored. */
+void SWFTextField_addString(SWFTextField field, const char *string);
+/* The same for UTF-8 text: the bytes appended as given, the codes recorded
+ * those of the UTF-8 string. */
+void SWFTextField_addUTF8String(SWFTextField field, const char *string);
+/* Replaces the flags: the caller's bits except the reserved 0x8400 and
+ * AUTOSIZE, with HASLAYOUT, HASTEXTCOLOR and HASFONT forced.  HASMAXLENGTH
+ * is replaced too. */
+void SWFTextField_setFlags(SWFTextField field, int flags);
+/* Text colour: the low 8 bits of each value. */
+void SWFTextField_setColor(SWFTextField field, int r, int g, int b, int a);
+/* A copy of name, or none for null. */
+void SWFTextField_setVariableName(SWFTextField field, const char *name);
+/* Maximum number of characters (0..65535), and sets HASMAXLENGTH. */
+void SWFTextField_setLength(SWFTextField field, int length);
+void SWFTextField_setAlignment(SWFTextField field, SWFTextFieldAlignment alignment);
+/* Sizes in twips; the first five recompute the bounds.  A width or height
+ * of 0 is computed from the text. */
+void SWFTextField_setScaledBounds(SWFTextField field, int width, int height);
+void SWFTextField_setScaledWidth(SWFTextField field, int width);
+void SWFTextField_setScaledFieldHeight(SWFTextField field, int height);
+void SWFTextField_setScaledFontHeight(SWFTextField field, int height);
+void SWFTextField_setScaledPadding(SWFTextField field, int padding);
+void SWFTextField_setScaledLineSpacing(SWFTextField field, int lineSpacing);
+void SWFTextField_setScaledLeftMargin(SWFTextField field, int leftMargin);
+void SWFTextField_setScaledRightMargin(SWFTextField field, int rightMargin);
+void SWFTextField_setScaledIndentation(SWFTextField field, int indentation);
+/* User-unit forms: floor(v * Tulo_scale + 0.5) twips.  SWFTextField_setHeight
+ * sets the font height, SWFTextField_setFieldHeight the text area's. */
+void SWFTextField_setBounds(SWFTextField field, float width, float height);
+void SWFTextField_setHeight(SWFTextField field, float height);
+void SWFTextField_setFieldHeight(SWFTextField field, float height);
+void SWFTextField_setLeftMargin(SWFTextField field, float leftMargin);
+void SWFTextField_setRightMargin(SWFTextField field, float rightMargin);
+void SWFTextField_setIndentation(SWFTextField field, float indentation);
+void SWFTextField_setLineSpacing(SWFTextField field, float lineSpacing);
+void SWFTextField_setPadding(SWFTextField field, float padding);
+/* Completion hook: builds the body (above) and returns its length. */
+int completeSWFTextField(SWFBlock block);
+/* Write hook: the body built at completion. */
+void writeSWFTextFieldToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+
+/* A browser font names a device font ("_sans", "_serif", "_typewriter" or a
+ * font of the player's system) for text fields; static text refuses it.  It
+ * is written as a DefineFont2 tag without glyphs: id, flags (0x04, 16-bit
+ * codes, in a version-6 movie, else 0), language 0, the name, glyph count
+ * 0, code table offset 2.  Each movie that shows a field with it writes its
+ * own copy of that tag (same id) for its version.  The host's browser font
+ * has the tag code SWF_DEFINEEDITTEXT until it is completed itself, and
+ * SWF_DEFINEFONT2 from then on.  The caller owns it and destroys it after
+ * the movies that use it. */
+
+/* New browser font: the next character id and a copy of name (null counts
+ * as ""; a name beyond 255 bytes is cut to that, reported through SWF_warn),
+ * with its body for the version SWF_versionNum gives now. */
+SWFBrowserFont newSWFBrowserFont(const char *name);
+/* Completion hook: rebuilds the body for the version of the movie being
+ * written (SWF_versionNum outside one), sets the code SWF_DEFINEFONT2 and
+ * returns the length, 9 bytes plus the name's. */
+int completeSWFBrowserFont(SWFBlock block);
+/* Write hook: the body. */
+void writeSWFBrowserFontToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+/* Frees the body, the name and the record.  Null is ignored. */
+void destroySWFBrowserFont(SWFBrowserFont font);
+/* The body (the browser font's own buffer). */
+SWFOutput SWFBrowserFont_getOutput(SWFBrowserFont font);
+
+/* -- a movie's fonts ------------------------------------------------------- */
+
+/* The movie's font character for font: the one made earlier, unless that
+ * one has been written (a written font character takes no more codes);
+ * otherwise a new one, appended to the block list now (so it stands before
+ * whatever uses it) and destroyed with the movie.  Null font: reported
+ * ("SWFMovie_addFont: no font"), result null. */
+SWFFontCharacter SWFMovie_addFont(SWFMovie movie, SWFFont font);
+/* Defines now the movie's font characters for the fonts of text's records
+ * that the host did not bind itself (SWFMovie_add does this for a text it
+ * is given).  The records keep their fonts: each movie binds its own copy
+ * of the text when it defines it. */
+void SWFMovie_resolveTextFonts(SWFMovie movie, SWFText text);
+/* Defines now the movie's font character for the field's SWFFont
+ * (SWFMovie_add does this for a field it is given); the field keeps its
+ * font: each movie binds its own copy of the field when it defines it. */
+void SWFMovie_resolveTextfieldFont(SWFMovie movie, SWFTextField field);
 
 /* -- sounds --------------------------------------------------------------- */
 

@@ -2,7 +2,8 @@
 // timeline, appends the end tag, completes every block to learn the size,
 // builds the header and writes the file into one buffer, optionally
 // zlib-compressing the body behind the 8-byte prefix.  Also the dependency
-// pass that defines a character's dependencies before it, and the exports.
+// pass that defines a character's dependencies before it, the exports and
+// imports, and the movie's font characters with the texts that use them.
 #include "movie.h"
 
 #include <zlib.h>
@@ -10,15 +11,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "blocklist.h"
 #include "blocks/bitmap.h"
+#include "blocks/browserfont.h"
 #include "blocks/button.h"
 #include "blocks/character.h"
+#include "blocks/font.h"
+#include "blocks/imports.h"
 #include "blocks/output.h"
 #include "blocks/outputblock.h"
 #include "blocks/rect.h"
 #include "blocks/sprite.h"
+#include "blocks/text.h"
+#include "blocks/textfield.h"
 #include "displaylist.h"
 #include "tulo.h"
 
@@ -77,6 +85,46 @@ void warnAboutClipsOfOtherVersions(SWFMovie movie) {
   }
 }
 
+// ---- imports ---------------------------------------------------------------
+
+bool ownsImportBlock(SWFMovie movie, SWFImportBlock block) {
+  return std::find(movie->imports, movie->imports + movie->nImports, block) != movie->imports + movie->nImports;
+}
+
+// The movie's tag for filename that still takes items: the last one made
+// for the file, unless it was written already (its bytes are fixed) or is
+// full; otherwise a new one.
+SWFImportBlock openImportBlock(SWFMovie movie, const char *filename) {
+  for (int i = movie->nImports - 1; i >= 0; --i) {
+    SWFImportBlock block = movie->imports[i];
+    if (std::strcmp(block->filename, filename) != 0) continue;
+    if (!block->character.block.completed && block->nItems < SWF_IMPORT_MAXITEMS) return block;
+    break;
+  }
+  SWFImportBlock block = newSWFImportBlock(filename);
+  movie->imports = tulo::growArray(movie->imports, static_cast<size_t>(movie->nImports) + 1);
+  movie->imports[movie->nImports++] = block;
+  return block;
+}
+
+// The import method of the movie's block list (see SWFBlockList_setImportMethod).
+// A placeholder that another movie made is imported here as well: the same
+// file, name and id, registered once with a tag of this movie.
+SWFBlock importTagFor(SWFCharacter placeholder, void *data) {
+  SWFMovie movie = static_cast<SWFMovie>(data);
+  SWFImportBlock source = SWFImportCharacter_getImportBlock(placeholder);
+  if (!source) return nullptr;
+  if (ownsImportBlock(movie, source)) return &source->character.block;
+  const int id = SWFCharacter_getID(placeholder);
+  for (int i = 0; i < movie->nImports; ++i) {
+    SWFImportBlock block = movie->imports[i];
+    if (std::strcmp(block->filename, source->filename) == 0 && SWFImportBlock_getName(block, id))
+      return &block->character.block;
+  }
+  SWFImportBlock block = SWFMovie_addImport(movie, source->filename, SWFImportBlock_getName(source, id), id);
+  return &block->character.block;
+}
+
 // Whether one more show-frame tag fits the header's count.  The first one
 // that does not is reported, once per movie; it is not added.
 bool frameFits(SWFMovie movie, const char *operation) {
@@ -96,6 +144,74 @@ void releaseExports(SWFMovie movie) {
   movie->nExports = 0;
 }
 
+// ---- fonts of texts ---------------------------------------------------------
+//
+// A font character belongs to one movie (its block list destroys it), and a
+// text's tag names font characters by id.  So when the movie's list defines a
+// text, it defines the movie's own copy of it instead (same id and code),
+// bound to this movie's font characters, which the binding appends before
+// the copy if they are new.  The host's text may be shown in any number of
+// movies and clips this way.
+
+SWFFontCharacter fontCharacterFor(void *movie, SWFFont font) {
+  return SWFMovie_addFont(static_cast<SWFMovie>(movie), font);
+}
+
+SWFBlock definitionFor(void *owner, SWFBlock character) {
+  SWFMovie movie = static_cast<SWFMovie>(owner);
+  if (SWFBlock_isText(character)) {
+    SWFText copy = SWFText_newMovieCopy(reinterpret_cast<SWFText>(character));
+    SWFMovie_resolveTextFonts(movie, copy);
+    return reinterpret_cast<SWFBlock>(copy);
+  }
+  if (SWFBlock_isTextField(character)) {
+    SWFTextField copy = SWFTextField_newMovieCopy(reinterpret_cast<SWFTextField>(character));
+    SWFMovie_resolveTextfieldFont(movie, copy);
+    return reinterpret_cast<SWFBlock>(copy);
+  }
+  // Its body depends on the version of the movie that writes it.
+  if (SWFBlock_isBrowserFont(character))
+    return reinterpret_cast<SWFBlock>(SWFBrowserFont_newMovieCopy(reinterpret_cast<SWFBrowserFont>(character)));
+  return character;
+}
+
+// Records given to a text after the movie defined it may use fonts the
+// movie has no font character for yet, or one that stands after the text:
+// each font character a copy uses is put in front of it before the movie
+// completes.
+void bindLateTextFonts(SWFMovie movie) {
+  SWFBlockList list = movie->blockList;
+  for (int i = 0; i < list->nBlocks; ++i) {
+    SWFBlock block = list->blocks[i].block;
+    if (!SWFBlock_isTextCopy(block) || block->completed) continue;
+    SWFText copy = reinterpret_cast<SWFText>(block);
+    SWFMovie_resolveTextFonts(movie, copy);
+    for (int b = 0; b < copy->nBindings; ++b)
+      if (SWFBlockList_moveBefore(list, &copy->bindings[b].fontCharacter->character.block, block)) ++i;
+  }
+}
+
+// A field given another font, embedded characters or a browser font or
+// imported font after the movie defined it: its copy is bound again, and
+// what it needs now and the movie does not hold is put in front of it, as
+// is its font character when that stands after it.
+void bindLateTextfieldFonts(SWFMovie movie) {
+  SWFBlockList list = movie->blockList;
+  for (int i = 0; i < list->nBlocks; ++i) {
+    SWFBlock block = list->blocks[i].block;
+    if (!SWFBlock_isTextFieldCopy(block) || block->completed) continue;
+    SWFTextField copy = reinterpret_cast<SWFTextField>(block);
+    const int end = list->nBlocks;
+    SWFMovie_resolveTextfieldFont(movie, copy);
+    SWFBlockList_addDependencies(list, &copy->source->character);
+    std::vector<SWFBlock> needed;
+    for (int k = end; k < list->nBlocks; ++k) needed.push_back(list->blocks[k].block);
+    if (copy->fonttype == FontChar) needed.push_back(&copy->font.fontchar->character.block);
+    for (SWFBlock b : needed)
+      if (SWFBlockList_moveBefore(list, b, block)) ++i;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -105,6 +221,7 @@ SWFMovie newSWFMovie(void) { return newSWFMovieWithVersion(SWF_versionNum); }
 SWFMovie newSWFMovieWithVersion(int version) {
   SWFMovie movie = tulo::newRecord<SWFMovie_s>();
   movie->blockList = newSWFBlockList();
+  SWFBlockList_setDefiner(movie->blockList, definitionFor, movie);
   movie->displayList = newSWFDisplayList();
   movie->rate = kDefaultRate;
   movie->bounds = newSWFRect(0, kDefaultWidth, 0, kDefaultHeight);
@@ -115,11 +232,14 @@ SWFMovie newSWFMovieWithVersion(int version) {
   movie->exports = nullptr;
   movie->nImports = 0;
   movie->imports = nullptr;
+  movie->nFontPlaceholders = 0;
+  movie->fontPlaceholders = nullptr;
   movie->nFonts = 0;
   movie->fonts = nullptr;
   movie->r = 0xff;
   movie->g = 0xff;
   movie->b = 0xff;
+  SWFBlockList_setImportMethod(movie->blockList, importTagFor, movie);
   movie->frameLimitReported = 0;
   return movie;
 }
@@ -131,7 +251,12 @@ void destroySWFMovie(SWFMovie movie) {
   destroySWFRect(movie->bounds);
   releaseExports(movie);
   free(movie->fonts);
+  // The lists that show them leave the import tags and font placeholders
+  // alone: they are this movie's.
+  for (int i = 0; i < movie->nImports; ++i) destroySWFImportBlock(movie->imports[i]);
   free(movie->imports);
+  for (int i = 0; i < movie->nFontPlaceholders; ++i) destroySWFBlock(&movie->fontPlaceholders[i]->character.block);
+  free(movie->fontPlaceholders);
   free(movie);
 }
 
@@ -178,13 +303,10 @@ void SWFMovie_addBlock(SWFMovie movie, SWFBlock block) {
 }
 
 void SWFMovie_addCharacterDependencies(SWFMovie movie, SWFCharacter character) {
-  // TODO(text): a text dependency gets its fonts resolved and a text field
-  // its font before it is appended, once texts and text fields are part of
-  // the library (browser fonts share the text field's code and are skipped).
-  //
   // Whatever this movie does not hold yet is defined here, a dependency's
   // own dependencies first: a placeholder font brings its import tag, a
-  // clip inside a clip the characters it shows.
+  // clip inside a clip the characters it shows.  A text among them comes
+  // with its font characters (see definitionFor).
   SWFBlockList_addDependencies(movie->blockList, character);
 }
 
@@ -211,9 +333,17 @@ SWFDisplayItem SWFMovie_add(SWFMovie movie, SWFBlock block) {
   // A bitmap is shown through a rectangle shape that the movie makes and
   // owns (see showBitmap).
   if (SWFBlock_isBitmap(block)) return showBitmap(movie, block);
-  //
-  // TODO(text): a text gets its fonts resolved and a text field its font
-  // (SWFMovie_resolveTextFonts, SWFMovie_resolveTextfieldFont).
+  // The font characters a text or field needs are defined now, in the frame
+  // being built; the text itself at the next frame boundary.
+  if (SWFBlock_isText(block) && !SWFBlockList_holds(movie->blockList, block))
+    SWFMovie_resolveTextFonts(movie, reinterpret_cast<SWFText>(block));
+  if (SWFBlock_isTextField(block) && !SWFBlockList_holds(movie->blockList, block))
+    SWFMovie_resolveTextfieldFont(movie, reinterpret_cast<SWFTextField>(block));
+  // A font is defined, not placed.
+  if (SWFBlock_isBrowserFont(block)) {
+    SWFBlockList_addBlock(movie->blockList, block);
+    return nullptr;
+  }
   if (!SWFBlock_isCharacter(block)) {
     addBlock(movie, block);
     return nullptr;
@@ -243,6 +373,7 @@ void SWFMovie_labelFrame(SWFMovie movie, const char *label) {
 }
 
 void SWFMovie_addExport(SWFMovie movie, SWFBlock block, const char *name) {
+  if (!block) return;
   const SWFBlocktype type = SWFBlock_getType(block);
   if (type != SWF_DEFINESPRITE && type != SWF_DEFINEFONT2 && type != SWF_DEFINESOUND) return;
   // Listed under id 0, the name would stand for no character at all.
@@ -260,9 +391,11 @@ void SWFMovie_writeExports(SWFMovie movie) {
   if (movie->nExports == 0) return;
   // The clips completed here take the layout of this movie's version.
   tulo::LayoutVersionScope layout(movie->version);
+  int kept = 0;
   for (int i = 0; i < movie->nExports; ++i) {
-    SWFBlock block = movie->exports[i].block;
-    tulo::checkUtf8Name("SWFMovie_addExport", "export name", movie->exports[i].name);
+    SWFExport_s entry = movie->exports[i];
+    SWFBlock block = entry.block;
+    tulo::checkUtf8Name("SWFMovie_addExport", "export name", entry.name);
     // A sound is no character but has an id to export, and nothing it
     // depends on.
     const bool sound = SWFBlock_getType(block) == SWF_DEFINESOUND;
@@ -271,9 +404,93 @@ void SWFMovie_writeExports(SWFMovie movie) {
       completeSWFBlock(block);
       addBlock(movie, block);
     }
+    // The list refuses a block that another movie owns and that cannot be
+    // copied (a font character made for that movie): an export of an id the
+    // file does not define would name nothing.
+    if (!SWFBlockList_holds(movie->blockList, block)) {
+      SWF_warn("SWFMovie_addExport: the character with id %d belongs to another movie and is not "
+               "defined in this one; its export \"%s\" is left out",
+               SWFCharacter_getID(reinterpret_cast<SWFCharacter>(block)), entry.name);
+      free(entry.name);
+      continue;
+    }
+    movie->exports[kept++] = entry;
   }
+  movie->nExports = kept;
   addBlock(movie, reinterpret_cast<SWFBlock>(newSWFExportBlock(movie->exports, movie->nExports)));
   releaseExports(movie);
+}
+
+SWFFontCharacter SWFMovie_addFont(SWFMovie movie, SWFFont font) {
+  if (!font) {
+    SWF_error("SWFMovie_addFont: no font");
+    return nullptr;
+  }
+  // A font character takes no more codes once written; texts added after
+  // that get a new one.
+  for (int i = movie->nFonts - 1; i >= 0; --i) {
+    SWFFontCharacter fc = movie->fonts[i];
+    if (SWFFontCharacter_getFont(fc) != font) continue;
+    if (!fc->character.block.completed) return fc;
+    break;
+  }
+  SWFFontCharacter fc = newSWFFontCharacter(font);
+  movie->fonts = tulo::growArray(movie->fonts, static_cast<size_t>(movie->nFonts) + 1);
+  movie->fonts[movie->nFonts++] = fc;
+  addBlock(movie, reinterpret_cast<SWFBlock>(fc));
+  return fc;
+}
+
+void SWFMovie_resolveTextFonts(SWFMovie movie, SWFText text) {
+  if (SWFBlock_isTextCopy(reinterpret_cast<SWFBlock>(text))) {
+    SWFText_bindFonts(text, fontCharacterFor, movie);
+    return;
+  }
+  for (SWFTextRecord r = SWFText_getInitialRecord(text); r; r = SWFTextRecord_getNextRecord(r)) {
+    SWFFont font = SWFTextRecord_getUnresolvedFont(r);
+    if (font) SWFMovie_addFont(movie, font);
+  }
+}
+
+void SWFMovie_resolveTextfieldFont(SWFMovie movie, SWFTextField field) {
+  SWFFont font = SWFTextField_getUnresolvedFont(field);
+  if (!font) return;
+  SWFFontCharacter fc = SWFMovie_addFont(movie, font);
+  // The host's field keeps its font; the movie's copy is bound.
+  if (fc && SWFBlock_isTextFieldCopy(reinterpret_cast<SWFBlock>(field))) SWFTextField_setFontCharacter(field, fc);
+}
+
+SWFImportBlock SWFMovie_addImport(SWFMovie movie, const char *filename, const char *name, int id) {
+  SWFImportBlock block = openImportBlock(movie, filename ? filename : "");
+  SWFImportBlock_addItem(block, id, name);
+  return block;
+}
+
+namespace {
+
+// A placeholder made after the ids ran out (the constructor reported it)
+// is never placed: an import under id 0 would name no character.
+void registerPlaceholder(SWFMovie movie, SWFCharacter placeholder, const char *filename, const char *name) {
+  const int id = SWFCharacter_getID(placeholder);
+  if (id == 0) return;
+  SWFImportBlock block = SWFMovie_addImport(movie, filename, name, id);
+  SWFCharacter_addDependency(placeholder, &block->character);
+}
+
+}  // namespace
+
+SWFCharacter SWFMovie_importCharacter(SWFMovie movie, const char *filename, const char *name) {
+  SWFCharacter placeholder = newSWFImportCharacter();
+  registerPlaceholder(movie, placeholder, filename, name);
+  return placeholder;
+}
+
+SWFFontCharacter SWFMovie_importFont(SWFMovie movie, const char *filename, const char *name) {
+  SWFFontCharacter placeholder = newSWFDummyFontCharacter();
+  movie->fontPlaceholders = tulo::growArray(movie->fontPlaceholders, static_cast<size_t>(movie->nFontPlaceholders) + 1);
+  movie->fontPlaceholders[movie->nFontPlaceholders++] = placeholder;
+  registerPlaceholder(movie, &placeholder->character, filename, name);
+  return placeholder;
 }
 
 SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
@@ -286,6 +503,8 @@ SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
   addBlock(movie, newSWFEndBlock());
 
   SWFBlockList_defineLateDependencies(movie->blockList);
+  bindLateTextFonts(movie);
+  bindLateTextfieldFonts(movie);
   warnAboutClipsOfOtherVersions(movie);
   const int length = SWFBlockList_completeBlocks(movie->blockList);
   SWFDisplayList_rewindSoundStream(movie->displayList);

@@ -18,7 +18,9 @@ struct SWFMovie_s {
   int nExports;
   SWFExports exports;
   int nImports;
-  SWFImportBlock *imports;
+  SWFImportBlock *imports;       /* owned, with the tags */
+  int nFontPlaceholders;
+  SWFFontCharacter *fontPlaceholders;  /* SWFMovie_importFont's; owned */
   int nFonts;
   SWFFontCharacter *fonts;
   byte r, g, b;

@@ -19,6 +19,9 @@ constexpr double kPi = 3.14159265358979323846;
 // Segments per full turn, plus one: every arc segment spans less than
 // 360/7 degrees, so a full circle has 8 segments of 45 degrees.
 constexpr double kSegmentsPerTurn = 7.0;
+// drawGlyph and drawSizedGlyph with size 0 draw 1024 font units as 1024
+// twips.
+constexpr int kGlyphDefaultSize = 1024;
 
 SWFBlock blockOf(SWFShape shape) { return &shape->character.block; }
 
@@ -221,4 +224,26 @@ float SWFCharacter_getWidth(SWFCharacter character) {
 
 float SWFCharacter_getHeight(SWFCharacter character) {
   return static_cast<float>(SWFCharacter_getScaledHeight(character)) / Tulo_scale;
+}
+
+// ---- glyphs ----------------------------------------------------------------
+
+void SWFShape_drawGlyph(SWFShape shape, SWFFont font, int c) {
+  tulo::drawGlyph(shape, font, c, kGlyphDefaultSize, __func__);
+}
+
+void SWFShape_drawSizedGlyph(SWFShape shape, SWFFont font, int c, int size) {
+  if (size == 0) {
+    tulo::drawGlyph(shape, font, c, kGlyphDefaultSize, __func__);
+    return;
+  }
+  // The size is truncated to twips, not rounded; the product is formed in
+  // float, as the twips of the other drawing operations are.
+  const float twips = static_cast<float>(size) * Tulo_scale;
+  if (!tulo::allFinite(__func__, {twips})) return;
+  if (!(twips > static_cast<float>(INT_MIN) && twips < static_cast<float>(INT_MAX))) {
+    tulo::reportBeyondTwips(__func__);
+    return;
+  }
+  tulo::drawGlyph(shape, font, c, static_cast<int>(twips), __func__);
 }

@@ -1,5 +1,5 @@
-/* text_util.h -- font metrics and string widths in user units: the twip
- * values of the font queries divided by Tulo_scale.  Declarations are in
+/* text_util.h -- font metrics, string widths and the static text setters in
+ * user units: twip values divided by Tulo_scale, user units multiplied by it.  Declarations are in
  * libtulo.h; this module keeps no state of its own. */
 #ifndef TULO_TEXT_UTIL_H
 #define TULO_TEXT_UTIL_H

@@ -2,6 +2,7 @@
 // characters that must be defined before it) and the id counter.
 #include "blocks/character.h"
 
+#include "blocks/imports.h"
 #include "tulo.h"
 
 namespace {
@@ -105,6 +106,9 @@ void SWFCharacter_setFinished(SWFCharacter character) { character->isFinished = 
 BOOL SWFCharacter_isFinished(SWFCharacter character) { return character->isFinished; }
 
 BOOL SWFBlock_isCharacter(SWFBlock block) {
+  // Completion turns an import placeholder into SWF_UNUSEDBLOCK; it still
+  // stands for a character that later frames and other movies place.
+  if (SWFBlock_isImportPlaceholder(block)) return TRUE;
   switch (block->type) {
 #define TULO_TAG(name, code, isCharacter, longHeader) \
   case name:                                          \

@@ -34,6 +34,7 @@
 #include <new>
 #include <vector>
 
+#include "blocks/text.h"
 #include "tulo.h"
 
 namespace {
@@ -454,14 +455,13 @@ bool expectField(BitReader &in, int width, unsigned want, const char *message) {
   return true;
 }
 
-// Writes the outline's records as text.  Returns false when the outline's
-// bytes end before its end record; the text then holds the records that
-// were whole.
-bool dumpOutline(BitReader &in, DumpText &text) {
+// The outline's records; false when its bytes end before its end record.
+bool readOutline(BitReader &in, const char *operation, std::vector<tulo::GlyphRecord> &records) {
+  using tulo::GlyphRecord;
   const int fillBits = static_cast<int>(in.bits(kShapeIndexBits));
-  if (fillBits != 1) SWF_error("SWFFont_getShape: bad file format (was expecting fill bits = 1)");
+  if (fillBits != 1) SWF_error("%s: bad file format (was expecting fill bits = 1)", operation);
   const int lineBits = static_cast<int>(in.bits(kShapeIndexBits));
-  if (lineBits > 1) SWF_error("SWFFont_getShape: bad file format (was expecting line bits = 0)");
+  if (lineBits > 1) SWF_error("%s: bad file format (was expecting line bits = 0)", operation);
 
   in.bits(2);  // the record type and new-styles bits
   const unsigned styles = in.bits(3);  // line, fill 1, fill 0
@@ -472,9 +472,11 @@ bool dumpOutline(BitReader &in, DumpText &text) {
     x = in.sbits(n);
     y = in.sbits(n);
     if (in.overrun()) return false;
-    text.line("moveto %d,%d\n", x, y);
+    records.push_back({GlyphRecord::MoveTo, x, y, 0, 0});
   } else if (styles == 0) {
     return !in.overrun();  // an end record: the glyph is empty
+  } else {
+    records.push_back({GlyphRecord::Start, 0, 0, 0, 0});
   }
   if ((styles & 1) && !expectField(in, fillBits, 0, "SWFFont_getShape: bad file format (was expecting fill0 = 0)"))
     return false;
@@ -500,14 +502,14 @@ bool dumpOutline(BitReader &in, DumpText &text) {
         if (in.overrun()) return false;
         x = add(x, dx);
         y = add(y, dy);
-        text.line("lineto %d,%d\n", x, y);
+        records.push_back({GlyphRecord::LineTo, x, y, 0, 0});
       } else {
         const int cx = in.sbits(n), cy = in.sbits(n), ax = in.sbits(n), ay = in.sbits(n);
         if (in.overrun()) return false;
         const int controlX = add(x, cx), controlY = add(y, cy);
         x = add(controlX, ax);
         y = add(controlY, ay);
-        text.line("curveto %d,%d %d,%d\n", controlX, controlY, x, y);
+        records.push_back({GlyphRecord::CurveTo, x, y, controlX, controlY});
       }
     } else {
       // Every later style change of a glyph is taken for a pure move.
@@ -518,7 +520,7 @@ bool dumpOutline(BitReader &in, DumpText &text) {
       x = in.sbits(n);
       y = in.sbits(n);
       if (in.overrun()) return false;
-      text.line("moveto %d,%d\n", x, y);
+      records.push_back({GlyphRecord::MoveTo, x, y, 0, 0});
     }
   }
 }
@@ -526,6 +528,8 @@ bool dumpOutline(BitReader &in, DumpText &text) {
 }  // namespace
 
 // --- loading and lifetime ------------------------------------------------------------
+
+BOOL SWFBlock_isFont(SWFBlock block) { return block && block->dtor == destroyFontBlock ? TRUE : FALSE; }
 
 SWFFont newSWFFont(void) {
   SWFFont font = tulo::newRecord<SWFFont_s>();
@@ -667,8 +671,300 @@ char *SWFFont_getShape(SWFFont font, int c) {
     SWF_warn("SWFFont_getShape: the font has no glyph for code %d", code);
     return text.release();
   }
-  BitReader in(font->glyphOffset[g], font->glyphOffset[g + 1]);
-  if (!dumpOutline(in, text))
-    SWF_error("SWFFont_getShape: the outline of the glyph for code %d ends without an end record", code);
+  std::vector<tulo::GlyphRecord> records;
+  const bool whole = tulo::readGlyphOutline(font, g, "SWFFont_getShape", records);
+  for (const tulo::GlyphRecord &r : records) {
+    switch (r.kind) {
+      case tulo::GlyphRecord::Start: break;  // the origin, no record of its own
+      case tulo::GlyphRecord::MoveTo: text.line("moveto %d,%d\n", r.x, r.y); break;
+      case tulo::GlyphRecord::LineTo: text.line("lineto %d,%d\n", r.x, r.y); break;
+      case tulo::GlyphRecord::CurveTo: text.line("curveto %d,%d %d,%d\n", r.controlX, r.controlY, r.x, r.y); break;
+    }
+  }
+  if (!whole) SWF_error("SWFFont_getShape: the outline of the glyph for code %d ends without an end record", code);
   return text.release();
+}
+
+namespace tulo {
+
+bool readGlyphOutline(SWFFont font, int glyph, const char *operation, std::vector<GlyphRecord> &records) {
+  BitReader in(font->glyphOffset[glyph], font->glyphOffset[glyph + 1]);
+  try {
+    return readOutline(in, operation, records);
+  } catch (const std::bad_alloc &) {
+    outOfMemory();
+  }
+}
+
+}  // namespace tulo
+
+// ==== font characters ==========================================================
+//
+// DefineFont2 (code 48), little-endian, as a font character writes it:
+//   UI16 font id, UI8 flags, UI8 language code (0), UI8 name length L, the L
+//   name bytes, UI16 glyph count n
+//   n + 1 offsets, UI32 with flag 0x08 (wide offsets), else UI16, counted
+//   from the table's first byte: entry 0 is the table's own size, entry n
+//   where the code table starts
+//   the n glyph outlines, back to back, copied from the font
+//   n codes, UI16 with flag 0x04 (wide codes), else UI8
+//   with flag 0x80 (layout): SI16 ascent, descent, leading; n SI16 advances;
+//   n RECTs, each from a byte boundary; UI16 kerning count, always 0 (static
+//   text carries the kerning in its advances)
+//
+// The table holds only the codes the movie's texts use (and text fields
+// embed), ascending; a code's position in it is the glyph index texts write.
+// Codes stay codes: the texts that registered them look their positions up
+// when they complete, after the font character, so a text shown in several
+// movies is laid out against each movie's own font character.
+
+namespace {
+
+constexpr int kTableStep = 32;                // code table storage grows by this
+constexpr int kNarrowOffsetsMaxBody = 65500;  // a larger body (without layout) gets UI32 offsets
+constexpr int kNarrowOffsetSize = 2;
+constexpr int kWideOffsetSize = 4;
+constexpr int kMaxNameLength = 255;           // the name length is one byte
+constexpr byte kLanguageCode = 0;
+constexpr byte kPlaceholderFlags = SWF_FONT_HASLAYOUT;
+constexpr int kPlaceholderGlyphs = 1;         // text fields size their glyph fields by it
+
+SWFFontCharacter asFontCharacter(SWFBlock b) { return reinterpret_cast<SWFFontCharacter>(b); }
+
+void destroyFontCharacterHook(SWFBlock b) { destroySWFFontCharacter(asFontCharacter(b)); }
+
+// The first position whose code is not below code.
+int lowerBound(SWFFontCharacter fc, unsigned code) {
+  const unsigned short *begin = fc->codeTable;
+  if (!begin) return 0;
+  return static_cast<int>(std::lower_bound(begin, begin + fc->nGlyphs, code) - begin);
+}
+
+void insertCode(SWFFontCharacter fc, int c) {
+  const unsigned code = static_cast<unsigned>(c) & 0xFFFF;
+  const int p = lowerBound(fc, code);
+  if (fc->codeTable && p < fc->nGlyphs && fc->codeTable[p] == code) return;
+  if (fc->nGlyphs % kTableStep == 0)
+    fc->codeTable = tulo::growArray(fc->codeTable, static_cast<size_t>(fc->nGlyphs) + kTableStep);
+  std::memmove(fc->codeTable + p + 1, fc->codeTable + p, sizeof(unsigned short) * static_cast<size_t>(fc->nGlyphs - p));
+  fc->codeTable[p] = static_cast<unsigned short>(code);
+  ++fc->nGlyphs;
+}
+
+// A font character takes no more codes once its tag is built.
+bool changeable(SWFFontCharacter fc, const char *operation) {
+  if (tulo::isFrozen(&fc->character.block, operation)) return false;
+  if (fc->font) return true;
+  SWF_error("%s: an imported font has no glyphs to embed", operation);
+  return false;
+}
+
+int outlineLength(SWFFont font, int g) { return static_cast<int>(font->glyphOffset[g + 1] - font->glyphOffset[g]); }
+
+// Keeps the codes that have a glyph, with their glyph indices.  A code the
+// font has no glyph for would index outside its tables: it is left out, and
+// the texts leave it out as well, as string widths do.
+void mapToGlyphs(SWFFontCharacter fc) {
+  SWFFont font = fc->font;
+  fc->glyphs = tulo::allocArray<unsigned short>(static_cast<size_t>(fc->nGlyphs));
+  int kept = 0, missing = 0, firstMissing = 0;
+  for (int i = 0; i < fc->nGlyphs; ++i) {
+    const int g = SWFFont_findGlyphCode(font, fc->codeTable[i]);
+    if (g < 0) {
+      if (missing++ == 0) firstMissing = fc->codeTable[i];
+      continue;
+    }
+    fc->codeTable[kept] = fc->codeTable[i];
+    fc->glyphs[kept++] = static_cast<unsigned short>(g);
+  }
+  fc->nGlyphs = kept;
+  if (missing == 1)
+    SWF_warn("completeSWFFontCharacter: the font \"%s\" has no glyph for code %d; it is left out of the text",
+             font->name, firstMissing);
+  else if (missing > 1)
+    SWF_warn("completeSWFFontCharacter: the font \"%s\" has no glyph for code %d and %d more codes; "
+             "they are left out of the text",
+             font->name, firstMissing, missing - 1);
+}
+
+// Everything up to the end of the code table.
+void writeGlyphPart(SWFFontCharacter fc, SWFOutput out) {
+  SWFFont font = fc->font;
+  const int n = fc->nGlyphs;
+  const int nameLength = static_cast<int>(std::min<size_t>(std::strlen(font->name), kMaxNameLength));
+  const bool wideOffsets = fc->flags & SWF_FONT_WIDEOFFSETS;
+  SWFOutput_writeUInt16(out, fc->character.id);
+  SWFOutput_writeUInt8(out, fc->flags);
+  SWFOutput_writeUInt8(out, kLanguageCode);
+  SWFOutput_writeUInt8(out, nameLength);
+  SWFOutput_writeBuffer(out, font->name, nameLength);
+  SWFOutput_writeUInt16(out, n);
+  long offset = static_cast<long>(n + 1) * (wideOffsets ? kWideOffsetSize : kNarrowOffsetSize);
+  for (int i = 0; i <= n; ++i) {
+    if (wideOffsets)
+      SWFOutput_writeUInt32(out, offset);
+    else
+      SWFOutput_writeUInt16(out, static_cast<int>(offset));
+    if (i < n) offset += outlineLength(font, fc->glyphs[i]);
+  }
+  for (int i = 0; i < n; ++i) {
+    const int length = outlineLength(font, fc->glyphs[i]);
+    SWF_assert(length > 0);  // the loader gives every glyph a byte at least
+    SWFOutput_writeBuffer(out, reinterpret_cast<char *>(font->glyphOffset[fc->glyphs[i]]), length);
+  }
+  for (int i = 0; i < n; ++i) {
+    const int code = font->glyphToCode[fc->glyphs[i]];
+    if (fc->flags & SWF_FONT_WIDECODES)
+      SWFOutput_writeUInt16(out, code);
+    else
+      SWFOutput_writeUInt8(out, code);
+  }
+}
+
+void writeLayout(SWFFontCharacter fc, SWFOutput out) {
+  SWFFont font = fc->font;
+  SWFOutput_writeSInt16(out, font->ascent);
+  SWFOutput_writeSInt16(out, font->descent);
+  SWFOutput_writeSInt16(out, font->leading);
+  for (int i = 0; i < fc->nGlyphs; ++i) SWFOutput_writeSInt16(out, SWFFont_getCharacterAdvance(font, fc->glyphs[i]));
+  for (int i = 0; i < fc->nGlyphs; ++i) {
+    SWFOutput_writeRect(out, SWFFont_getGlyphBounds(font, fc->glyphs[i]));
+    SWFOutput_byteAlign(out);
+  }
+  SWFOutput_writeUInt16(out, 0);
+}
+
+}  // namespace
+
+SWFFontCharacter newSWFFontCharacter(SWFFont font) {
+  if (!font) {
+    SWF_error("newSWFFontCharacter: no font");
+    return nullptr;
+  }
+  SWFFontCharacter fc = tulo::newRecord<SWFFontCharacter_s>();
+  SWFCharacterInit(&fc->character);
+  fc->character.id = SWFCharacter_nextID();
+  fc->character.block.type = SWF_DEFINEFONT2;
+  fc->character.block.writeBlock = writeSWFFontCharacterToMethod;
+  fc->character.block.complete = completeSWFFontCharacter;
+  fc->character.block.dtor = destroyFontCharacterHook;
+  fc->font = font;
+  fc->flags = static_cast<byte>(SWFFont_getFlags(font) & ~SWF_FONT_WIDEOFFSETS);
+  return fc;
+}
+
+SWFFontCharacter newSWFDummyFontCharacter(void) {
+  SWFFontCharacter fc = tulo::newRecord<SWFFontCharacter_s>();
+  SWFCharacterInit(&fc->character);
+  fc->character.id = SWFCharacter_nextID();
+  fc->character.block.type = SWF_DEFINEFONT;
+  // The ImportAssets tag defines the id; the placeholder writes nothing.
+  fc->character.block.complete = completeSWFImportCharacter;
+  // Also a placeholder has a dependency array (its import tag) to release.
+  fc->character.block.dtor = destroyFontCharacterHook;
+  fc->flags = kPlaceholderFlags;
+  fc->nGlyphs = kPlaceholderGlyphs;
+  return fc;
+}
+
+void destroySWFFontCharacter(SWFFontCharacter fc) {
+  if (!fc) return;
+  for (struct textList *node = fc->textList; node;) {
+    struct textList *next = node->next;
+    free(node);
+    node = next;
+  }
+  free(fc->codeTable);
+  free(fc->glyphs);
+  if (fc->out) destroySWFOutput(fc->out);
+  destroySWFCharacter(&fc->character);
+}
+
+BOOL SWFBlock_isFontCharacter(SWFBlock block) {
+  return block && block->type == SWF_DEFINEFONT2 && block->complete == completeSWFFontCharacter;
+}
+
+BOOL SWFBlock_isFontPlaceholder(SWFBlock block) {
+  return block && block->dtor == destroyFontCharacterHook && block->complete == completeSWFImportCharacter;
+}
+
+SWFFont SWFFontCharacter_getFont(SWFFontCharacter fc) { return fc->font; }
+
+int SWFFontCharacter_getNGlyphs(SWFFontCharacter fc) { return fc->nGlyphs; }
+
+unsigned short SWFFontCharacter_getGlyphCode(SWFFontCharacter fc, int c) {
+  const int position = c & 0xFFFF;
+  if (!fc->codeTable || position >= fc->nGlyphs) return 0;
+  return fc->glyphs ? fc->glyphs[position] : fc->codeTable[position];
+}
+
+int SWFFontCharacter_findCode(SWFFontCharacter fc, int code) {
+  const unsigned c = static_cast<unsigned>(code) & 0xFFFF;
+  const int p = lowerBound(fc, c);
+  return (fc->codeTable && p < fc->nGlyphs && fc->codeTable[p] == c) ? p : -1;
+}
+
+void SWFFontCharacter_addTextToList(SWFFontCharacter fc, SWFTextRecord text) {
+  if (!text || !changeable(fc, __func__)) return;
+  struct textList *node = tulo::newRecord<struct textList>();
+  node->text = text;
+  node->next = fc->textList;
+  fc->textList = node;
+}
+
+void SWFFontCharacter_addCharToTable(SWFFontCharacter fc, int c) {
+  if (!changeable(fc, __func__)) return;
+  insertCode(fc, c);
+}
+
+void SWFFontCharacter_addChars(SWFFontCharacter fc, const char *string) {
+  if (!string || !changeable(fc, __func__)) return;
+  for (const unsigned char *p = reinterpret_cast<const unsigned char *>(string); *p; ++p) insertCode(fc, *p);
+}
+
+void SWFFontCharacter_addUTF8Chars(SWFFontCharacter fc, const char *string) {
+  if (!string || !changeable(fc, __func__)) return;
+  unsigned short *codes = nullptr;
+  const int n = UTF8ExpandString(string, &codes);
+  for (int i = 0; i < n; ++i) insertCode(fc, codes[i]);
+  free(codes);
+}
+
+void SWFFontCharacter_addWideChars(SWFFontCharacter fc, const unsigned short *string, int len) {
+  if (!string || !changeable(fc, __func__)) return;
+  for (int i = 0; i < len; ++i) insertCode(fc, string[i]);
+}
+
+void SWFFontCharacter_exportCharacterRange(SWFFontCharacter fc, int start, int end) {
+  (void)fc;
+  (void)start;
+  (void)end;
+}
+
+int completeSWFFontCharacter(SWFBlock block) {
+  SWFFontCharacter fc = asFontCharacter(block);
+  // A record whose font changed since it registered no longer belongs here.
+  for (struct textList *node = fc->textList; node; node = node->next) {
+    if (SWFTextRecord_getFont(node->text) != fc->font) continue;
+    unsigned short *codes = nullptr;
+    const int n = SWFTextRecord_getString(node->text, &codes);
+    for (int i = 0; i < n; ++i) insertCode(fc, codes[i]);
+  }
+  mapToGlyphs(fc);
+
+  fc->out = newSWFOutput();
+  writeGlyphPart(fc, fc->out);
+  if (SWFOutput_getLength(fc->out) > kNarrowOffsetsMaxBody) {
+    fc->flags |= SWF_FONT_WIDEOFFSETS;
+    destroySWFOutput(fc->out);
+    fc->out = newSWFOutput();
+    writeGlyphPart(fc, fc->out);
+  }
+  if (fc->flags & SWF_FONT_HASLAYOUT) writeLayout(fc, fc->out);
+  return SWFOutput_getLength(fc->out);
+}
+
+void writeSWFFontCharacterToMethod(SWFBlock block, SWFByteOutputMethod method, void *data) {
+  SWFFontCharacter fc = asFontCharacter(block);
+  if (fc->out) SWFOutput_writeToMethod(fc->out, method, data);
 }

@@ -10,8 +10,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "blocks/fillstyle.h"
+#include "blocks/font.h"
 #include "blocks/linestyle.h"
 #include "blocks/rect.h"
 #include "tulo.h"
@@ -580,4 +582,71 @@ int completeSWFShapeBlock(SWFBlock block) {
 
 void writeSWFShapeBlockToMethod(SWFBlock block, SWFByteOutputMethod method, void *data) {
   SWFOutput_writeToMethod(asShape(block)->out, method, data);
+}
+
+// ---------------------------------------------------------------- glyph outlines
+
+namespace {
+
+constexpr int kFontUnitsPerSize = 1024;  // a glyph of size s maps 1024 font units to s twips
+
+}  // namespace
+
+namespace tulo {
+
+// The outline is read whole before anything is drawn: a glyph whose bytes
+// end early, or that would leave the range of twips at this size, draws
+// nothing, and the shape stays as it was.
+void drawGlyph(SWFShape shape, SWFFont font, int c, int size, const char *operation) {
+  if (isFrozen(&shape->character.block, operation) || shape->isEnded) return;
+  const int code = c & 0xFFFF;
+  const int glyph = SWFFont_findGlyphCode(font, code);
+  if (glyph < 0) {
+    SWF_warn("%s: the font has no glyph for code %d; nothing is drawn", operation, code);
+    return;
+  }
+  std::vector<GlyphRecord> records;
+  if (!readGlyphOutline(font, glyph, "SWFShape_drawGlyph", records)) {
+    SWF_error("%s: the outline of the glyph for code %d ends without an end record; nothing is drawn",
+              operation, code);
+    return;
+  }
+  if (records.empty()) return;  // an empty glyph: not even the pen moves
+
+  // Absolute glyph points are mapped, so rounding does not add up along the
+  // outline; each product is truncated toward zero.
+  const int64_t startX = shape->xpos, startY = shape->ypos;
+  auto mapX = [&](int v) { return startX + int64_t{v} * size / kFontUnitsPerSize; };
+  auto mapY = [&](int v) { return startY + int64_t{v} * size / kFontUnitsPerSize; };
+  auto fits = [](int64_t v) { return v >= INT_MIN && v <= INT_MAX; };
+  for (const GlyphRecord &r : records) {
+    const bool control = r.kind != GlyphRecord::CurveTo || (fits(mapX(r.controlX)) && fits(mapY(r.controlY)));
+    if (!fits(mapX(r.x)) || !fits(mapY(r.y)) || !control) {
+      reportBeyondTwips(operation);
+      return;
+    }
+  }
+  for (const GlyphRecord &r : records) {
+    const int x = static_cast<int>(mapX(r.x)), y = static_cast<int>(mapY(r.y));
+    switch (r.kind) {
+      case GlyphRecord::Start:
+      case GlyphRecord::MoveTo:
+        SWFShape_moveScaledPenTo(shape, x, y);
+        break;
+      case GlyphRecord::LineTo:
+        SWFShape_drawScaledLineTo(shape, x, y);
+        break;
+      case GlyphRecord::CurveTo:
+        SWFShape_drawScaledCurveTo(shape, static_cast<int>(mapX(r.controlX)), static_cast<int>(mapY(r.controlY)),
+                                   x, y);
+        break;
+    }
+  }
+  SWFShape_moveScaledPenTo(shape, static_cast<int>(startX), static_cast<int>(startY));
+}
+
+}  // namespace tulo
+
+void SWFShape_drawScaledGlyph(SWFShape shape, SWFFont font, int c, int size) {
+  tulo::drawGlyph(shape, font, c, size, __func__);
 }

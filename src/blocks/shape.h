@@ -127,6 +127,9 @@ void selectFill(SWFShape shape, SWFFillStyle fill, int flag, const char *operati
 // for its two shapes.
 void encodeShape(SWFShape shape);
 
+// The glyph replay behind the three glyph operations; reports name
+// operation.
+void drawGlyph(SWFShape shape, SWFFont font, int c, int size, const char *operation);
 }  // namespace tulo
 #endif
 #endif

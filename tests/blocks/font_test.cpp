@@ -1,5 +1,6 @@
 // Fonts: loading font definition files, code lookups, metrics, widths,
-// kerning, the outline dump, and files that are cut short or inconsistent.
+// kerning, the outline dump, and files that are cut short or inconsistent;
+// font characters, the DefineFont2 tags that embed a font's glyphs.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fontfixtures.hpp"
 #include "testutil.hpp"
 
 extern "C" {
@@ -503,4 +505,233 @@ TEST_F(FontTest, LoadsFromAPipe) {
   fclose(f);
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(SWFFont_getScaledStringWidth(font.get(), "BA"), 755);
+}
+
+// ---- font characters: the DefineFont2 subsets of a movie's fonts -------------
+
+namespace {
+
+struct FontCharacterFree { void operator()(SWFFontCharacter fc) const { destroySWFFontCharacter(fc); } };
+using FontCharacterPtr = std::unique_ptr<SWFFontCharacter_s, FontCharacterFree>;
+struct TextFree { void operator()(SWFText t) const { destroySWFText(t); } };
+using TextPtr = std::unique_ptr<SWFText_s, TextFree>;
+
+// Glyph 'B' below: a move, then the end record.
+//   0001 0000                  fill and line index widths 1 and 0
+//   000101 00010 01 01 1       style change: fill 1, move; width 2, x 1, y 1;
+//                              fill 1 index 1
+//   000000                     end record
+const char *kGlyphB = "10 14 4B 00";
+
+// Twelve glyphs without layout: ten empty ones for 'a' .. 'j', then 'A'
+// (glyph 10) and 'B' (glyph 11).
+Bytes twelveGlyphFont() {
+  FontSpec spec;
+  spec.name = "F";
+  spec.layout = false;
+  for (char c = 'a'; c <= 'j'; ++c) spec.glyphs.push_back({unsigned(c), kGlyphEmpty});
+  spec.glyphs.push_back({'A', kGlyphA});
+  spec.glyphs.push_back({'B', kGlyphB});
+  return fontFile(spec);
+}
+
+Bytes wideCodeFont() {
+  FontSpec spec;
+  spec.name = "W";
+  spec.layout = false;
+  spec.wideCodes = true;
+  spec.glyphs.push_back({0x4E01, kGlyphEmpty});
+  return fontFile(spec);
+}
+
+// A text whose one record holds the string and is registered with fc.
+void registerString(SWFFontCharacter fc, SWFText text, const char *string) {
+  SWFText_setFont(text, SWFFontCharacter_getFont(fc));
+  SWFText_addString(text, string, nullptr);
+  SWFTextRecord_setFontCharacter(SWFText_getInitialRecord(text), fc);
+}
+
+}  // namespace
+
+TEST_F(FontTest, FontCharacterTableIsSortedWithoutDuplicates) {
+  FontPtr font(loadBytes(fromHex(kNarrowFont)));
+  FontCharacterPtr fc(newSWFFontCharacter(font.get()));
+  for (int c : {66, 65, 66, 67}) SWFFontCharacter_addCharToTable(fc.get(), c);
+  EXPECT_EQ(SWFFontCharacter_getNGlyphs(fc.get()), 3);
+  SWFFontCharacter_addChars(fc.get(), "DA");
+  SWFFontCharacter_addUTF8Chars(fc.get(), "\xC3\xA9");  // U+00E9
+  const unsigned short wide[] = {0x100, 0x10};
+  SWFFontCharacter_addWideChars(fc.get(), wide, 2);
+  std::vector<int> table;
+  for (int i = 0; i < SWFFontCharacter_getNGlyphs(fc.get()); ++i)
+    table.push_back(SWFFontCharacter_getGlyphCode(fc.get(), i));
+  EXPECT_EQ(table, (std::vector<int>{0x10, 'A', 'B', 'C', 'D', 0xE9, 0x100}));
+  SWFFontCharacter_exportCharacterRange(fc.get(), 0, 0xFFFF);  // no effect
+  EXPECT_EQ(SWFFontCharacter_getNGlyphs(fc.get()), 7);
+}
+
+TEST_F(FontTest, FontCharacterTags) {
+  struct Row {
+    const char *name;
+    Bytes font;
+    void (*fill)(SWFFontCharacter fc, SWFText text);
+    const char *tag;
+    std::vector<std::string> warnings;
+  };
+  const Row rows[] = {
+    {"nothing used: no glyphs, the offset table's one entry, the metrics",
+     fromHex(kNarrowFont), [](SWFFontCharacter, SWFText) {},
+     // header 48 << 6 | 19; id 1, flags 0x81 (layout, bold), language 0,
+     // "T1", 0 glyphs, offset 2; ascent 800, descent 200, leading 24; 0 pairs
+     "13 0C 01 00 81 00 02 54 31 00 00 02 00 20 03 C8 00 18 00 00 00", {}},
+    {"B A B: two glyphs, the font's 10 and 11, in code order",
+     twelveGlyphFont(), [](SWFFontCharacter fc, SWFText text) { registerString(fc, text, "BAB"); },
+     // header 48 << 6 | 30; id 1, flags 0, "F", 2 glyphs; offsets 6, 16,
+     // 20; glyph 10 (A), glyph 11 (B); codes 'A' 'B'
+     "1E 0C 01 00 00 00 01 46 02 00 06 00 10 00 14 00"
+     " 10 14 A0 B7 31 51 81 56 00 00 10 14 4B 00 41 42", {}},
+    {"layout: advances and bounds of the glyphs kept, no kerning pairs",
+     fromHex(kNarrowFont), [](SWFFontCharacter fc, SWFText text) { registerString(fc, text, "BA"); },
+     // header 48 << 6 | 47; id 1, flags 0x81, "T1", 2 glyphs; offsets 6,
+     // 16, 18; A, B; codes; ascent, descent, leading; advances 500, 250;
+     // bounds (0, 10, -10, 0), then (0, 0, 0, 0) as 00001 0 0 0 0 (a
+     // zero takes one bit, as in every RECT written); 0 pairs
+     "2F 0C 01 00 81 00 02 54 31 02 00 06 00 10 00 12 00"
+     " 10 14 A0 B7 31 51 81 56 00 00 10 00 41 42 20 03 C8 00 18 00"
+     " F4 01 FA 00 28 15 60 00 08 00 00 00", {}},
+    {"16-bit codes",
+     wideCodeFont(), [](SWFFontCharacter fc, SWFText) {
+       const unsigned short code = 0x4E01;
+       SWFFontCharacter_addWideChars(fc, &code, 1);
+     },
+     // header 48 << 6 | 16; id 1, flags 0x04, "W", 1 glyph; offsets 4, 6;
+     // the glyph; code 0x4E01
+     "10 0C 01 00 04 00 01 57 01 00 04 00 06 00 10 00 01 4E", {}},
+    {"a code the font has no glyph for is left out",
+     fromHex(kNarrowFont), [](SWFFontCharacter fc, SWFText) {
+       const unsigned short codes[] = {300, 'A'};  // 300 is beyond an 8-bit-code font
+       SWFFontCharacter_addWideChars(fc, codes, 2);
+     },
+     // header 48 << 6 | 38; 1 glyph: offsets 4, 14; A; 'A'; metrics;
+     // advance 500; bounds; 0 pairs
+     "26 0C 01 00 81 00 02 54 31 01 00 04 00 0E 00 10 14 A0 B7 31 51 81 56 00 00"
+     " 41 20 03 C8 00 18 00 F4 01 28 15 60 00 00 00",
+     {"completeSWFFontCharacter: the font \"T1\" has no glyph for code 300; it is left out of the "
+      "text"}},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    resetLibrary();
+    MessageCapture capture;
+    FontPtr font(loadBytes(row.font));
+    ASSERT_NE(font, nullptr);
+    FontCharacterPtr fc(newSWFFontCharacter(font.get()));  // id 1
+    TextPtr text(newSWFText());
+    row.fill(fc.get(), text.get());
+    EXPECT_EQ(blockHex(reinterpret_cast<SWFBlock>(fc.get())), row.tag);
+    EXPECT_EQ(capture.warnings(), row.warnings);
+    EXPECT_TRUE(capture.errors().empty());
+  }
+}
+
+TEST_F(FontTest, FontCharacterTableHoldsGlyphIndicesOnceWritten) {
+  FontPtr font(loadBytes(twelveGlyphFont()));
+  FontCharacterPtr fc(newSWFFontCharacter(font.get()));
+  TextPtr text(newSWFText());
+  registerString(fc.get(), text.get(), "BAB");
+  completeSWFBlock(reinterpret_cast<SWFBlock>(fc.get()));
+  EXPECT_EQ(SWFFontCharacter_getNGlyphs(fc.get()), 2);
+  EXPECT_EQ(SWFFontCharacter_getGlyphCode(fc.get(), 0), 10);
+  EXPECT_EQ(SWFFontCharacter_getGlyphCode(fc.get(), 1), 11);
+  EXPECT_EQ(SWFFontCharacter_getGlyphCode(fc.get(), 2), 0);  // no such position
+  // the record keeps its codes
+  unsigned short *codes = nullptr;
+  ASSERT_EQ(SWFTextRecord_getString(SWFText_getInitialRecord(text.get()), &codes), 3);
+  EXPECT_EQ(std::vector<unsigned short>(codes, codes + 3), (std::vector<unsigned short>{'B', 'A', 'B'}));
+}
+
+TEST_F(FontTest, FontCharacterOffsetsWidenAbove65500Bytes) {
+  // One glyph 'A' of S bytes, no layout, no name: the body without layout is
+  // 2 + 1 + 1 + 1 + 2 + 2 * 2 (offsets) + S + 1 (code) = S + 12 bytes.
+  struct Row { size_t outline; const char *head; size_t body; };
+  const Row rows[] = {
+    // S      tag header, id, flags, language, name length, count, offsets     body
+    {65488, "3F 0C DC FF 00 00 01 00 00 00 00 01 00 04 00 D4 FF",             65500},
+    // 32-bit offsets: flag 0x08, entries 8 and 8 + S, and 4 more bytes
+    {65489, "3F 0C E1 FF 00 00 01 00 08 00 00 01 00 08 00 00 00 D9 FF 00 00", 65505},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.outline);
+    resetLibrary();
+    FontSpec spec;
+    spec.layout = false;
+    std::string outline = "10 00";
+    for (size_t i = 2; i < row.outline; ++i) outline += " 00";
+    spec.glyphs.push_back({'A', outline});
+    FontPtr font(loadBytes(fontFile(spec)));
+    ASSERT_NE(font, nullptr);
+    FontCharacterPtr fc(newSWFFontCharacter(font.get()));
+    SWFFontCharacter_addChars(fc.get(), "A");
+    const Bytes tag = blockBytes(reinterpret_cast<SWFBlock>(fc.get()));
+    const Bytes head = fromHex(row.head);
+    ASSERT_GE(tag.size(), head.size());
+    EXPECT_EQ(hex(tag.data(), head.size()), row.head);
+    EXPECT_EQ(tag.size(), 6 + row.body);
+    EXPECT_EQ(tag.back(), 'A');
+  }
+}
+
+TEST_F(FontTest, FontCharacterFrozenOnceWritten) {
+  FontPtr font(loadBytes(fromHex(kNarrowFont)));
+  FontCharacterPtr fc(newSWFFontCharacter(font.get()));
+  SWFFontCharacter_addChars(fc.get(), "A");
+  const std::string written = blockHex(reinterpret_cast<SWFBlock>(fc.get()));
+  TextPtr text(newSWFText());
+  SWFText_setFont(text.get(), font.get());
+  SWFText_addString(text.get(), "B", nullptr);
+  MessageCapture capture;
+  const unsigned short wide = 'B';
+  SWFFontCharacter_addCharToTable(fc.get(), 'B');
+  SWFFontCharacter_addChars(fc.get(), "B");
+  SWFFontCharacter_addUTF8Chars(fc.get(), "B");
+  SWFFontCharacter_addWideChars(fc.get(), &wide, 1);
+  SWFTextRecord_setFontCharacter(SWFText_getInitialRecord(text.get()), fc.get());
+  EXPECT_EQ(capture.warnings(),
+            (std::vector<std::string>{
+                "SWFFontCharacter_addCharToTable: the block was already written; the change is ignored",
+                "SWFFontCharacter_addChars: the block was already written; the change is ignored",
+                "SWFFontCharacter_addUTF8Chars: the block was already written; the change is ignored",
+                "SWFFontCharacter_addWideChars: the block was already written; the change is ignored",
+                "SWFFontCharacter_addTextToList: the block was already written; the change is ignored"}));
+  EXPECT_EQ(SWFFontCharacter_getNGlyphs(fc.get()), 1);
+  EXPECT_EQ(blockHex(reinterpret_cast<SWFBlock>(fc.get())), written);
+}
+
+TEST_F(FontTest, ImportedFontPlaceholder) {
+  MessageCapture capture;
+  SWFFontCharacter fc = newSWFDummyFontCharacter();  // id 1
+  SWFBlock block = reinterpret_cast<SWFBlock>(fc);
+  EXPECT_EQ(SWFBlock_getType(block), SWF_DEFINEFONT);
+  EXPECT_EQ(SWFCharacter_getID(reinterpret_cast<SWFCharacter>(fc)), 1);
+  EXPECT_EQ(SWFFontCharacter_getNGlyphs(fc), 1);
+  EXPECT_EQ(SWFFontCharacter_getFont(fc), nullptr);
+  EXPECT_EQ(fc->flags, 0x80);
+  SWFFontCharacter_addChars(fc, "A");
+  EXPECT_EQ(capture.errors(),
+            std::vector<std::string>{"SWFFontCharacter_addChars: an imported font has no glyphs to embed"});
+  // written as nothing: its import tag defines the id
+  EXPECT_EQ(completeSWFBlock(block), 0);
+  EXPECT_EQ(SWFBlock_getType(block), SWF_UNUSEDBLOCK);
+  EXPECT_EQ(blockBytes(block), Bytes{});
+  // Its dependency array (the import tag) goes with it.
+  SWFText dependency = newSWFText();
+  SWFCharacter_addDependency(reinterpret_cast<SWFCharacter>(fc), reinterpret_cast<SWFCharacter>(dependency));
+  destroySWFBlock(block);
+  destroySWFText(dependency);
+}
+
+TEST_F(FontTest, FontCharacterNeedsAFont) {
+  MessageCapture capture;
+  EXPECT_EQ(newSWFFontCharacter(nullptr), nullptr);
+  EXPECT_EQ(capture.errors(), std::vector<std::string>{"newSWFFontCharacter: no font"});
 }

@@ -5,9 +5,16 @@
 // line per request read from stdin, in order, and exits when stdin closes.
 //
 // Request:  {"swf": "/abs/movie.swf", "frames": 2, "probes": [[x, y], ...],
-//            "screenshot": "/abs/shot.png",          (optional)
-//            "realTime": true,                       (optional, see below)
-//            "steps": [...]}                         (optional)
+//            "screenshot": "/abs/shot.png",         (optional)
+//            "companions": [{"name": "lib.swf", "swf": "/abs/lib.swf"}],  (optional)
+//            "realTime": true,                      (optional, see below)
+//            "steps": [...]}                        (optional, see below)
+//
+// The movie is served as /movie/<n>/movie.swf and each companion file beside
+// it as /movie/<n>/<name>; the player resolves the movie's relative URLs (an
+// ImportAssets file name, a loadMovie target) against /movie/<n>/, so that
+// "lib.swf" finds the companion of that name.
+//
 // Answer:   {"ok": true, "traces": [...], "errors": [...], "warnings": [...],
 //            "pixels": [[r, g, b, a], ...], "width": W, "height": H,
 //            "rate": fps, "frameCount": n, "framesRun": k}
@@ -241,6 +248,36 @@ const kPage = `<!doctype html>
       original(...args);
     };
   }
+  // The movie's own loads (its file, the files it imports) are counted while
+  // they are in flight and handed to the player only whole, so that a load
+  // that has ended is all the player waits for; the frames below are pumped
+  // only between loads.
+  let inFlight = 0;
+  const fetched = new Set();  // URLs whose loads have ended
+  const realFetch = window.fetch.bind(window);
+  window.fetch = async (...args) => {
+    ++inFlight;
+    const url = String(args[0] instanceof Request ? args[0].url : args[0]);
+    try {
+      const response = await realFetch(...args);
+      const body = await response.arrayBuffer();
+      const whole = new Response(body, {
+        status: response.status, statusText: response.statusText, headers: response.headers,
+      });
+      Object.defineProperty(whole, 'url', { value: response.url });
+      Object.defineProperty(whole, 'redirected', { value: response.redirected });
+      return whole;
+    } finally {
+      --inFlight;
+      fetched.add(new URL(url, document.baseURI).href);
+    }
+  };
+  // A task of its own, without the clamping of nested timers.
+  const nextTask = () => new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(0);
+  });
   window.__tulo = {
     traces: [],
     log,
@@ -249,24 +286,35 @@ const kPage = `<!doctype html>
       const old = document.getElementById('player');
       if (old) old.remove();
       pending.clear();
+      fetched.clear();
       manual = false;
       this.traces = [];
       log.length = 0;
     },
     manual() { manual = true; clock = performance.now(); },
     // Runs n animation frames, each one period after the last. Before each it
-    // waits (at most waitMs) for the player to ask for a frame, and with
-    // realTime for the period to pass on the clock; returns how many frames
+    // lets the page's tasks run and waits (at most waitMs) for the loads in
+    // flight to end and for the player to ask for a frame; from the second
+    // frame on it also waits for the loads of the URLs in "expected" (the
+    // files the movie loads as it starts: the first frame asks for them,
+    // and the player runs it once they are there).  With realTime it also
+    // waits for the period to pass on the clock.  Returns how many frames
     // were run.
-    async pump(n, period, waitMs, realTime) {
+    async pump(n, period, waitMs, expected, realTime) {
       let served = 0;
+      const ready = (i) => pending.size > 0 && inFlight === 0 &&
+                           (i === 0 || expected.every((u) => fetched.has(u)));
       for (let i = 0; i < n; ++i) {
         if (realTime && i > 0) await new Promise((resolve) => setTimeout(resolve, period));
+        await nextTask();
         const deadline = performance.now() + waitMs;
-        while (pending.size === 0 && performance.now() < deadline) {
+        while (!ready(i) && performance.now() < deadline) {
           await new Promise((resolve) => setTimeout(resolve, 1));
         }
-        if (pending.size === 0) break;
+        if (!ready(i)) break;
+        // What the player does with a file it has received runs in tasks
+        // of its own; let them run first.
+        for (let t = 0; t < 3; ++t) await nextTask();
         clock += period;
         const due = [...pending.values()];
         pending.clear();
@@ -287,7 +335,7 @@ const kPage = `<!doctype html>
 <script src="/ruffle/ruffle.js"></script>
 </head><body><div id="stage"></div></body></html>`;
 
-async function loadMovie({ url, width, height }) {
+async function loadMovie({ url, base, width, height }) {
   // Runs inside the page.
   window.__tulo.reset();
   const ruffle = window.RufflePlayer.newest();
@@ -302,6 +350,7 @@ async function loadMovie({ url, width, height }) {
   });
   await player.ruffle().load({
     url,
+    base,
     autoplay: 'off',
     splashScreen: false,
     unmuteOverlay: 'hidden',
@@ -534,23 +583,39 @@ async function play(browser, request, answer) {
   // A rate of 0 runs as fast as the player can; any period does then.
   const period = 1000 / (header.rate > 0 ? header.rate : 60) + 1e-6;
 
-  const moviePath = `/movie/${++movieCounter}.swf`;
-  movieBytes.set(moviePath, bytes);
+  const movieDir = `/movie/${++movieCounter}`;
+  const moviePath = `${movieDir}/movie.swf`;
+  const files = new Map([[moviePath, bytes]]);
+  for (const c of Array.isArray(request.companions) ? request.companions : []) {
+    const name = String(c && c.name);
+    if (!/^[A-Za-z0-9._-]+$/.test(name) || name.startsWith('.') || files.has(`${movieDir}/${name}`)) {
+      throw new RequestError(`companion name ${JSON.stringify(name)} is not a plain file name of its own`);
+    }
+    try {
+      files.set(`${movieDir}/${name}`, fs.readFileSync(String(c.swf)));
+    } catch (e) {
+      throw new RequestError(`${c.swf}: ${e.message}`);
+    }
+  }
+  for (const [p, b] of files) movieBytes.set(p, b);
   try {
     if (!browser.page) await browser.openPage();
     const page = browser.page;
     await page.setViewportSize({ width: Math.max(width, 64), height: Math.max(height, 64) });
     await browser.syncConsole('begin');
     browser.sink = answer;
-    await withTimeout(page.evaluate(loadMovie, { url: `${browser.origin}${moviePath}`, width, height }),
+    await withTimeout(page.evaluate(loadMovie, {
+      url: `${browser.origin}${moviePath}`, base: `${browser.origin}${movieDir}/`, width, height,
+    }),
                       kLoadTimeoutMs, 'loading the movie');
     await page.evaluate(() => {
       window.__tulo.manual();
       document.getElementById('player').ruffle().resume();
     });
+    const expected = [...files.keys()].filter((p) => p !== moviePath).map((p) => `${browser.origin}${p}`);
     const pump = (n) => withTimeout(
-      page.evaluate(([k, p, w, r]) => window.__tulo.pump(k, p, w, r),
-                    [n, period, kFrameWaitMs, request.realTime === true]),
+      page.evaluate(([k, p, w, e, r]) => window.__tulo.pump(k, p, w, e, r),
+                    [n, period, kFrameWaitMs, expected, request.realTime === true]),
       kRequestTimeoutMs, 'running the frames');
     const screenshot = () => page.screenshot({
       clip: { x: 0, y: 0, width, height }, timeout: kLoadTimeoutMs, animations: 'allow',
@@ -585,7 +650,7 @@ async function play(browser, request, answer) {
     await browser.syncConsole('end');
   } finally {
     browser.sink = null;
-    movieBytes.delete(moviePath);
+    for (const p of files.keys()) movieBytes.delete(p);
     // The page stays for the next movie: a button left pressed would be
     // pressed there from the start.
     if (browser.mouseDown && browser.page) {

@@ -204,4 +204,30 @@ TEST(Harness, EndlessScriptIsStoppedAndReported) {
   EXPECT_EQ(again.traces, std::vector<std::string>{"hello"});
 }
 
+// A companion file is served beside the movie, where the movie's relative
+// URLs point.  The library file exports a clip that traces "lib" in its
+// first frame; the movie imports it and places it.
+//   library: DefineSprite 39 << 6 | 20 -> D4 09: id 1, one frame holding
+//              DoAction 12 << 6 | 10 -> 0A 03: Push "lib" (96 05 00 00 6C 69 62 00),
+//              Trace (26), end (00); ShowFrame, End
+//            ExportAssets 56 << 6 | 6 -> 06 0E: one asset, id 1, "t"
+//   movie:   ImportAssets 57 << 6 | 14 -> 4E 0E: "lib.swf", one asset, id 1, "t"
+//            PlaceObject2 26 << 6 | 5 -> 85 06: character (02), depth 1, id 1
+// The player runs the movie's first frame once the file has come, so the
+// trace needs two frames.
+TEST(Harness, ServesCompanionFilesBesideTheMovie) {
+  const Bytes library = swfFile(std::string(kRect100x50) + " 00 0C 01 00" + background("FF FF FF") +
+                                " D4 09 01 00 01 00 0A 03 96 05 00 00 6C 69 62 00 26 00" + kShowFrame + kEnd +
+                                " 06 0E 01 00 01 00 74 00" + kShowFrame + kEnd);
+  const Bytes movie = swfFile(std::string(kRect100x50) + " 00 0C 01 00" + background("FF FF FF") +
+                              " 4E 0E 6C 69 62 2E 73 77 66 00 01 00 01 00 74 00" + " 85 06 02 01 00 01 00" +
+                              kShowFrame + kEnd);
+  auto r = play(movie, 2, {}, {{"lib.swf", library}});
+  ASSERT_TRUE(playedCleanly(r));
+  EXPECT_EQ(r.traces, std::vector<std::string>{"lib"});
+  auto bad = play(movie, 1, {}, {{"../lib.swf", library}});
+  EXPECT_FALSE(bad.ok);
+  EXPECT_NE(bad.problem.find("is not a plain file name"), std::string::npos) << bad.problem;
+}
+
 }  // namespace

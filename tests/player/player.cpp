@@ -505,7 +505,7 @@ std::string stepJson(const Step &step) {
 }  // namespace
 
 PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point> &probes,
-                const std::vector<Step> &steps, bool realTime) {
+                const std::vector<Companion> &companions, bool realTime, const std::vector<Step> &steps) {
   PlayResult result;
   for (const Step &step : steps)
     if (step.kind == Step::Probe) result.probes.insert(result.probes.end(), step.probes.begin(), step.probes.end());
@@ -524,9 +524,26 @@ PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point>
     result.problem = "cannot write " + result.movieFile;
     return result;
   }
+  std::string companionList;
+  for (const Companion &c : companions) {
+    // The harness checks the name it serves the file under; the copy here
+    // only needs a safe one.
+    std::string local = c.name;
+    for (char &ch : local)
+      if (!isalnum(static_cast<unsigned char>(ch)) && ch != '.' && ch != '-' && ch != '_') ch = '_';
+    const std::string file = stem + "-" + local;
+    keepOnFailure(file);
+    if (!writeBytes(file, c.swf)) {
+      result.problem = "cannot write " + file;
+      return result;
+    }
+    companionList += std::string(companionList.empty() ? "" : ",") + "{\"name\":" + jsonQuote(c.name) +
+                     ",\"swf\":" + jsonQuote(file) + "}";
+  }
 
   std::string request = "{\"swf\":" + jsonQuote(result.movieFile) +
                         ",\"screenshot\":" + jsonQuote(result.screenshot) +
+                        ",\"companions\":[" + companionList + "]" +
                         ",\"frames\":" + std::to_string(frames) + (realTime ? ",\"realTime\":true" : "") +
                         ",\"probes\":" + pointList(probes);
   if (!steps.empty()) {

@@ -50,6 +50,14 @@ struct PlayResult {
   std::string movieFile;    // the SWF file played (removed likewise)
 };
 
+// A file served beside the movie under `name` (a plain file name): a URL
+// the movie gives relative to itself, such as the file name of an
+// ImportAssets tag, reaches it.
+struct Companion {
+  std::string name;
+  tulotest::Bytes swf;
+};
+
 // One step of the input a movie gets after its first frames, given through
 // Playwright's mouse and keyboard: make them with the functions below.
 struct Step {
@@ -74,15 +82,12 @@ Step probe(const std::vector<Point> &points);
 // also a frame period apart on the clock, as a sound stream needs: the
 // player holds the timeline back to the audio.
 PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point> &probes,
-                const std::vector<Step> &steps, bool realTime = false);
-inline PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point> &probes,
-                       bool realTime = false) {
-  return play(swf, frames, probes, std::vector<Step>{}, realTime);
-}
+                const std::vector<Companion> &companions = {}, bool realTime = false,
+                const std::vector<Step> &steps = {});
 // Writes the movie uncompressed and plays it.
 inline PlayResult play(SWFMovie movie, int frames, const std::vector<Point> &probes,
                        const std::vector<Step> &steps = {}) {
-  return play(tulotest::movieBytes(movie, -1), frames, probes, steps);
+  return play(tulotest::movieBytes(movie, -1), frames, probes, {}, false, steps);
 }
 
 // Success when the movie was played and the player reported no error;

@@ -99,7 +99,7 @@ TEST_F(PlayerSoundTest, MovieStream) {
   SWFMovie_setSoundStream(movie.get(), stream("tone-44k-stereo-128-2s.mp3"));
   traceFrames(movie.get(), 24);
   const tulotest::Bytes swf = tulotest::movieBytes(movie.get());
-  auto r = play(swf, 25, {{5, 5}}, true);
+  auto r = play(swf, 25, {{5, 5}}, {}, true);
   ASSERT_TRUE(playedCleanly(r));
   expectNoWarnings(r);
   ASSERT_GE(r.traces.size(), 23u);
@@ -122,7 +122,7 @@ TEST_F(PlayerSoundTest, ClipWithItsOwnStream) {
   SWFMovie_add(movie.get(), SWFBLOCK(clip));
   SWFMovie_setSoundStream(movie.get(), stream("tone-11k-mono-32.mp3"));
   SWFMovie_nextFrame(movie.get());
-  auto r = play(tulotest::movieBytes(movie.get()), 28, {{5, 5}}, true);
+  auto r = play(tulotest::movieBytes(movie.get()), 28, {{5, 5}}, {}, true);
   ASSERT_TRUE(playedCleanly(r));
   expectNoWarnings(r);
   ASSERT_GE(r.traces.size(), 27u);
@@ -163,7 +163,7 @@ TEST_F(PlayerSoundTest, ExportedSoundsHaveTheirDuration) {
   for (int i = 0; i < 7; ++i) SWFMovie_nextFrame(movie.get());
   addScript(movie.get(), "trace('position ' + playing.position);");
   SWFMovie_nextFrame(movie.get());
-  auto r = play(tulotest::movieBytes(movie.get()), 9, {{5, 5}}, true);
+  auto r = play(tulotest::movieBytes(movie.get()), 9, {{5, 5}}, {}, true);
   ASSERT_TRUE(playedCleanly(r));
   expectNoWarnings(r);
   ASSERT_EQ(r.traces.size(), 6u);

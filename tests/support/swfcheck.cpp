@@ -17,6 +17,8 @@ namespace {
 constexpr int kPlaceObject = 4;
 constexpr int kPlaceObject2 = 26;
 constexpr int kDefineSprite = 39;
+constexpr int kExportAssets = 56;
+constexpr int kImportAssets = 57;
 constexpr int kDefineButton2 = 34;
 constexpr int kDefineButtonSound = 17;
 constexpr int kHasCharacter = 0x02;  // PlaceObject2 flag
@@ -83,6 +85,24 @@ std::vector<int> buttonSoundReferences(const Bytes &body) {
   return ids;
 }
 
+// The ids an ExportAssets or ImportAssets tag lists (tulo-dump has checked
+// its layout): count, then per asset UI16 id and a name; ImportAssets puts
+// its URL first.
+std::vector<int> assetIds(const Tag &tag) {
+  size_t at = 0;
+  if (tag.code == kImportAssets)
+    while (at < tag.body.size() && tag.body[at++] != 0) {}
+  std::vector<int> ids;
+  const int count = u16(tag.body, at);
+  at += 2;
+  for (int i = 0; i < count && at + 1 < tag.body.size(); ++i) {
+    ids.push_back(u16(tag.body, at));
+    at += 2;
+    while (at < tag.body.size() && tag.body[at++] != 0) {}
+  }
+  return ids;
+}
+
 // Follows the ids of one tag list; the tags of a sprite see the ids defined
 // before the sprite.
 std::string checkIds(const std::vector<Tag> &tags, std::set<int> &defined, bool inSprite) {
@@ -100,6 +120,14 @@ std::string checkIds(const std::vector<Tag> &tags, std::set<int> &defined, bool 
         return "tag " + std::to_string(tag.code) + " names character " + std::to_string(id) +
                ", which is not defined before it";
     if (tag.code == kDefineButtonSound && inSprite) return "a sprite holds a DefineButtonSound";
+    if (tag.code == kExportAssets)
+      for (int id : assetIds(tag))
+        if (!defined.count(id)) return "an export names character " + std::to_string(id) + ", which is not defined before it";
+    if (tag.code == kImportAssets) {
+      for (int id : assetIds(tag))
+        if (!defined.insert(id).second) return "character " + std::to_string(id) + " is defined twice";
+      continue;
+    }
     if (!kDefiningTags.count(tag.code)) continue;
     if (inSprite) return "tag " + std::to_string(tag.code) + " defines a character inside a sprite";
     const int id = u16(tag.body, 0);

@@ -148,6 +148,9 @@ struct Context {
   int version;      // from the file header
   int depth = 0;    // nesting (tags inside DefineSprite)
   bool failed = false;  // a malformed tag has been reported
+  // Fonts defined so far (DefineFont, DefineFont2): id -> glyph count, for
+  // the texts that name them.
+  std::map<unsigned, unsigned> fonts{};
   // SoundFormat of the sound stream head of the timeline being listed, -1
   // before one: the layout of its SoundStreamBlock tags depends on it.
   int streamFormat = -1;
@@ -193,6 +196,9 @@ std::string readMatrix(Reader &r);
 // "identity" (neither flag), else "mult(r,g,b[,a])" and/or "add(r,g,b[,a])"
 // separated by a space; multipliers as exact decimals of their 8.8 values.
 std::string readCXform(Reader &r, bool withAlpha);
+// A glyph outline of a font tag (a SHAPE with one fill style and no line
+// style), printed as the shape decoders print their records.
+void readGlyphShape(Reader &r, Context &ctx);
 std::string readRGB(Reader &r);      // "#rrggbb"
 std::string readRGBA(Reader &r);     // "#rrggbbaa"
 

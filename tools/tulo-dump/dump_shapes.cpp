@@ -302,6 +302,13 @@ void decodeDefineMorphShape(Reader &body, Context &ctx, int) {
   --ctx.depth;
 }
 
+}  // namespace
+
+// A glyph's fill style 1 is the inside of the outline.
+void dump::readGlyphShape(Reader &r, Context &ctx) { shapeRecords(r, ctx, kShape1, 1, 0); }
+
+namespace {
+
 TULO_DUMP_DECODER(kDefineShape, decodeDefineShape);
 TULO_DUMP_DECODER(kDefineShape2, decodeDefineShape);
 TULO_DUMP_DECODER(kDefineShape3, decodeDefineShape);

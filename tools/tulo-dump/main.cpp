@@ -70,7 +70,8 @@
 //                       as above with "start -> end" pairs, then
 //                       "startedges" and "endedges" with the records of each
 //                       one level deeper.
-//   Other decoders (bitmaps, actions, ...) describe their lines in their files.
+//   Other decoders (bitmaps, actions, fonts and texts, ...) describe their
+//   lines in their files.
 //
 // Exit status 0 for a well-formed file, 1 for a malformed one, 2 for a usage
 // error, a file that cannot be read, or one that inflates past 256 MiB.  A
