@@ -15,6 +15,7 @@
 #include "blocks/button.h"
 #include "blocks/outputblock.h"
 #include "fakecharacter.hpp"
+#include "fontfixtures.hpp"
 #include "shapes.hpp"
 #include "soundfixtures.hpp"
 #include "swfcheck.hpp"
@@ -510,6 +511,32 @@ TEST_F(ButtonTest, ButtonInAClip) {
                               SWF_PLACEOBJECT2, SWF_SHOWFRAME, SWF_END}));
   movie.reset();
   destroySWFMovieClip(clip);
+}
+
+// A text in a button: the movie defines its font character, then the text,
+// then the button, in each movie that shows it (tulo-dump checks that the
+// text's font stands before it).
+TEST_F(ButtonTest, TextInAButton) {
+  tulotest::FontSpec spec;
+  spec.name = "F";
+  spec.glyphs.push_back({unsigned('A'), "10 00", 500});
+  tulotest::OwnedFont font(tulotest::loadFontBytes(tulotest::fontFile(spec)));
+  ASSERT_NE(font, nullptr);
+  SWFText text = newSWFText();
+  SWFText_setFont(text, font.get());
+  SWFText_addString(text, "A", nullptr);
+  SWFButton b = button();
+  SWFButton_addShape(b, SWFCHARACTER(text), 0x0F);
+  for (int i = 0; i < 2; ++i) {
+    MoviePtr movie(newSWFMovie());
+    SWFMovie_add(movie.get(), SWFBLOCK(b));
+    const Bytes file = movieBytes(movie.get());
+    EXPECT_TRUE(tulotest::wellFormedMovie(file));
+    EXPECT_EQ(tulotest::codesOf(tulotest::fileTags(file)),
+              (std::vector<int>{SWF_SETBACKGROUNDCOLOR, SWF_DEFINEFONT2, SWF_DEFINETEXT, SWF_DEFINEBUTTON2,
+                                SWF_PLACEOBJECT2, SWF_SHOWFRAME, SWF_END}));
+  }
+  destroySWFText(text);
 }
 
 // The layer numbering follows the movie being written, not the process-wide
