@@ -517,10 +517,10 @@ TEST_F(ButtonTest, ButtonInAClip) {
 // then the button, in each movie that shows it (tulo-dump checks that the
 // text's font stands before it).
 TEST_F(ButtonTest, TextInAButton) {
-  tulotest::FontSpec spec;
-  spec.name = "F";
-  spec.glyphs.push_back({unsigned('A'), "10 00", 500});
-  tulotest::OwnedFont font(tulotest::loadFontBytes(tulotest::fontFile(spec)));
+  tulotest::FontSpec glyphs;
+  glyphs.name = "F";
+  glyphs.glyphs.push_back({unsigned('A'), "10 00", 500});
+  tulotest::OwnedFont font(tulotest::loadFontBytes(tulotest::fontFile(glyphs)));
   ASSERT_NE(font, nullptr);
   SWFText text = newSWFText();
   SWFText_setFont(text, font.get());
