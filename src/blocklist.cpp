@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "blocks/block.h"
+#include "blocks/font.h"
 #include "blocks/button.h"
 #include "blocks/character.h"
 #include "blocks/imports.h"
@@ -37,11 +38,12 @@ constexpr int kGrowStep = 16;  // entries added to the array at a time
 // Whether the list leaves the block alone when destroyed: the host owns its
 // characters, but font characters are made by the movie and die with it.
 // Import tags and font placeholders die with the movie that made them,
-// whichever lists they stand in; a button's sound record is the button's.
+// whichever lists they stand in; a button's sound record is the button's; a
+// loaded font (a block that writes nothing) is the host's or the font list's.
 bool callerOwns(SWFBlock block) {
   const SWFBlocktype type = SWFBlock_getType(block);
   if (type == SWF_IMPORTASSETS || SWFBlock_isImportPlaceholder(block)) return true;
-  if (SWFBlock_isButtonSound(block)) return true;
+  if (SWFBlock_isButtonSound(block) || SWFBlock_isFont(block)) return true;
   return SWFBlock_isCharacter(block) && type != SWF_DEFINEFONT && type != SWF_DEFINEFONT2;
 }
 

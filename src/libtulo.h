@@ -676,7 +676,8 @@ void SWFMovie_protect(SWFMovie movie);
 void SWFMovie_addBlock(SWFMovie movie, SWFBlock block);
 /* A block that is not a character (an action, ...) is appended at once and
  * null returned; the movie owns it from then on and destroys it with
- * itself, so the host must not destroy it.  The same action may be added to
+ * itself, so the host must not destroy it (a loaded font, which writes
+ * nothing, is the exception: it stays the caller's).  The same action may be added to
  * several movies (and clips): the first one owns it, every other one keeps
  * its own copy of its bytes, so the movies may be destroyed in any order.
  * A character is marked finished, the dependencies this movie does not hold
