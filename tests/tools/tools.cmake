@@ -1,5 +1,5 @@
 # The tool tests run the built programs: build them first.
-foreach(tool tulo-dump tulo-compile tulo-dbl tulo-font)
+foreach(tool tulo-dump tulo-compile tulo-dbl tulo-font tulo-image)
   if(TARGET ${tool})
     add_dependencies(tulo_tests ${tool})
     # The player tests read compiled scripts back with tulo-dump and play
