@@ -13,3 +13,9 @@ endforeach()
 # The tulo-font tests compare its files with what FreeType reads from the
 # same fonts (tools/tulo-font/tool.cmake found FreeType).
 target_link_libraries(tulo_tests PRIVATE Freetype::Freetype)
+
+# The tulo-dump option tests make LZMA-compressed files (tulo-dump's
+# tool.cmake found liblzma).
+if(TARGET LibLZMA::LibLZMA)
+  target_link_libraries(tulo_tests PRIVATE LibLZMA::LibLZMA)
+endif()
