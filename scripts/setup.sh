@@ -26,6 +26,8 @@ if [ "$job" != demo ]; then
     libjpeg-turbo-progs imagemagick
     # fonts that the tulo-font tests convert: TrueType and CFF OpenType
     fonts-freefont-otf
+    # the man pages' check
+    groff-base
   )
 fi
 

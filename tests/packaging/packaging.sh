@@ -6,7 +6,7 @@
 #   packaging.sh STEP SOURCE_DIR BUILD_DIR SCRATCH_DIR CC CXX
 #
 # STEP is install (run first: the other steps use its prefix), readme,
-# static, find_package or add_subdirectory.  Each step works in a directory
+# static, find_package, add_subdirectory or man (the man pages, alone).  Each step works in a directory
 # of its own below SCRATCH_DIR and exits non-zero with a message when
 # something is wrong.
 set -euo pipefail
@@ -69,9 +69,8 @@ install)
   [ "$soname" = libtulo.so.0 ] || fail "the SONAME is '$soname', not libtulo.so.0"
   [ "$(readlink "$prefix/lib/libtulo.so.0")" = "libtulo.so.$(pkg-config --modversion tulo)" ] ||
     fail "libtulo.so.0 does not point at the library of version $(pkg-config --modversion tulo)"
-  for tool in "$build"/tulo-*; do
-    [ -x "$tool" ] || continue
-    name=$(basename "$tool")
+  for dir in "$source"/tools/*/; do
+    name=$(basename "$dir")
     [ -x "$prefix/bin/$name" ] || fail "the tool $name is not installed"
     [ -f "$prefix/share/man/man1/$name.1" ] || fail "the man page of $name is not installed"
     # Installed tools find the installed library, wherever the prefix is.
@@ -124,6 +123,16 @@ find_package | add_subdirectory)
     check_movie "$variant/square.swf"
   done
   cmp shared/square.swf static/square.swf || fail "the two programs wrote different files"
+  ;;
+man)
+  # A page for every tool, each one that groff formats without a warning.
+  for dir in "$source"/tools/*/; do
+    name=$(basename "$dir")
+    page=$source/man/$name.1
+    [ -f "$page" ] || fail "$name has no man page (man/$name.1)"
+    warnings=$(groff -man -ww -z "$page" 2>&1) || fail "groff fails on $page"
+    [ -z "$warnings" ] || fail "groff on $page: $warnings"
+  done
   ;;
 *)
   fail "unknown step"
