@@ -23,6 +23,12 @@ for example in "$build"/examples/*; do
   echo "== $(basename "$example")"
   (cd out && "../$example")
 done
+# tulo-image: a slide show of the images the bitmap example made.
+images=()
+for image in bitmaps.png bitmaps.gif bitmaps.jpg; do
+  [ -f "out/$image" ] && images+=("$image")
+done
+(cd out && "../$build/tulo-image" -o slideshow.swf "${images[@]}")
 # The Python examples, through the library of this build.
 export TULO_LIBRARY=$PWD/$build/libtulo.so
 for example in examples/python/*.py; do
