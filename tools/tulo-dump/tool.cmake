@@ -6,7 +6,7 @@
 file(GLOB TULO_DUMP_READER_SOURCES CONFIGURE_DEPENDS ${dir}/*.cpp)
 list(FILTER TULO_DUMP_READER_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 add_library(tulo_dump_reader OBJECT ${TULO_DUMP_READER_SOURCES})
-target_include_directories(tulo_dump_reader PUBLIC ${dir} ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(tulo_dump_reader PUBLIC ${dir} ${CMAKE_CURRENT_SOURCE_DIR}/src)
 find_package(LibLZMA REQUIRED)
 target_link_libraries(tulo_dump_reader PUBLIC ZLIB::ZLIB LibLZMA::LibLZMA)
 
