@@ -554,6 +554,14 @@ int SWFMovie_output(SWFMovie movie, SWFByteOutputMethod method, void *data, int 
   return length;
 }
 
+int SWFMovie_outputRuns(SWFMovie movie, SWFRunOutputMethod method, void *data, int level) {
+  SWFOutput file = SWFMovie_toOutput(movie, level);
+  const int length = SWFOutput_getLength(file);
+  SWFOutput_writeToRunMethod(file, method, data);
+  destroySWFOutput(file);
+  return length;
+}
+
 int SWFMovie_save(SWFMovie movie, const char *filename, int compressionlevel) {
   // The whole file is built before the output file is opened: an error
   // while building, whose default handler ends the process, then leaves no
@@ -565,7 +573,7 @@ int SWFMovie_save(SWFMovie movie, const char *filename, int compressionlevel) {
     return -1;
   }
   const int count = SWFOutput_getLength(file);
-  SWFOutput_writeToMethod(file, fileOutputMethod, f);
+  SWFOutput_writeToRunMethod(file, fileRunOutputMethod, f);
   destroySWFOutput(file);
   // A full disk shows up in the stream's error flag or when the buffered
   // rest is flushed on closing: the file is then incomplete.

@@ -20,6 +20,7 @@
 #include <climits>
 
 #include "blocks/input.h"
+#include "blocks/method.h"
 #include "tulo.h"
 
 namespace {
@@ -146,12 +147,7 @@ void writeSWFDBLBitmapToMethod(SWFBlock block, SWFByteOutputMethod method, void 
   // all, the body is filled up with zeros so that the tag keeps its length.
   // Each write starts from the payload again: a movie saved twice, or a
   // second movie showing the bitmap, gets the same bytes.
-  SWFInput_seek(dbl->input, dbl->payload, SEEK_SET);
-  const int n = block->length - kIdSize;
-  for (int i = 0; i < n; ++i) {
-    const int c = SWFInput_getChar(dbl->input);
-    method(c < 0 ? 0 : c, data);
-  }
+  tulo::copyInputBytes(dbl->input, dbl->payload, block->length - kIdSize, method, data);
 }
 
 void destroySWFDBLBitmap_andInputs(SWFBlock block) {
@@ -162,12 +158,14 @@ void destroySWFDBLBitmap_andInputs(SWFBlock block) {
 
 void writeSWFDBLBitmapDataToMethod(SWFBlock block, SWFByteOutputMethod method, void *data) {
   SWFDBLBitmapData bitmap = asDBLBitmapData(block);
-  methodWriteUInt16(bitmap->character.id, method, data);
-  method(bitmap->format, data);
-  methodWriteUInt16(bitmap->width, method, data);
-  methodWriteUInt16(bitmap->height, method, data);
-  if (bitmap->format == kColorMapped) method(bitmap->format2, data);
-  for (int i = 0; i < bitmap->length; ++i) method(bitmap->data[i], data);
+  const int id = bitmap->character.id;
+  const unsigned char fields[kIdSize + kBodyHeaderSize + 1] = {
+      static_cast<unsigned char>(id & 0xff),            static_cast<unsigned char>((id >> 8) & 0xff),
+      static_cast<unsigned char>(bitmap->format & 0xff), static_cast<unsigned char>(bitmap->width & 0xff),
+      static_cast<unsigned char>((bitmap->width >> 8) & 0xff), static_cast<unsigned char>(bitmap->height & 0xff),
+      static_cast<unsigned char>((bitmap->height >> 8) & 0xff), static_cast<unsigned char>(bitmap->format2 & 0xff)};
+  tulo::sendBytes(method, data, fields, sizeof fields - (bitmap->format == kColorMapped ? 0 : 1));
+  if (bitmap->length > 0) tulo::sendBytes(method, data, bitmap->data, static_cast<size_t>(bitmap->length));
 }
 
 void destroySWFDBLBitmapData(SWFBlock block) {
