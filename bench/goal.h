@@ -55,6 +55,21 @@ template <class A, class B> Pair timePairs(benchmark::State &state, A &&a, B &&b
   return {median(ta), median(tb), median(r)};
 }
 
+// The same with a b that measures itself and returns its seconds (work in
+// another process, timed by its own clock).
+template <class A, class B> Pair timePairsMeasured(benchmark::State &state, A &&a, B &&b) {
+  std::vector<double> ta, tb, r;
+  for (auto _ : state) {
+    const double sa = timeOnce(a);
+    const double sb = b();
+    state.SetIterationTime(sa);
+    ta.push_back(sa);
+    tb.push_back(sb);
+    r.push_back(sb > 0 ? sa / sb : 0);
+  }
+  return {median(ta), median(tb), median(r)};
+}
+
 inline void report(benchmark::State &state, double figure, double ratio, double limit, bool floor = false) {
   state.counters["figure"] = figure;
   state.counters["ratio"] = ratio;

@@ -25,7 +25,7 @@ void appendRun(const unsigned char *bytes, int length, void *data) {
 
 void appendByte(int b, void *data) { static_cast<std::vector<unsigned char> *>(data)->push_back(static_cast<unsigned char>(b)); }
 
-int discardErrors(const char *, ...) { return 0; }
+void discardErrors(const char *, ...) {}
 
 // 20,000 shapes of 24 edges, ten placed per frame.
 SWFMovie shapesMovie(std::vector<SWFShape> &shapes) {
@@ -113,7 +113,7 @@ void BM_GoalShapesMovieMBps(benchmark::State &state) {
 }
 
 void BM_GoalBitmapMovieRunSink(benchmark::State &state) {
-  Tulo_setErrorFunction(reinterpret_cast<SWFMsgFunc>(discardErrors));
+  Tulo_setErrorFunction(discardErrors);
   SWFMovie movie = bitmapsMovie();
   runGoal(state, movie, 10, true);
   destroySWFMovie(movie);

@@ -25,6 +25,8 @@
 #include "blocks/outputblock.h"
 #include "blocks/sound.h"
 #include "blocks/sprite.h"
+#include "blocks/text.h"
+#include "blocks/textfield.h"
 #include "tulo.h"
 
 struct SWFBlockListIndex {
@@ -65,6 +67,10 @@ void append(SWFBlockList list, SWFBlock block, bool owned) {
   SWFBlockListEntry &entry = list->blocks[list->nBlocks++];
   entry.block = block;
   entry.isCharacter = owned ? FALSE : TRUE;
+  if (SWFBlock_isSprite(block)) list->kinds |= SWFBLOCKLIST_HELD_SPRITE;
+  if (SWFBlock_isButton(block)) list->kinds |= SWFBLOCKLIST_HELD_BUTTON;
+  if (SWFBlock_isTextCopy(block)) list->kinds |= SWFBLOCKLIST_HELD_TEXTCOPY;
+  if (SWFBlock_isTextFieldCopy(block)) list->kinds |= SWFBLOCKLIST_HELD_TEXTFIELDCOPY;
   try {
     list->index->taken.insert(block);
   } catch (const std::bad_alloc &) {
@@ -206,6 +212,7 @@ void SWFBlockList_setImportMethod(SWFBlockList list, SWFBlockListImportMethod me
 }
 
 void SWFBlockList_defineLateDependencies(SWFBlockList list) {
+  if (!(list->kinds & SWFBLOCKLIST_HELD_SPRITE)) return;
   for (int i = 0; i < list->nBlocks; ++i) {
     SWFBlock block = list->blocks[i].block;
     // Also a completed clip: another movie may have written it since.

@@ -67,6 +67,7 @@ SWFOutput buildHeader(SWFMovie movie) {
 // there first) keeps the bytes it was given then: completion froze them.
 void warnAboutClipsOfOtherVersions(SWFMovie movie) {
   SWFBlockList list = movie->blockList;
+  if (!(list->kinds & (SWFBLOCKLIST_HELD_SPRITE | SWFBLOCKLIST_HELD_BUTTON))) return;
   for (int i = 0; i < list->nBlocks; ++i) {
     SWFBlock block = list->blocks[i].block;
     if (SWFBlock_isButton(block)) {
@@ -181,6 +182,7 @@ SWFBlock definitionFor(void *owner, SWFBlock character) {
 // completes.
 void bindLateTextFonts(SWFMovie movie) {
   SWFBlockList list = movie->blockList;
+  if (!(list->kinds & SWFBLOCKLIST_HELD_TEXTCOPY)) return;
   for (int i = 0; i < list->nBlocks; ++i) {
     SWFBlock block = list->blocks[i].block;
     if (!SWFBlock_isTextCopy(block) || block->completed) continue;
@@ -197,6 +199,7 @@ void bindLateTextFonts(SWFMovie movie) {
 // is its font character when that stands after it.
 void bindLateTextfieldFonts(SWFMovie movie) {
   SWFBlockList list = movie->blockList;
+  if (!(list->kinds & SWFBLOCKLIST_HELD_TEXTFIELDCOPY)) return;
   for (int i = 0; i < list->nBlocks; ++i) {
     SWFBlock block = list->blocks[i].block;
     if (!SWFBlock_isTextFieldCopy(block) || block->completed) continue;

@@ -50,6 +50,17 @@ void sendBytes(SWFByteOutputMethod method, void *data, const unsigned char *byte
   if (n == 0) return;
   if (method == SWFOutputMethod) {
     SWFOutput out = static_cast<SWFOutput>(data);
+    // The common case: aligned, with room (and the spare byte) left.
+    if (out->bitpos == 0 && static_cast<size_t>(out->free) > n) {
+      if (n <= 8) {
+        for (size_t i = 0; i < n; ++i) out->pos[i] = bytes[i];
+      } else {
+        std::memcpy(out->pos, bytes, n);
+      }
+      out->pos += n;
+      out->free -= static_cast<int>(n);
+      return;
+    }
     SWFOutput_byteAlign(out);
     // writeBuffer takes an int count.
     while (n > 0) {

@@ -84,7 +84,10 @@ void writeField(SWFOutput out, uint32_t value, int bits) {
 
 SWFOutput newOutputWithCapacity(int capacity) {
   SWFOutput out = tulo::newRecord<SWFOutput_s>();
-  out->buffer = tulo::allocArray<byte>(static_cast<size_t>(capacity));
+  // Not cleared: every writer sets the bytes it reaches (the bit writer
+  // clears each byte it starts), as it must for storage added by growing.
+  out->buffer = static_cast<byte *>(std::malloc(static_cast<size_t>(capacity > 0 ? capacity : 1)));
+  if (!out->buffer) tulo::outOfMemory();
   out->pos = out->buffer;
   out->buffersize = capacity;
   out->free = capacity;
