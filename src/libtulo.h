@@ -735,7 +735,10 @@ void SWFMovie_addCharacterDependencies(SWFMovie movie, SWFCharacter character);
  * completed by a movie of another version (written there first) keeps the
  * bytes it got then, which is reported through SWF_warn.
  * level -1 (or any negative value) writes an uncompressed file, 0..9 a
- * zlib-compressed body at that level, 10 and above count as 9.  A failed
+ * zlib-compressed body at that level, 10 and above count as 9.  The zlib
+ * stream is made by libdeflate at the same level number (0 stores, 9 is
+ * the smallest): it inflates to the plain body, but its bytes are not
+ * those zlib's compress2 would make.  A failed
  * compression is reported ("compression failed"); the buffer then holds
  * the 8-byte prefix only. */
 SWFOutput SWFMovie_toOutput(SWFMovie movie, int level);

@@ -19,6 +19,7 @@
 #include "blocks/browserfont.h"
 #include "blocks/button.h"
 #include "blocks/character.h"
+#include "blocks/dbl.h"
 #include "blocks/font.h"
 #include "blocks/imports.h"
 #include "blocks/output.h"
@@ -517,10 +518,11 @@ SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
 
   level = std::clamp(level, kMinLevel, kMaxLevel);
   const bool compressed = level >= 0;
-  uLongf compresslength = 0;
+  size_t compresslength = 0;
   SWFOutput file;
   if (compressed) {
-    compresslength = static_cast<uLongf>(swflength) + swflength / 1000 + 16;
+    compresslength = std::max<size_t>(static_cast<size_t>(swflength) + swflength / 1000 + 16,
+                                      tulo::zlibBound(static_cast<size_t>(swflength)));
     file = newSizedSWFOutput(static_cast<int>(compresslength) + kPrefixSize);
   } else {
     file = newSizedSWFOutput(swflength);
@@ -538,9 +540,10 @@ SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
   SWFBlockList_writeBlocksToMethod(movie->blockList, SWFOutputMethod, target);
 
   if (compressed) {
-    const int rc = compress2(SWFOutput_getBuffer(file) + kPrefixSize, &compresslength, SWFOutput_getBuffer(target),
-                             static_cast<uLong>(SWFOutput_getLength(target)), level);
-    if (rc == Z_OK)
+    compresslength = tulo::zlibCompress(SWFOutput_getBuffer(file) + kPrefixSize, compresslength,
+                                        SWFOutput_getBuffer(target),
+                                        static_cast<size_t>(SWFOutput_getLength(target)), level);
+    if (compresslength > 0)
       SWFOutput_truncate(file, static_cast<int>(compresslength) + kPrefixSize);
     else
       SWF_error("compression failed");  // the file then holds the prefix only

@@ -13,8 +13,10 @@
 //      zlib-compressed colour table and pixels
 #include "blocks/dbl.h"
 
-#include <cassert>
+#include <libdeflate.h>
 #include <zlib.h>
+
+#include <cassert>
 
 #include <algorithm>
 #include <climits>
@@ -189,15 +191,37 @@ int compressDBLData(dblData result, const unsigned char *raw, unsigned long size
   result->data = nullptr;
   result->length = 0;
   if (!dblDataFits(size)) return 0;
-  const uLong bound = compressedBound(size);
+  const size_t bound = std::max<size_t>(compressedBound(size), tulo::zlibBound(size));
   auto *out = static_cast<unsigned char *>(malloc(bound));
   if (!out) return 0;
-  uLongf length = bound;
-  if (compress2(out, &length, raw, size, Z_BEST_COMPRESSION) != Z_OK) {
+  const size_t length = tulo::zlibCompress(out, bound, raw, size, Z_BEST_COMPRESSION);
+  if (length == 0) {
     free(out);
     return 0;
   }
-  result->data = out;
+  // The bound counted the worst case: the storage beyond the stream goes back.
+  auto *fitted = static_cast<unsigned char *>(realloc(out, length));
+  result->data = fitted ? fitted : out;
   result->length = static_cast<int>(length);
   return 1;
 }
+
+namespace tulo {
+
+// Levels keep zlib's numbers: libdeflate's 0 to 9 correspond to them (its
+// 10 to 12, slower still, are not used).  Its streams are not zlib's bytes
+// but inflate to the same data; at level 9 they come out a little shorter.
+size_t zlibCompress(unsigned char *out, size_t room, const unsigned char *in, size_t n, int level) {
+  libdeflate_compressor *c = libdeflate_alloc_compressor(std::clamp(level, 0, 9));
+  if (!c) return 0;
+  const size_t length = libdeflate_zlib_compress(c, in, n, out, room);
+  libdeflate_free_compressor(c);
+  return length;
+}
+
+size_t zlibBound(size_t n) {
+  // The bound does not depend on the level when no compressor is given.
+  return libdeflate_zlib_compress_bound(nullptr, n);
+}
+
+}  // namespace tulo
