@@ -2,7 +2,8 @@
  * other sizes and colours, and a half-transparent line (DefineText2); and
  * two text fields, one in the embedded font that counts the frames through
  * its variable, one in the player's own sans-serif font that the viewer can
- * type into.  Writes text.swf into the current directory.
+ * type into; and a letter of the font drawn as a shape with an outline.
+ * Writes text.swf into the current directory.
  *
  * It needs a font definition file: "dejavu.font" in the current directory
  * (scripts/demo.sh makes it from DejaVu Sans), or the file given as the
@@ -93,6 +94,19 @@ static SWFShape bar(void) {
   return shape;
 }
 
+/* The glyph for `code` as a shape of its own: filled, with an outline, the
+ * pen at the baseline's start (x, y), an em of `size` pixels. */
+static SWFShape glyphShape(SWFFont font, unsigned short code, float x, float y, int size) {
+  SWFShape shape = newSWFShape();
+  SWFShape_setLine(shape, 1, 120, 0, 0, 255);
+  SWFFill fill = SWFShape_addSolidFill(shape, 255, 200, 80, 255);
+  SWFShape_setRightFill(shape, fill);
+  destroySWFFill(fill);
+  SWFShape_movePenTo(shape, x, y);
+  SWFShape_drawSizedGlyph(shape, font, code, size);
+  return shape;
+}
+
 int main(int argc, char **argv) {
   const char *path = argc > 1 ? argv[1] : "dejavu.font";
   FILE *file = fopen(path, "rb");
@@ -115,10 +129,12 @@ int main(int argc, char **argv) {
   SWFBrowserFont sans = newSWFBrowserFont("_sans");
   SWFTextField counter = counterField(font);
   SWFTextField input = inputField(sans);
+  SWFShape letter = glyphShape(font, 'A', 250, 70, 64);
   SWFMovie_add(movie, SWFBLOCK(background));
   SWFMovie_add(movie, SWFBLOCK(title));
   SWFMovie_add(movie, SWFBLOCK(runs));
   SWFMovie_add(movie, SWFBLOCK(faded));
+  SWFMovie_add(movie, SWFBLOCK(letter));
   SWFDisplayItem_moveTo(SWFMovie_add(movie, SWFBLOCK(counter)), 20, 205);
   SWFDisplayItem_moveTo(SWFMovie_add(movie, SWFBLOCK(input)), 170, 205);
   /* Frame 1 counts; frame 2 goes back to it, which runs its script again at
@@ -137,6 +153,7 @@ int main(int argc, char **argv) {
   destroySWFTextField(input);
   destroySWFBrowserFont(sans);
   destroySWFShape(background);
+  destroySWFShape(letter);
   destroySWFFont(font);
   return bytes < 0;
 }
