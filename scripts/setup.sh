@@ -9,7 +9,7 @@ job=${1:-all}
 
 packages=(
   build-essential cmake pkg-config
-  zlib1g-dev libpng-dev libgif-dev
+  zlib1g-dev libdeflate-dev libpng-dev libgif-dev
   bison flex
   # tulo-font reads fonts through FreeType, tulo-dump LZMA-compressed files
   libfreetype-dev liblzma-dev
