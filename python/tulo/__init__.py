@@ -38,6 +38,7 @@ ValueError.  The library is single-threaded: use it from one thread.
 """
 
 import ctypes
+import sys
 import warnings
 import weakref
 
@@ -119,15 +120,25 @@ def _call(function, *args):
     return result
 
 
-def _report(stacklevel=4):
+def _caller_level():
+    """The stack level of the first frame outside the package, for warn()
+    called from the caller of this function."""
+    frame, level = sys._getframe(1), 1
+    while frame is not None and frame.f_globals.get("__name__", "").startswith(__name__):
+        frame, level = frame.f_back, level + 1
+    return level
+
+
+def _report():
     if not _errors and not _warnings:
         return
     errors, found = list(_errors), list(_warnings)
     del _errors[:]
     del _warnings[:]
     try:
+        level = _caller_level()
         for message in found:
-            warnings.warn(message, TuloWarning, stacklevel=stacklevel)
+            warnings.warn(message, TuloWarning, stacklevel=level)
     finally:
         if errors:
             raise Error(errors)

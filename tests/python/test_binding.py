@@ -71,6 +71,7 @@ class Reports(unittest.TestCase):
         self.assertEqual([str(w.message) for w in caught],
                          ["SWFShape_drawLine: the block was already written; the change is ignored"])
         self.assertIs(caught[0].category, tulo.TuloWarning)
+        self.assertEqual(caught[0].filename, __file__)   # the caller's line, not the package's
 
     def test_a_warning_made_an_error_by_the_filter_is_raised(self):
         shape = red_square()

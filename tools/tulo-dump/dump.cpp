@@ -199,7 +199,7 @@ constexpr size_t kHexBytesPerLine = 16;
 
 void hexLines(Context &ctx, const uint8_t *body, size_t length) {
   for (size_t at = 0; at < length; at += kHexBytesPerLine) {
-    char offset[16];
+    char offset[24];
     snprintf(offset, sizeof offset, "%04zx", at);
     std::string line = ctx.indent() + "hex " + offset;
     for (size_t i = at; i < length && i < at + kHexBytesPerLine; ++i) line += " " + hex2Byte(body[i]);
