@@ -3,6 +3,11 @@ library's message, its warnings as Python warnings, and ownership that
 never releases what the library still uses, nor anything twice."""
 
 import gc
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
 import unittest
 import warnings
 
@@ -83,6 +88,32 @@ class Reports(unittest.TestCase):
 
     def test_library_version(self):
         self.assertRegex(tulo.library_version(), r"^\d+\.\d+\.\d+$")
+
+
+class FindsTheLibrary(unittest.TestCase):
+    """Without TULO_LIBRARY the package takes the library of the build tree
+    beside it, or else the one the dynamic loader finds (installed)."""
+
+    def test_build_tree_and_installed(self):
+        library = tulo._lib.lib._name
+        with tempfile.TemporaryDirectory(dir=os.environ.get("TULO_SCRATCH")) as tree:
+            shutil.copytree(os.path.dirname(tulo.__file__), os.path.join(tree, "python", "tulo"))
+            installed = os.path.join(tree, "installed")
+            os.makedirs(os.path.join(tree, "build"))
+            os.makedirs(installed)
+            os.symlink(os.path.realpath(library), os.path.join(tree, "build", "libtulo.so.0"))
+            os.symlink(os.path.realpath(library), os.path.join(installed, "libtulo.so.0"))
+            environment = {k: v for k, v in os.environ.items() if k != "TULO_LIBRARY"}
+            environment["PYTHONPATH"] = os.path.join(tree, "python")
+            show = "import tulo; print(tulo._lib.lib._name)"
+            found = subprocess.run([sys.executable, "-c", show], env=environment, check=True,
+                                   capture_output=True, text=True).stdout.strip()
+            self.assertEqual(found, os.path.join(tree, "build", "libtulo.so.0"))
+            shutil.rmtree(os.path.join(tree, "build"))
+            environment["LD_LIBRARY_PATH"] = installed
+            found = subprocess.run([sys.executable, "-c", show], env=environment, check=True,
+                                   capture_output=True, text=True).stdout.strip()
+            self.assertEqual(found, "libtulo.so.0")
 
 
 class Ownership(unittest.TestCase):
