@@ -1934,9 +1934,11 @@ int getMP3Size(SWFInput input);
  * defines it (SWFMovie_startSound, SWFMovie_stopSound, SWFMovie_add, an
  * export, or a movie defining a clip that starts or stops it), the first
  * movie to do so owns it and destroys it with itself; every further movie
- * that defines it holds it too, and the last one destroyed releases it.  A
- * sound that no movie defined stays the caller's, to destroy with
- * destroySWFSound. */
+ * that defines it holds it too, and so does every clip and button that
+ * starts, stops or plays it (until the clip or button is destroyed): the
+ * last of them destroyed releases it.  A sound that no movie defined stays
+ * the caller's, to destroy with destroySWFSound (which then releases the
+ * caller's hold only, while a clip or button still holds it). */
 SWFSound newSWFSound_fromInput(SWFInput input, int flags);
 /* The same over a file input of f that the sound owns (f stays open). */
 SWFSound newSWFSound(FILE *f, int flags);
