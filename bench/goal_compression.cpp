@@ -1,4 +1,5 @@
-// goal_compression: a compressed movie of shapes and the conversion of a
+// goal_compression: a compressed movie of shapes, one of lossless bitmaps,
+// and the conversion of a
 // 4096 x 4096 RGBA PNG, each beside zlib's compress2 at level 9 on the same
 // bytes (the movie's body; the converted pixels), and the conversion's
 // peak heap beside its floor (the decoded pixels plus the compressed
@@ -95,6 +96,55 @@ void BM_GoalCompressedMovieBytesVsZlib9(benchmark::State &state) {
   for (SWFShape s : shapes) destroySWFShape(s);
 }
 
+// Eight lossless bitmaps of 1 MiB of compressed (random) pixel data each,
+// one per frame.
+SWFMovie bitmapsMovie() {
+  SWFMovie movie = newSWFMovie();
+  uint32_t seed = 1;
+  for (int i = 0; i < 8; ++i) {
+    dblData data = static_cast<dblData>(calloc(1, sizeof(struct dbl_data)));
+    data->width = 512;
+    data->height = 512;
+    data->format = 5;
+    data->hasalpha = 1;
+    data->length = 1 << 20;
+    data->data = static_cast<unsigned char *>(malloc(static_cast<size_t>(data->length)));
+    for (int k = 0; k < data->length; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      data->data[k] = static_cast<unsigned char>(seed >> 24);
+    }
+    SWFDBLBitmapData bitmap = newSWFDBLBitmapData_fromData(data);
+    free(data);  // the bitmap owns the pixels now
+    SWFMovie_add(movie, SWFBLOCK(bitmap));
+    SWFMovie_nextFrame(movie);
+  }
+  return movie;
+}
+
+// The bitmaps' data is compressed already: stored in the stream, not
+// searched again.  The figure is ms; bytes_vs_zlib9 the output beside
+// compress2's.
+void BM_GoalCompressedBitmapMovieVsZlib9(benchmark::State &state) {
+  SWFMovie movie = bitmapsMovie();
+  std::vector<unsigned char> plain, packed;
+  SWFMovie_outputRuns(movie, appendRun, &plain, -1);  // completes the blocks
+  plain.clear();
+  SWFMovie_outputRuns(movie, appendRun, &plain, -1);
+  const std::vector<unsigned char> body(plain.begin() + 8, plain.end());
+  std::vector<unsigned char> zout(compressBound(static_cast<uLong>(body.size())));
+  size_t zlibBytes = 0;
+  const goal::Pair p = goal::timePairs(
+      state,
+      [&] {
+        packed.clear();
+        SWFMovie_outputRuns(movie, appendRun, &packed, 9);
+      },
+      [&] { zlibBytes = zlib9(body, zout); });
+  goal::report(state, p.a * 1e3, p.ratio, 0.5);
+  state.counters["bytes_vs_zlib9"] = static_cast<double>(packed.size() - 8) / static_cast<double>(zlibBytes);
+  destroySWFMovie(movie);
+}
+
 constexpr int kSide = 4096;
 
 std::vector<uint8_t> makePixels() {
@@ -189,6 +239,7 @@ void BM_GoalPngConversionPeakVsFloor(benchmark::State &state) {
 
 BENCHMARK(BM_GoalCompressedMovieVsZlib9)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoalCompressedMovieBytesVsZlib9)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoalCompressedBitmapMovieVsZlib9)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoalPngConversionVsZlib9)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoalPngConversionPeakVsFloor)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

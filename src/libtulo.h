@@ -775,7 +775,10 @@ void SWFMovie_addCharacterDependencies(SWFMovie movie, SWFCharacter character);
  * zlib-compressed body at that level, 10 and above count as 9.  The zlib
  * stream is made by libdeflate at the same level number (0 stores, 9 is
  * the smallest): it inflates to the plain body, but its bytes are not
- * those zlib's compress2 would make.  A failed
+ * those zlib's compress2 would make.  Bitmap data that is compressed
+ * already (lossless bitmaps' zlib data, JPEG data and alpha planes) goes
+ * into the stream as stored blocks, at any level, unless it is shorter than
+ * 4 KiB; only the bytes between them are compressed.  A failed
  * compression is reported ("compression failed"); the buffer then holds
  * the 8-byte prefix only. */
 SWFOutput SWFMovie_toOutput(SWFMovie movie, int level);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "blocklist.h"
@@ -20,6 +21,7 @@
 #include "blocks/button.h"
 #include "blocks/character.h"
 #include "blocks/dbl.h"
+#include "blocks/deflate.h"
 #include "blocks/font.h"
 #include "blocks/imports.h"
 #include "blocks/output.h"
@@ -535,14 +537,23 @@ SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
   SWFOutput_writeUInt32(file, swflength);  // the uncompressed length, prefix included
 
   SWFOutput target = compressed ? newSizedSWFOutput(swflength - kPrefixSize) : file;
+  // Where the bitmaps put their compressed data: stored in the stream, not
+  // compressed again.
+  std::optional<tulo::StoredRunRecorder> stored;
+  if (compressed) stored.emplace(target);
   SWFOutput_writeToMethod(header, SWFOutputMethod, target);
   destroySWFOutput(header);
   SWFBlockList_writeBlocksToMethod(movie->blockList, SWFOutputMethod, target);
 
   if (compressed) {
-    compresslength = tulo::zlibCompress(SWFOutput_getBuffer(file) + kPrefixSize, compresslength,
-                                        SWFOutput_getBuffer(target),
-                                        static_cast<size_t>(SWFOutput_getLength(target)), level);
+    const size_t bodyLength = static_cast<size_t>(SWFOutput_getLength(target));
+    const size_t bound = tulo::zlibStoringBound(bodyLength, stored->runs());
+    if (bound > compresslength) {
+      SWFOutput_checkSize(file, static_cast<int>(bound));
+      compresslength = bound;
+    }
+    compresslength = tulo::zlibCompressStoring(SWFOutput_getBuffer(file) + kPrefixSize, compresslength,
+                                               SWFOutput_getBuffer(target), bodyLength, level, stored->runs());
     if (compresslength > 0)
       SWFOutput_truncate(file, static_cast<int>(compresslength) + kPrefixSize);
     else

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "blocks/deflate.h"
 #include "blocks/input.h"
 #include "blocks/method.h"
 #include "tulo.h"
@@ -149,6 +150,7 @@ void writeSWFDBLBitmapToMethod(SWFBlock block, SWFByteOutputMethod method, void 
   // all, the body is filled up with zeros so that the tag keeps its length.
   // Each write starts from the payload again: a movie saved twice, or a
   // second movie showing the bitmap, gets the same bytes.
+  tulo::AlreadyCompressed packed(method, data);
   tulo::copyInputBytes(dbl->input, dbl->payload, block->length - kIdSize, method, data);
 }
 
@@ -167,6 +169,7 @@ void writeSWFDBLBitmapDataToMethod(SWFBlock block, SWFByteOutputMethod method, v
       static_cast<unsigned char>((bitmap->width >> 8) & 0xff), static_cast<unsigned char>(bitmap->height & 0xff),
       static_cast<unsigned char>((bitmap->height >> 8) & 0xff), static_cast<unsigned char>(bitmap->format2 & 0xff)};
   tulo::sendBytes(method, data, fields, sizeof fields - (bitmap->format == kColorMapped ? 0 : 1));
+  tulo::AlreadyCompressed packed(method, data);
   if (bitmap->length > 0) tulo::sendBytes(method, data, bitmap->data, static_cast<size_t>(bitmap->length));
 }
 

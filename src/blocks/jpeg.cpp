@@ -14,6 +14,7 @@
 #include <cassert>
 #include <climits>
 
+#include "blocks/deflate.h"
 #include "blocks/input.h"
 #include "blocks/method.h"
 #include "tulo.h"
@@ -361,6 +362,7 @@ int completeSWFJpegBitmap(SWFBlock block) { return asJpeg(block)->length; }
 void writeSWFJpegBitmapToMethod(SWFBlock block, SWFByteOutputMethod method, void *data) {
   SWFJpegBitmap jpeg = asJpeg(block);
   methodWriteUInt16(jpeg->character.id, method, data);
+  tulo::AlreadyCompressed packed(method, data);
   ExactSink sink{method, data, jpeg->length - kIdSize};
   writeJpegStream(jpeg->input, sink);
   sink.pad();
@@ -370,6 +372,8 @@ void writeSWFJpegWithAlphaToMethod(SWFBlock block, SWFByteOutputMethod method, v
   SWFJpegWithAlpha jpeg = asJpegWithAlpha(block);
   methodWriteUInt16(jpeg->character.id, method, data);
   methodWriteUInt32(jpeg->jpegLength, method, data);
+  // The JPEG data and the zlib-compressed alpha plane.
+  tulo::AlreadyCompressed packed(method, data);
   ExactSink jpegSink{method, data, jpeg->jpegLength};
   writeJpegStream(jpeg->input, jpegSink);
   jpegSink.pad();

@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -246,4 +247,97 @@ TEST(PlayerBitmaps, DirectAndAsRotatedFill) {
     destroySWFShape(square);
     destroySWFBitmap(bitmap);
   }
+}
+
+namespace {
+
+// A side x side image, colour A on the left and B on the right, each
+// pixel's channels off by up to 2^noiseBits - 1 at random, so that its
+// compressed data takes some kilobytes.
+struct NoisyHalves {
+  int side;
+  int noiseBits;
+  Colour a, b;
+  Colour at(int x, uint32_t &seed) const {
+    Colour c = x < side / 2 ? a : b;
+    for (uint8_t *v : {&c.r, &c.g, &c.b}) {
+      seed = seed * 1103515245u + 12345u;
+      const int off = int(seed >> (32 - noiseBits));  // towards the middle
+      *v = uint8_t(*v > 127 ? *v - off : *v + off);
+    }
+    return c;
+  }
+  Bytes png() const {
+    PngFixture s;
+    s.width = s.height = side;
+    s.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    uint32_t seed = 1;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        const Colour c = at(x, seed);
+        s.samples.insert(s.samples.end(), {c.r, c.g, c.b, 255});
+      }
+    return makePng(s);
+  }
+  Bytes jpeg() const {
+    const std::string dir = scratchDir("player-noisy-jpeg");
+    const std::string ppm = dir + "/in.ppm", jpg = dir + "/out.jpg";
+    const std::string header = "P6\n" + std::to_string(side) + " " + std::to_string(side) + "\n255\n";
+    Bytes image(header.begin(), header.end());
+    uint32_t seed = 2;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        const Colour c = at(x, seed);
+        image.insert(image.end(), {c.r, c.g, c.b});
+      }
+    writeFile(ppm, image);
+    const std::string cmd = "/usr/bin/cjpeg -quality 95 -sample 1x1 -outfile '" + jpg + "' '" + ppm + "'";
+    if (std::system(cmd.c_str()) != 0) return {};
+    return readFile(jpg);
+  }
+};
+
+}  // namespace
+
+// In a compressed movie the bitmaps' compressed data goes into the zlib
+// stream as stored blocks between the compressed tags: the player reads
+// the stream and shows both bitmaps.
+TEST(PlayerBitmaps, CompressedMovieWithStoredBitmapData) {
+  if (access("/usr/bin/cjpeg", X_OK) != 0) FAIL() << "cjpeg is needed for the JPEG bitmap";
+  resetLibrary();
+  const NoisyHalves lossless{128, 2, {255, 0, 0, 255}, {255, 255, 0, 255}};
+  const NoisyHalves jpeg{128, 4, {0, 200, 60, 255}, {255, 255, 255, 255}};
+  const Bytes png = lossless.png(), jpg = jpeg.jpeg();
+  ASSERT_GT(jpg.size(), 8192u);
+  InputPtr pngInput(newSWFInput_buffer(const_cast<uint8_t *>(png.data()), int(png.size())));
+  InputPtr jpgInput(newSWFInput_buffer(const_cast<uint8_t *>(jpg.data()), int(jpg.size())));
+  SWFDBLBitmapData converted = newSWFDBLBitmap_fromPngInput(pngInput.get());
+  SWFBitmap jpegBitmap = newSWFBitmap_fromInput(jpgInput.get());
+  ASSERT_NE(converted, nullptr);
+  ASSERT_NE(jpegBitmap, nullptr);
+  ASSERT_GT(converted->length, 8192);
+
+  MoviePtr movie(newSWFMovie());
+  SWFMovie_setDimension(movie.get(), 300, 150);
+  SWFMovie_setBackground(movie.get(), 0, 0, 255);
+  SWFMovie_labelFrame(movie.get(), "bitmaps");
+  SWFDisplayItem_moveTo(SWFMovie_add(movie.get(), SWFBLOCK(converted)), 10, 10);
+  SWFDisplayItem_moveTo(SWFMovie_add(movie.get(), SWFBLOCK(jpegBitmap)), 160, 10);
+  SWFMovie_nextFrame(movie.get());
+  const Bytes file = movieBytes(movie.get(), 9);
+  ASSERT_EQ(file[0], 'C');
+  EXPECT_NE(std::search(file.begin(), file.end(), converted->data, converted->data + 8192), file.end())
+      << "the bitmap's data is not stored as it is";
+
+  const auto r = play(file, 1, {{40, 70}, {110, 70}, {190, 70}, {260, 70}, {150, 145}});
+  ASSERT_TRUE(playedCleanly(r));
+  EXPECT_TRUE(colourNear(r, 0, {254, 2, 2, 255}, 8));
+  EXPECT_TRUE(colourNear(r, 1, {254, 254, 2, 255}, 8));
+  EXPECT_TRUE(colourNear(r, 2, {7, 193, 67, 255}, 20));
+  EXPECT_TRUE(colourNear(r, 3, {247, 247, 247, 255}, 20));
+  EXPECT_TRUE(colourNear(r, 4, kBlue, 0));
+
+  movie.reset();
+  destroySWFBitmap(reinterpret_cast<SWFBitmap>(converted));
+  destroySWFBitmap(jpegBitmap);
 }
