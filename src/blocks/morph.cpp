@@ -29,33 +29,15 @@ SWFShape newInnerShape() {
   return shape;
 }
 
-bool isEdge(const ShapeRecord &record) { return record.type != SHAPERECORD_STATECHANGE; }
-
-int edgeCount(SWFShape shape) {
-  return static_cast<int>(std::count_if(shape->records, shape->records + shape->nRecords, isEdge));
-}
-
 // Readers pair the two shapes' edges one to one and may refuse a morph whose
 // counts differ.  The shorter shape gets edges of length 0 at its last pen
 // position, each of the kind of the edge it pairs with, so that the morph
 // stays readable; both forms keep their outlines, only the way between them
 // is not the one drawn.
 void padEdges(SWFShape shorter, SWFShape longer) {
-  if (shorter->nRecords > 0 &&
-      shorter->records[shorter->nRecords - 1].type == SHAPERECORD_STATECHANGE) {
-    // A trailing move or selection would be dropped when the shape is
-    // encoded; it must not end up between the edges.
-    --shorter->nRecords;  // its payload goes with the shape's other payloads
-  }
-  int paired = edgeCount(shorter);
-  for (int i = 0; i < longer->nRecords; ++i) {
-    if (!isEdge(longer->records[i])) continue;
-    if (paired > 0) {
-      --paired;
-      continue;
-    }
-    newShapeRecord(shorter, longer->records[i].type);  // zeroed: no length
-  }
+  tulo::dropTrailingStateChange(shorter);
+  for (shapeRecordType kind : tulo::edgeKinds(longer, tulo::edgeCount(shorter)))
+    tulo::appendEmptyEdge(shorter, kind);
 }
 
 }  // namespace
@@ -96,7 +78,7 @@ int completeSWFMorphBlock(SWFBlock block) {
   if (SWFOutput_getLength(morph->out) > 0)
     return SWFOutput_getLength(morph->out) + SWFOutput_getLength(SWFShape_getOutput(start)) +
            SWFOutput_getLength(SWFShape_getOutput(end));
-  const int startEdges = edgeCount(start), endEdges = edgeCount(end);
+  const int startEdges = tulo::edgeCount(start), endEdges = tulo::edgeCount(end);
   if (startEdges != endEdges) {
     SWF_error("Morph shapes have different edge counts: %i in the start shape, %i in the end "
               "shape",

@@ -1,7 +1,10 @@
 // shape.cpp -- the DefineShape3 character.  While open, a shape collects
 // shape records (in twips, drawing order) and its two style tables, and
 // keeps the pen and the bounds up to date; completion encodes the records
-// and puts the id, bounds and style arrays in front.  The shape owns its
+// and puts the id, bounds and style arrays in front.  Records are declared
+// (ShapeRecord, one payload each) up to 32768 of them and packed beyond
+// (see SWFShapePacked), which holds a long drawing in about an eighth of
+// the memory.  The shape owns its
 // records, styles (with their matrices), output chain and bounds; gradients
 // and bitmaps its fills show stay their owners'.
 #include "blocks/shape.h"
@@ -55,6 +58,19 @@ int addToPen(int pen, int64_t d) { return static_cast<int>(pen + d); }
 
 SWFShape asShape(SWFBlock b) { return reinterpret_cast<SWFShape>(b); }
 
+// tulo::isFrozen, with the common case of an open shape decided here.
+bool frozen(SWFShape shape, const char *operation) {
+  return shape->character.block.completed && tulo::isFrozen(&shape->character.block, operation);
+}
+
+// SWFRect_includePoint of the pen: most points widen nothing.
+void includePen(SWFShape shape) {
+  SWFRect r = shape->character.bounds;
+  const int64_t x = shape->xpos, y = shape->ypos, w = shape->lineWidth;
+  if (x - w < r->minX || x + w > r->maxX || y - w < r->minY || y + w > r->maxY)
+    SWFRect_includePoint(r, shape->xpos, shape->ypos, shape->lineWidth);
+}
+
 void destroyShapeHook(SWFBlock b) { destroySWFShape(asShape(b)); }
 
 }  // namespace
@@ -92,7 +108,8 @@ void *newPayload(SWFShape shape, size_t size) {
   return p;
 }
 
-void releasePayloads(SWFShape shape) {
+// The declared records and their payloads; nRecords stays.
+void releaseDeclared(SWFShape shape) {
   for (SWFShapePayloadBlock *b = shape->payloads; b;) {
     SWFShapePayloadBlock *next = b->next;
     std::free(b);
@@ -101,79 +118,12 @@ void releasePayloads(SWFShape shape) {
   shape->payloads = nullptr;
   free(shape->records);
   shape->records = nullptr;
-  shape->nRecords = 0;
 }
 
 void keepUnstored(SWFShape shape, SWFFillStyle fill) {
   shape->unstoredFills =
       tulo::growArray(shape->unstoredFills, static_cast<size_t>(shape->nUnstoredFills) + 1);
   shape->unstoredFills[shape->nUnstoredFills++] = fill;
-}
-
-// One straight edge that fits the record; moves the pen and widens the
-// bounds around the new pen position.
-void appendLine(SWFShape shape, int dx, int dy) {
-  if (dx == 0 && dy == 0 && !shape->inMorph) return;
-  LineToRecord line = newShapeRecord(shape, SHAPERECORD_LINETO).record.lineTo;
-  line->dx = dx;
-  line->dy = dy;
-  shape->xpos = addToPen(shape->xpos, dx);
-  shape->ypos = addToPen(shape->ypos, dy);
-  SWFRect_includePoint(shape->character.bounds, shape->xpos, shape->ypos, shape->lineWidth);
-}
-
-// An edge too long for one record as consecutive edges along the same line,
-// each within the 17-bit limit; the pieces add up to (dx, dy) exactly.
-void appendSplitLine(SWFShape shape, int64_t dx, int64_t dy) {
-  const int64_t longest = std::max(std::llabs(dx), std::llabs(dy));
-  const int64_t pieces = (longest + kMaxEdgeDelta - 1) / kMaxEdgeDelta;
-  int64_t doneX = 0, doneY = 0;
-  for (int64_t k = 1; k <= pieces; ++k) {
-    const int64_t x = dx * k / pieces, y = dy * k / pieces;
-    appendLine(shape, static_cast<int>(x - doneX), static_cast<int>(y - doneY));
-    doneX = x;
-    doneY = y;
-  }
-}
-
-void appendCurve(SWFShape shape, int cdx, int cdy, int adx, int ady) {
-  if (cdx == 0 && cdy == 0 && adx == 0 && ady == 0 && !shape->inMorph) return;
-  CurveToRecord curve = newShapeRecord(shape, SHAPERECORD_CURVETO).record.curveTo;
-  curve->controlx = cdx;
-  curve->controly = cdy;
-  curve->anchorx = adx;
-  curve->anchory = ady;
-  SWFRect bounds = shape->character.bounds;
-  shape->xpos = addToPen(shape->xpos, cdx);
-  shape->ypos = addToPen(shape->ypos, cdy);
-  SWFRect_includePoint(bounds, shape->xpos, shape->ypos, shape->lineWidth);
-  shape->xpos = addToPen(shape->xpos, adx);
-  shape->ypos = addToPen(shape->ypos, ady);
-  SWFRect_includePoint(bounds, shape->xpos, shape->ypos, shape->lineWidth);
-}
-
-struct Point64 { int64_t x, y; };
-
-Point64 midpoint(Point64 a, Point64 b) {
-  // floor((a + b) / 2); the pieces are measured between these rounded
-  // points, so their deltas still add up to the whole curve's.
-  auto half = [](int64_t s) { return (s >= 0) ? s / 2 : -((-s + 1) / 2); };
-  return {half(a.x + b.x), half(a.y + b.y)};
-}
-
-// A quadratic curve (absolute points) cut in halves by de Casteljau until
-// every piece's deltas fit the record.
-void appendSplitCurve(SWFShape shape, Point64 p0, Point64 p1, Point64 p2) {
-  const int64_t cdx = p1.x - p0.x, cdy = p1.y - p0.y, adx = p2.x - p1.x, ady = p2.y - p1.y;
-  if (fitsEdge(cdx) && fitsEdge(cdy) && fitsEdge(adx) && fitsEdge(ady)) {
-    appendCurve(shape, static_cast<int>(cdx), static_cast<int>(cdy), static_cast<int>(adx),
-                static_cast<int>(ady));
-    return;
-  }
-  const Point64 left = midpoint(p0, p1), right = midpoint(p1, p2);
-  const Point64 middle = midpoint(left, right);
-  appendSplitCurve(shape, p0, left, middle);
-  appendSplitCurve(shape, middle, right, p2);
 }
 
 // numSBits of the value of larger magnitude.
@@ -189,24 +139,31 @@ int maxSBits(std::initializer_list<int> values) {
 }
 
 // The records' bit writer: fields of up to 32 bits, most significant bit
-// first, into storage the caller sized (see recordBound).
+// first.  Whole bytes go to the storage four at a time; up to 31 bits wait
+// in acc.  The storage (see recordBound) has room for the whole bytes of
+// what is written.
 struct BitWriter {
   byte *p;
-  uint64_t acc = 0;
-  int nbits = 0;
+  uint64_t acc;  // the waiting bits are its low nbits bits
+  int nbits;
   void put(uint32_t value, int bits) {
-    if (bits == 0) return;
-    const uint64_t mask = bits == 32 ? 0xFFFFFFFFull : ((uint64_t{1} << bits) - 1);
-    acc = (acc << bits) | (value & mask);
+    acc = (acc << bits) | (value & ((uint64_t{1} << bits) - 1));
     nbits += bits;
-    while (nbits >= 8) {
-      nbits -= 8;
-      *p++ = static_cast<byte>(acc >> nbits);
+    if (nbits >= 32) {
+      nbits -= 32;
+      const auto word = static_cast<uint32_t>(acc >> nbits);
+      p[0] = static_cast<byte>(word >> 24);
+      p[1] = static_cast<byte>(word >> 16);
+      p[2] = static_cast<byte>(word >> 8);
+      p[3] = static_cast<byte>(word);
+      p += 4;
     }
   }
-  // Pads the partly filled byte with zero bits.
+  // Stores the waiting bits, the last byte padded with zero bits.
   void align() {
-    if (nbits > 0) put(0, 8 - nbits);
+    for (; nbits >= 8; nbits -= 8) *p++ = static_cast<byte>(acc >> (nbits - 8));
+    if (nbits > 0) *p++ = static_cast<byte>(acc << (8 - nbits));
+    nbits = 0;
   }
 };
 
@@ -254,13 +211,14 @@ void writeStateChange(SWFShape shape, BitWriter &out, StateChangeRecord sc) {
   if (flags & SWF_SHAPE_LINESTYLEFLAG) out.put(static_cast<uint32_t>(sc->line), lineBits);
 }
 
-void writeLine(BitWriter &out, LineToRecord line) {
-  const int dx = line->dx, dy = line->dy;
+void writeLine(BitWriter &out, int dx, int dy) {
   // Drawing splits long edges, so only a damaged record fails here; it is
   // left out rather than written into fields it does not fit.
   const bool fits = fitsEdge(dx) && fitsEdge(dy);
-  SWF_assert(fits);
-  if (!fits) return;
+  if (!fits) {
+    SWF_assert(fits);
+    return;
+  }
   // The width field holds n - 2; only an edge of length 0, which a morph's
   // shapes keep, would need less.
   if (dx != 0 && dy != 0) {
@@ -280,18 +238,18 @@ void writeLine(BitWriter &out, LineToRecord line) {
   }
 }
 
-void writeCurve(BitWriter &out, CurveToRecord c) {
-  const bool fits =
-      fitsEdge(c->controlx) && fitsEdge(c->controly) && fitsEdge(c->anchorx) && fitsEdge(c->anchory);
-  SWF_assert(fits);
-  if (!fits) return;
-  const int n = std::max({kMinEdgeBits, signedWidth(c->controlx), signedWidth(c->controly),
-                          signedWidth(c->anchorx), signedWidth(c->anchory)});
+void writeCurve(BitWriter &out, int cdx, int cdy, int adx, int ady) {
+  const bool fits = fitsEdge(cdx) && fitsEdge(cdy) && fitsEdge(adx) && fitsEdge(ady);
+  if (!fits) {
+    SWF_assert(fits);
+    return;
+  }
+  const int n = std::max({kMinEdgeBits, signedWidth(cdx), signedWidth(cdy), signedWidth(adx), signedWidth(ady)});
   out.put((static_cast<uint32_t>(kEdgeCurved) << kEdgeWidthBits) | static_cast<uint32_t>(n - 2), 2 + kEdgeWidthBits);
-  out.put(static_cast<uint32_t>(c->controlx), n);
-  out.put(static_cast<uint32_t>(c->controly), n);
-  out.put(static_cast<uint32_t>(c->anchorx), n);
-  out.put(static_cast<uint32_t>(c->anchory), n);
+  out.put(static_cast<uint32_t>(cdx), n);
+  out.put(static_cast<uint32_t>(cdy), n);
+  out.put(static_cast<uint32_t>(adx), n);
+  out.put(static_cast<uint32_t>(ady), n);
 }
 
 void writeRecord(SWFShape shape, BitWriter &out, const ShapeRecord &record) {
@@ -300,11 +258,13 @@ void writeRecord(SWFShape shape, BitWriter &out, const ShapeRecord &record) {
       writeStateChange(shape, out, record.record.stateChange);
       break;
     case SHAPERECORD_LINETO:
-      writeLine(out, record.record.lineTo);
+      writeLine(out, record.record.lineTo->dx, record.record.lineTo->dy);
       break;
-    case SHAPERECORD_CURVETO:
-      writeCurve(out, record.record.curveTo);
+    case SHAPERECORD_CURVETO: {
+      const CurveToRecord c = record.record.curveTo;
+      writeCurve(out, c->controlx, c->controly, c->anchorx, c->anchory);
       break;
+    }
     default:
       SWF_error("Unknown shapeRecordType");
       break;
@@ -316,6 +276,275 @@ void finishWriter(SWFOutput out, const BitWriter &w) {
   out->pos = w.p;
   out->free = out->buffersize - static_cast<int>(out->pos - out->buffer);
   out->bitpos = 0;
+}
+
+
+}  // namespace
+
+// The packed records: the edges' bits in drawing order, as they will stand
+// in the tag, and the state changes, each with the bit position of the
+// edge it goes before.  Records are appended only, so the bits are final
+// when written; a state change is encoded at the end, when the style
+// tables, and so the widths of its indices, are final.
+struct PackedStateChange {
+  uint64_t bit;
+  stateChangeRecord record;
+};
+
+struct SWFShapePacked {
+  byte *bytes;  // edge bits, most significant first: the whole bytes
+  size_t capacity;
+  BitWriter bits;  // appends at the end of the whole bytes
+  int edges;
+  PackedStateChange *stateChanges;
+  int nStateChanges;
+  int stateChangeCapacity;
+};
+
+namespace {
+
+// Declared records up to this many: shapes of everyday size keep the form
+// that can be read record by record.
+constexpr int kDeclaredRecordLimit = 32768;
+constexpr size_t kFirstPackedBytes = 4096;
+constexpr int kFirstStateChanges = 16;
+// The whole bytes a bit writer may hold back (31 bits), and the room for
+// the reading of 32 bits at the last bit (see readBits).
+constexpr size_t kWaitingBytes = 4;
+constexpr size_t kReadSlack = 8;
+
+uint64_t packedBits(const SWFShapePacked *p) {
+  return static_cast<uint64_t>(p->bits.p - p->bytes) * 8 + static_cast<uint64_t>(p->bits.nbits);
+}
+
+void growPacked(SWFShapePacked *p, size_t n) {
+  const size_t used = static_cast<size_t>(p->bits.p - p->bytes);
+  const size_t grown = std::max({p->capacity * 2, used + n, kFirstPackedBytes});
+  p->bytes = tulo::growArray(p->bytes, grown);
+  p->bits.p = p->bytes + used;
+  p->capacity = grown;
+}
+
+// Room for the whole bytes of n more bytes of records.
+inline void reservePacked(SWFShapePacked *p, size_t n) {
+  n += kWaitingBytes;
+  if (p->capacity - static_cast<size_t>(p->bits.p - p->bytes) < n) growPacked(p, n);
+}
+
+void packLine(SWFShapePacked *p, int dx, int dy) {
+  reservePacked(p, kMaxLineBytes);
+  writeLine(p->bits, dx, dy);
+  ++p->edges;
+}
+
+void packCurve(SWFShapePacked *p, int cdx, int cdy, int adx, int ady) {
+  reservePacked(p, kMaxCurveBytes);
+  writeCurve(p->bits, cdx, cdy, adx, ady);
+  ++p->edges;
+}
+
+StateChangeRecord packStateChange(SWFShapePacked *p) {
+  if (p->nStateChanges == p->stateChangeCapacity) {
+    p->stateChangeCapacity = std::max(kFirstStateChanges, p->stateChangeCapacity * 2);
+    p->stateChanges = tulo::growArray(p->stateChanges, static_cast<size_t>(p->stateChangeCapacity));
+  }
+  PackedStateChange &sc = p->stateChanges[p->nStateChanges++];
+  sc.bit = packedBits(p);
+  sc.record = stateChangeRecord{};
+  return &sc.record;
+}
+
+// The state change that ends the records, if one does: every edge takes
+// bits, so one at the last bit has no edge after it.
+PackedStateChange *trailingStateChange(SWFShapePacked *p) {
+  if (p->nStateChanges == 0) return nullptr;
+  PackedStateChange &last = p->stateChanges[p->nStateChanges - 1];
+  return last.bit == packedBits(p) ? &last : nullptr;
+}
+
+// The declared records, packed; they and their payloads are released.
+void packRecords(SWFShape shape) {
+  auto *p = tulo::newRecord<SWFShapePacked>();
+  growPacked(p, static_cast<size_t>(shape->nRecords) * 3);
+  for (int i = 0; i < shape->nRecords; ++i) {
+    const ShapeRecord &r = shape->records[i];
+    switch (r.type) {
+      case SHAPERECORD_STATECHANGE:
+        *packStateChange(p) = *r.record.stateChange;
+        break;
+      case SHAPERECORD_LINETO:
+        packLine(p, r.record.lineTo->dx, r.record.lineTo->dy);
+        break;
+      case SHAPERECORD_CURVETO: {
+        const CurveToRecord c = r.record.curveTo;
+        packCurve(p, c->controlx, c->controly, c->anchorx, c->anchory);
+        break;
+      }
+    }
+  }
+  releaseDeclared(shape);
+  shape->packed = p;
+}
+
+void releasePacked(SWFShape shape) {
+  if (!shape->packed) return;
+  free(shape->packed->bytes);
+  free(shape->packed->stateChanges);
+  free(shape->packed);
+  shape->packed = nullptr;
+}
+
+// The packed records of the shape, or null while they are declared; the
+// record that reaches the limit packs them.
+SWFShapePacked *packedRecords(SWFShape shape) {
+  if (!shape->packed && shape->nRecords >= kDeclaredRecordLimit) packRecords(shape);
+  return shape->packed;
+}
+
+// 32 bits from bit `bit` on (most significant first); the storage holds
+// kReadSlack bytes beyond the bits.
+uint32_t readBits(const byte *bytes, uint64_t bit) {
+  const byte *q = bytes + (bit >> 3);
+  const uint64_t v = (static_cast<uint64_t>(q[0]) << 32) | (static_cast<uint64_t>(q[1]) << 24) |
+                     (static_cast<uint64_t>(q[2]) << 16) | (static_cast<uint64_t>(q[3]) << 8) | q[4];
+  return static_cast<uint32_t>((v << (bit & 7)) >> 8);
+}
+
+void copyBits(BitWriter &out, const byte *bytes, uint64_t from, uint64_t to) {
+  for (; to - from >= 32; from += 32) out.put(readBits(bytes, from), 32);
+  if (to > from) {
+    const int n = static_cast<int>(to - from);
+    out.put(readBits(bytes, from) >> (32 - n), n);
+  }
+}
+
+// Makes the bits readable by readBits: the waiting bits stand in the bytes
+// after the whole bytes, zeros beyond.  The writer stays as it is.
+void exposeTail(SWFShapePacked *p) {
+  reservePacked(p, kReadSlack);
+  byte *tail = p->bits.p;
+  std::memset(tail, 0, kWaitingBytes + kReadSlack);
+  const int n = p->bits.nbits;
+  const uint32_t waiting = n > 0 ? static_cast<uint32_t>(p->bits.acc << (32 - n)) : 0;
+  for (int i = 0; i < 4; ++i) tail[i] = static_cast<byte>(waiting >> (24 - 8 * i));
+}
+
+// Encodes the packed records, a trailing state change left out.
+void writePacked(SWFShape shape, BitWriter &out) {
+  SWFShapePacked *p = shape->packed;
+  const uint64_t total = packedBits(p);
+  const PackedStateChange *trailing = trailingStateChange(p);
+  exposeTail(p);
+  uint64_t from = 0;
+  for (int i = 0; i < p->nStateChanges; ++i) {
+    const PackedStateChange &sc = p->stateChanges[i];
+    if (&sc == trailing) break;
+    copyBits(out, p->bytes, from, sc.bit);
+    from = sc.bit;
+    writeStateChange(shape, out, const_cast<StateChangeRecord>(&sc.record));
+  }
+  copyBits(out, p->bytes, from, total);
+}
+
+size_t packedBound(const SWFShapePacked *p) {
+  return static_cast<size_t>((packedBits(p) + 7) / 8) + static_cast<size_t>(p->nStateChanges) * kMaxStateChangeBytes +
+         2;  // the end record and its padding
+}
+
+// Bits of one edge of the packed form, read back: its kind and width.
+class EdgeReader {
+ public:
+  explicit EdgeReader(const SWFShapePacked *p) : p_(p) {}
+  // The kind of the edge at the position, which then moves past it.
+  shapeRecordType next(uint64_t *bit) const {
+    const uint32_t head = readBits(p_->bytes, *bit);
+    const int n = static_cast<int>((head >> 26) & 0xF) + kMinEdgeBits;
+    if ((head >> 30) == static_cast<uint32_t>(kEdgeCurved)) {
+      *bit += static_cast<uint64_t>(2 + kEdgeWidthBits + 4 * n);
+      return SHAPERECORD_CURVETO;
+    }
+    const bool general = (head >> 25) & 1;
+    *bit += static_cast<uint64_t>(2 + kEdgeWidthBits + 1 + (general ? 2 * n : 1 + n));
+    return SHAPERECORD_LINETO;
+  }
+
+ private:
+  const SWFShapePacked *p_;
+};
+
+// One straight edge that fits the record; moves the pen and widens the
+// bounds around the new pen position.
+void appendLine(SWFShape shape, int dx, int dy) {
+  if (dx == 0 && dy == 0 && !shape->inMorph) return;
+  if (SWFShapePacked *p = packedRecords(shape)) {
+    packLine(p, dx, dy);
+    ++shape->nRecords;
+  } else {
+    LineToRecord line = newShapeRecord(shape, SHAPERECORD_LINETO).record.lineTo;
+    line->dx = dx;
+    line->dy = dy;
+  }
+  shape->xpos = addToPen(shape->xpos, dx);
+  shape->ypos = addToPen(shape->ypos, dy);
+  includePen(shape);
+}
+
+// An edge too long for one record as consecutive edges along the same line,
+// each within the 17-bit limit; the pieces add up to (dx, dy) exactly.
+void appendSplitLine(SWFShape shape, int64_t dx, int64_t dy) {
+  const int64_t longest = std::max(std::llabs(dx), std::llabs(dy));
+  const int64_t pieces = (longest + kMaxEdgeDelta - 1) / kMaxEdgeDelta;
+  int64_t doneX = 0, doneY = 0;
+  for (int64_t k = 1; k <= pieces; ++k) {
+    const int64_t x = dx * k / pieces, y = dy * k / pieces;
+    appendLine(shape, static_cast<int>(x - doneX), static_cast<int>(y - doneY));
+    doneX = x;
+    doneY = y;
+  }
+}
+
+void appendCurve(SWFShape shape, int cdx, int cdy, int adx, int ady) {
+  if (cdx == 0 && cdy == 0 && adx == 0 && ady == 0 && !shape->inMorph) return;
+  if (SWFShapePacked *p = packedRecords(shape)) {
+    packCurve(p, cdx, cdy, adx, ady);
+    ++shape->nRecords;
+  } else {
+    CurveToRecord curve = newShapeRecord(shape, SHAPERECORD_CURVETO).record.curveTo;
+    curve->controlx = cdx;
+    curve->controly = cdy;
+    curve->anchorx = adx;
+    curve->anchory = ady;
+  }
+  shape->xpos = addToPen(shape->xpos, cdx);
+  shape->ypos = addToPen(shape->ypos, cdy);
+  includePen(shape);
+  shape->xpos = addToPen(shape->xpos, adx);
+  shape->ypos = addToPen(shape->ypos, ady);
+  includePen(shape);
+}
+
+struct Point64 { int64_t x, y; };
+
+Point64 midpoint(Point64 a, Point64 b) {
+  // floor((a + b) / 2); the pieces are measured between these rounded
+  // points, so their deltas still add up to the whole curve's.
+  auto half = [](int64_t s) { return (s >= 0) ? s / 2 : -((-s + 1) / 2); };
+  return {half(a.x + b.x), half(a.y + b.y)};
+}
+
+// A quadratic curve (absolute points) cut in halves by de Casteljau until
+// every piece's deltas fit the record.
+void appendSplitCurve(SWFShape shape, Point64 p0, Point64 p1, Point64 p2) {
+  const int64_t cdx = p1.x - p0.x, cdy = p1.y - p0.y, adx = p2.x - p1.x, ady = p2.y - p1.y;
+  if (fitsEdge(cdx) && fitsEdge(cdy) && fitsEdge(adx) && fitsEdge(ady)) {
+    appendCurve(shape, static_cast<int>(cdx), static_cast<int>(cdy), static_cast<int>(adx),
+                static_cast<int>(ady));
+    return;
+  }
+  const Point64 left = midpoint(p0, p1), right = midpoint(p1, p2);
+  const Point64 middle = midpoint(left, right);
+  appendSplitCurve(shape, p0, left, middle);
+  appendSplitCurve(shape, middle, right, p2);
 }
 
 }  // namespace
@@ -364,7 +593,8 @@ void destroySWFShape(SWFShape shape) {
   free(shape->lines);
   for (int i = 0; i < shape->nUnstoredFills; ++i) destroySWFFillStyle(shape->unstoredFills[i]);
   free(shape->unstoredFills);
-  releasePayloads(shape);
+  releaseDeclared(shape);
+  releasePacked(shape);
   destroySWFOutput(shape->out);
   destroySWFCharacter(&shape->character);
 }
@@ -416,17 +646,75 @@ ShapeRecord newShapeRecord(SWFShape shape, shapeRecordType type) {
 }
 
 StateChangeRecord addStyleRecord(SWFShape shape) {
+  if (SWFShapePacked *p = packedRecords(shape)) {
+    if (PackedStateChange *last = trailingStateChange(p)) return &last->record;
+    ++shape->nRecords;
+    return packStateChange(p);
+  }
   if (shape->nRecords > 0 && shape->records[shape->nRecords - 1].type == SHAPERECORD_STATECHANGE)
     return shape->records[shape->nRecords - 1].record.stateChange;
   return newShapeRecord(shape, SHAPERECORD_STATECHANGE).record.stateChange;
 }
+
+namespace tulo {
+
+int edgeCount(SWFShape shape) {
+  if (shape->packed) return shape->packed->edges;
+  return static_cast<int>(std::count_if(shape->records, shape->records + shape->nRecords,
+                                        [](const ShapeRecord &r) { return r.type != SHAPERECORD_STATECHANGE; }));
+}
+
+std::vector<shapeRecordType> edgeKinds(SWFShape shape, int first) {
+  std::vector<shapeRecordType> kinds;
+  int seen = 0;
+  if (SWFShapePacked *p = shape->packed) {
+    exposeTail(p);
+    const EdgeReader reader(p);
+    uint64_t bit = 0;
+    for (int i = 0; i < p->edges; ++i) {
+      const shapeRecordType kind = reader.next(&bit);
+      if (seen++ >= first) kinds.push_back(kind);
+    }
+    return kinds;
+  }
+  for (int i = 0; i < shape->nRecords; ++i) {
+    const shapeRecordType kind = shape->records[i].type;
+    if (kind != SHAPERECORD_STATECHANGE && seen++ >= first) kinds.push_back(kind);
+  }
+  return kinds;
+}
+
+void appendEmptyEdge(SWFShape shape, shapeRecordType kind) {
+  if (SWFShapePacked *p = packedRecords(shape)) {
+    if (kind == SHAPERECORD_CURVETO) packCurve(p, 0, 0, 0, 0);
+    else packLine(p, 0, 0);
+    ++shape->nRecords;
+    return;
+  }
+  newShapeRecord(shape, kind);  // zeroed: no length
+}
+
+void dropTrailingStateChange(SWFShape shape) {
+  if (SWFShapePacked *p = shape->packed) {
+    if (trailingStateChange(p)) {
+      --p->nStateChanges;
+      --shape->nRecords;
+    }
+    return;
+  }
+  // Its payload goes with the shape's other payloads.
+  if (shape->nRecords > 0 && shape->records[shape->nRecords - 1].type == SHAPERECORD_STATECHANGE)
+    --shape->nRecords;
+}
+
+}  // namespace tulo
 
 // ---------------------------------------------------------------- drawing
 
 namespace tulo {
 
 void movePenTo(SWFShape shape, int64_t x, int64_t y, const char *operation) {
-  if (isFrozen(&shape->character.block, operation)) return;
+  if (frozen(shape, operation)) return;
   if (!fitsPen(x) || !fitsPen(y)) {
     reportBeyondTwips(operation);
     return;
@@ -442,21 +730,23 @@ void movePenTo(SWFShape shape, int64_t x, int64_t y, const char *operation) {
 }
 
 void drawLine(SWFShape shape, int64_t dx, int64_t dy, const char *operation) {
-  if (isFrozen(&shape->character.block, operation)) return;
+  if (frozen(shape, operation)) return;
   if (dx == 0 && dy == 0 && !shape->inMorph) return;
   if (!fitsPen(shape->xpos + dx) || !fitsPen(shape->ypos + dy)) {
     reportBeyondTwips(operation);
     return;
   }
-  const bool fits = fitsEdge(dx) && fitsEdge(dy);
-  SWF_assert(fits);
-  if (fits) appendLine(shape, static_cast<int>(dx), static_cast<int>(dy));
-  else appendSplitLine(shape, dx, dy);
+  if (fitsEdge(dx) && fitsEdge(dy)) {
+    appendLine(shape, static_cast<int>(dx), static_cast<int>(dy));
+    return;
+  }
+  SWF_assert(false);
+  appendSplitLine(shape, dx, dy);
 }
 
 void drawCurve(SWFShape shape, int64_t controldx, int64_t controldy, int64_t anchordx,
                int64_t anchordy, const char *operation) {
-  if (isFrozen(&shape->character.block, operation)) return;
+  if (frozen(shape, operation)) return;
   if (controldx == 0 && controldy == 0 && anchordx == 0 && anchordy == 0 && !shape->inMorph) return;
   const Point64 p0{shape->xpos, shape->ypos};
   const Point64 p1{p0.x + controldx, p0.y + controldy};
@@ -620,7 +910,7 @@ void SWFShape_writeShapeRecord(SWFShape shape, ShapeRecord record) {
   // Appended at the buffer's bit position, in the buffer's own writer.
   SWFOutput out = shape->out;
   unsigned char bytes[kMaxCurveBytes + kMaxStateChangeBytes];
-  BitWriter w{bytes};
+  BitWriter w{bytes, 0, 0};
   writeRecord(shape, w, record);
   const int whole = static_cast<int>(w.p - bytes);
   for (int i = 0; i < whole; ++i) SWFOutput_writeBits(out, bytes[i], 8);
@@ -652,22 +942,28 @@ void encodeShape(SWFShape shape) {
     SWFShape_writeStyleHeader(shape, header);
     headerLength = SWFOutput_getLength(header);
   }
-  const size_t bound = recordBound(shape);
+  const size_t bound = shape->packed ? packedBound(shape->packed) : recordBound(shape);
   SWFOutput out = newSizedSWFOutput(headerLength + 1 + static_cast<int>(bound));
   if (header) {
     tulo::sendOutput(header, SWFOutputMethod, out, SIZE_MAX);
     destroySWFOutput(header);
   }
   SWFOutput_writeUInt8(out, (SWFOutput_numBits(shape->nFills) << 4) + SWFOutput_numBits(shape->nLines));
-  BitWriter w{out->pos};
-  for (int i = 0; i < shape->nRecords; ++i) {
-    const ShapeRecord &record = shape->records[i];
-    // A trailing move or style selection has no edge to apply to.
-    const bool trailingStateChange =
-        (i == shape->nRecords - 1) && record.type == SHAPERECORD_STATECHANGE;
-    if (!trailingStateChange) writeRecord(shape, w, record);
+  BitWriter w{out->pos, 0, 0};
+  if (shape->packed) {
+    writePacked(shape, w);
+  } else {
+    for (int i = 0; i < shape->nRecords; ++i) {
+      const ShapeRecord &record = shape->records[i];
+      // A trailing move or style selection has no edge to apply to.
+      const bool trailingStateChange =
+          (i == shape->nRecords - 1) && record.type == SHAPERECORD_STATECHANGE;
+      if (!trailingStateChange) writeRecord(shape, w, record);
+    }
   }
-  releasePayloads(shape);
+  releaseDeclared(shape);
+  releasePacked(shape);
+  shape->nRecords = 0;
   w.put(0, kEndRecordBits);
   w.align();
   finishWriter(out, w);

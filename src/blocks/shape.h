@@ -61,8 +61,8 @@ typedef struct {
 
 struct SWFShape_s {
   struct SWFCharacter_s character;
-  ShapeRecord *records;   /* drawing order; null once ended */
-  int nRecords;
+  ShapeRecord *records;   /* drawing order; null once ended, or once packed */
+  int nRecords;           /* records drawn, declared or packed; 0 once ended */
   SWFOutput out;          /* index-width byte + records; after ending, the
                              head of the chain that is the whole tag body */
   int xpos;               /* pen, twips */
@@ -86,11 +86,18 @@ struct SWFShape_s {
   /* Storage of the record payloads: a chain of blocks, each holding many
    * payloads, released with the records. */
   struct SWFShapePayloadBlock *payloads;
+  /* Past 32768 records the records are packed, and records is null: the
+   * edges as their encoded bits, the state changes apart (their style
+   * index widths wait for the final tables).  A declared record takes 24
+   * bytes, the bits of an edge about 3. */
+  struct SWFShapePacked *packed;
 };
 
 /* newSWFShape with the given id instead of the next one. */
 SWFShape newSWFShapeWithID(int id);
-/* Appends a record of the given kind with a zeroed payload. */
+/* Appends a declared record of the given kind with a zeroed payload (see
+ * records); a packed shape takes its records through the drawing
+ * operations, addStyleRecord and tulo::appendEmptyEdge. */
 ShapeRecord newShapeRecord(SWFShape shape, shapeRecordType type);
 /* The state-change record that style selections and moves go into: the
  * last record if it is one, otherwise a new one. */
@@ -112,6 +119,7 @@ SWFFillStyle addBitmapFillStyle(SWFShape shape, SWFBitmap bitmap, int flags);
 }
 
 #include <cstdint>
+#include <vector>
 
 namespace tulo {
 
@@ -131,6 +139,17 @@ void selectFill(SWFShape shape, SWFFillStyle fill, int flag, const char *operati
 // the header (block type above 0) and completes the block.  A morph calls it
 // for its two shapes.
 void encodeShape(SWFShape shape);
+
+// What a morph needs of its shapes' records, declared or packed: the
+// number of edges (records that are no state change), the kinds of the
+// edges from the first-th on, an edge of length 0 of a kind appended
+// (neither the pen nor the bounds move), and a state change that ends the
+// records dropped (encoding would leave it out; it must not come to stand
+// between edges).
+int edgeCount(SWFShape shape);
+std::vector<shapeRecordType> edgeKinds(SWFShape shape, int first);
+void appendEmptyEdge(SWFShape shape, shapeRecordType kind);
+void dropTrailingStateChange(SWFShape shape);
 
 // The glyph replay behind the three glyph operations; reports name
 // operation.

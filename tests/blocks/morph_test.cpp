@@ -1,6 +1,8 @@
 // Morph shapes: the DefineMorphShape body, style pairing, ids, ownership.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "blocks/morph.h"
 #include "blocks/shape.h"
 #include "refusals.hpp"
@@ -153,6 +155,54 @@ TEST_F(MorphTest, DifferentEdgeCountsAreReportedAndPadded) {
     EXPECT_EQ(tulotest::outputHex(SWFShape_getOutput(SWFMorph_getShape1(morph))), c.startEdges);
     EXPECT_EQ(tulotest::outputHex(SWFShape_getOutput(SWFMorph_getShape2(morph))), c.endEdges);
     EXPECT_EQ(int(tulotest::blockBytes(asBlock(morph)).size()), size);
+    destroySWFMorph(morph);
+  }
+}
+
+// Shapes past 32768 records keep them packed: padding reads the kinds of
+// the longer shape's edges from there and packs the padding of the shorter
+// one, which may cross the 32768th record while it is padded.
+TEST_F(MorphTest, PaddingOfShapesOfManyRecords) {
+  struct Case {
+    const char *name;
+    int startLines, endLines;
+  };
+  const Case cases[] = {
+      {"both packed", 40000, 40000},
+      {"the start shape packed while padded", 100, 40000},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SWFMorph morph = newSWFMorphShape();
+    SWFShape start = SWFMorph_getShape1(morph), end = SWFMorph_getShape2(morph);
+    for (int i = 0; i < c.startLines; ++i) SWFShape_drawScaledLine(start, 10, i % 2);
+    SWFShape_moveScaledPenTo(start, 7, 7);  // trailing: dropped, not padded over
+    for (int i = 0; i < c.endLines; ++i) SWFShape_drawScaledLine(end, 20, -(i % 2));
+    // Ten edges more, a curve every third.
+    for (int i = 0; i < 10; ++i) {
+      if (i % 3 == 0) SWFShape_drawScaledCurve(end, 5, 5, 5, -5);
+      else SWFShape_drawScaledLine(end, 0, 3);
+    }
+    MessageCapture capture;
+    completeSWFBlock(asBlock(morph));
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0], "Morph shapes have different edge counts: " + std::to_string(c.startLines) +
+                                       " in the start shape, " + std::to_string(c.endLines + 10) + " in the end shape");
+    const auto startEdges = tulotest::decodeEdges(tulotest::outputBytes(SWFShape_getOutput(start)));
+    const auto endEdges = tulotest::decodeEdges(tulotest::outputBytes(SWFShape_getOutput(end)));
+    ASSERT_EQ(startEdges.size(), size_t(c.endLines + 10));
+    ASSERT_EQ(endEdges.size(), startEdges.size());
+    // The start shape's own edges, then edges of length 0 at its last pen
+    // position, each of the kind of its partner.
+    const int64_t lastX = 10 * c.startLines, lastY = c.startLines / 2;
+    EXPECT_EQ(startEdges[size_t(c.startLines) - 1].x1, lastX);
+    EXPECT_EQ(startEdges[size_t(c.startLines) - 1].y1, lastY);
+    for (size_t i = size_t(c.startLines); i < startEdges.size(); ++i) {
+      const tulotest::Edge &e = startEdges[i];
+      ASSERT_EQ(e.curve, endEdges[i].curve) << "edge " << i;
+      ASSERT_TRUE(e.x0 == lastX && e.y0 == lastY && e.x1 == lastX && e.y1 == lastY) << "edge " << i;
+    }
+    EXPECT_EQ(endEdges.back().x1, 20 * c.endLines + 4 * 10);  // four curves of 10 across
     destroySWFMorph(morph);
   }
 }

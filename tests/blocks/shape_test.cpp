@@ -2,8 +2,11 @@
 // what a shape does after a returning error handler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "blocks/fillstyle.h"
 #include "blocks/rect.h"
@@ -583,3 +586,202 @@ TEST_F(ShapeTest, MoveBeyondThirtyOneBitsIsLeftOut) {
 }
 
 }  // namespace
+
+// ---- shapes of many records ------------------------------------------------
+
+namespace {
+
+// A drawing step: 'L' line (a, b), 'C' curve (a, b, c, d), 'M' move to
+// (a, b), 'F' right fill a (1-based), 'W' line style of width a.
+struct Op {
+  char kind;
+  int a, b, c, d;
+};
+
+// A shape record as the stream holds it: type 0 state change (flags and
+// move, fill 0, fill 1, line), 1 straight edge (dx, dy), 2 curve.
+struct Rec {
+  int type, flags;
+  int v[5];
+  bool operator==(const Rec &o) const {
+    return type == o.type && flags == o.flags && std::equal(v, v + 5, o.v);
+  }
+};
+
+std::string describe(const Rec &r) {
+  std::string s = std::to_string(r.type) + "/" + std::to_string(r.flags);
+  for (int x : r.v) s += " " + std::to_string(x);
+  return s;
+}
+
+// The records the format's rules make of the steps: successive moves and
+// selections share one state change, and one after the last edge is left
+// out.  *drawn counts it as a record all the same.
+std::vector<Rec> recordsOf(const std::vector<Op> &ops, int *drawn) {
+  std::vector<Rec> recs;
+  std::vector<int> widths;
+  bool open = false;
+  Rec state{};
+  for (const Op &op : ops) {
+    if (op.kind == 'L' || op.kind == 'C') {
+      if (open) recs.push_back(state);
+      open = false;
+      if (op.kind == 'L') recs.push_back({1, 0, {op.a, op.b, 0, 0, 0}});
+      else recs.push_back({2, 0, {op.a, op.b, op.c, op.d, 0}});
+      continue;
+    }
+    if (!open) state = Rec{0, 0, {0, 0, 0, 0, 0}};
+    open = true;
+    if (op.kind == 'M') {
+      state.flags |= SWF_SHAPE_MOVETOFLAG;
+      state.v[0] = op.a;
+      state.v[1] = op.b;
+    } else if (op.kind == 'F') {
+      state.flags |= SWF_SHAPE_FILLSTYLE1FLAG;
+      state.v[3] = op.a;
+    } else {
+      auto at = std::find(widths.begin(), widths.end(), op.a);
+      if (at == widths.end()) at = widths.insert(widths.end(), op.a);
+      state.flags |= SWF_SHAPE_LINESTYLEFLAG;
+      state.v[4] = int(at - widths.begin()) + 1;
+    }
+  }
+  *drawn = int(recs.size()) + (open ? 1 : 0);
+  return recs;
+}
+
+// The records of a record stream (index-width byte, records, end record),
+// read with the format's rules.
+std::vector<Rec> decodeRecords(const tulotest::Bytes &stream) {
+  size_t pos = 0;
+  auto bits = [&](int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i, ++pos)
+      v = v << 1 | (pos / 8 < stream.size() ? (stream[pos / 8] >> (7 - pos % 8)) & 1u : 0u);
+    return v;
+  };
+  auto sbits = [&](int n) {
+    const uint32_t v = bits(n);
+    return (v >> (n - 1)) & 1 ? int(int64_t(v) - (int64_t(1) << n)) : int(v);
+  };
+  const int fillBits = int(bits(4)), lineBits = int(bits(4));
+  std::vector<Rec> recs;
+  while (pos < stream.size() * 8) {
+    if (bits(1) == 0) {
+      Rec r{0, int(bits(5)), {0, 0, 0, 0, 0}};
+      if (r.flags == 0) break;
+      if (r.flags & SWF_SHAPE_MOVETOFLAG) {
+        const int n = int(bits(5));
+        r.v[0] = sbits(n);
+        r.v[1] = sbits(n);
+      }
+      if (r.flags & SWF_SHAPE_FILLSTYLE0FLAG) r.v[2] = int(bits(fillBits));
+      if (r.flags & SWF_SHAPE_FILLSTYLE1FLAG) r.v[3] = int(bits(fillBits));
+      if (r.flags & SWF_SHAPE_LINESTYLEFLAG) r.v[4] = int(bits(lineBits));
+      recs.push_back(r);
+    } else if (bits(1) == 1) {
+      const int n = int(bits(4)) + 2;
+      Rec r{1, 0, {0, 0, 0, 0, 0}};
+      if (bits(1)) {
+        r.v[0] = sbits(n);
+        r.v[1] = sbits(n);
+      } else if (bits(1)) {
+        r.v[1] = sbits(n);
+      } else {
+        r.v[0] = sbits(n);
+      }
+      recs.push_back(r);
+    } else {
+      const int n = int(bits(4)) + 2;
+      Rec r{2, 0, {0, 0, 0, 0, 0}};
+      for (int k = 0; k < 4; ++k) r.v[k] = sbits(n);
+      recs.push_back(r);
+    }
+  }
+  return recs;
+}
+
+// Deltas of every width an edge takes: small, horizontal, vertical, and
+// up to the largest that fits.
+int delta(uint32_t &seed) {
+  seed = seed * 1103515245u + 12345u;
+  const int magnitude = int((seed >> 8) % 65536) >> int((seed >> 4) % 16);
+  return (seed & 1) ? -magnitude : magnitude;
+}
+
+std::vector<Op> lines(int n, uint32_t seed) {
+  std::vector<Op> ops;
+  for (int i = 0; i < n; ++i) {
+    int dx = delta(seed), dy = delta(seed);
+    if (i % 7 == 3) dy = 0;
+    if (i % 7 == 5) dx = 0;
+    if (dx == 0 && dy == 0) dx = 1;
+    ops.push_back({'L', dx, dy, 0, 0});
+  }
+  return ops;
+}
+
+std::vector<Op> mixed(int n) {
+  std::vector<Op> ops;
+  uint32_t seed = 11;
+  for (int i = 0; i < n; ++i) {
+    if (i % 997 == 0) {
+      ops.push_back({'M', delta(seed), delta(seed), 0, 0});
+      ops.push_back({'F', 1 + i % 3, 0, 0, 0});
+    }
+    if (i % 1503 == 0) ops.push_back({'W', 20 * (1 + i % 3), 0, 0, 0});
+    if (i % 3 == 0) ops.push_back({'C', delta(seed) | 1, delta(seed), delta(seed), delta(seed) | 1});
+    else ops.push_back({'L', delta(seed) | 1, delta(seed), 0, 0});
+  }
+  ops.push_back({'M', 5, 5, 0, 0});  // trailing: left out
+  return ops;
+}
+
+std::vector<Op> concat(std::initializer_list<std::vector<Op>> parts) {
+  std::vector<Op> ops;
+  for (const auto &p : parts) ops.insert(ops.end(), p.begin(), p.end());
+  return ops;
+}
+
+}  // namespace
+
+// Past 32768 records a shape packs them; its record stream holds what was
+// drawn all the same, record for record.
+TEST_F(ShapeTest, ManyRecordsEncodeAsDrawn) {
+  struct Case {
+    const char *name;
+    std::vector<Op> ops;
+  };
+  const Case cases[] = {
+      {"lines of every width", lines(40000, 3)},
+      {"lines, curves, moves and selections", mixed(45000)},
+      {"a selection merged across the 32768th record",
+       concat({lines(32767, 5), {{'M', 100, -100, 0, 0}, {'F', 2, 0, 0, 0}}, lines(100, 6)})},
+      {"the 32768th record an edge, a trailing selection",
+       concat({lines(32768, 7), {{'F', 3, 0, 0, 0}}, lines(100, 8), {{'W', 40, 0, 0, 0}}})},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ShapePtr shape(newSWFShape());
+    SWFFillStyle fills[3];
+    for (int i = 0; i < 3; ++i) fills[i] = SWFShape_addSolidFillStyle(shape.get(), 255, i * 100, 0, 255);
+    for (const Op &op : c.ops) {
+      switch (op.kind) {
+        case 'L': SWFShape_drawScaledLine(shape.get(), op.a, op.b); break;
+        case 'C': SWFShape_drawScaledCurve(shape.get(), op.a, op.b, op.c, op.d); break;
+        case 'M': SWFShape_moveScaledPenTo(shape.get(), op.a, op.b); break;
+        case 'F': SWFShape_setRightFillStyle(shape.get(), fills[op.a - 1]); break;
+        default: SWFShape_setLineStyle(shape.get(), op.a, 0, 0, 0, 255); break;
+      }
+    }
+    int drawn = 0;
+    const std::vector<Rec> expected = recordsOf(c.ops, &drawn);
+    EXPECT_EQ(shape->nRecords, drawn);
+    const std::vector<Rec> got = decodeRecords(tulotest::fromHex(recordStreamHex(shape.get())));
+    ASSERT_EQ(got.size(), expected.size());
+    const auto diff = std::mismatch(got.begin(), got.end(), expected.begin());
+    if (diff.first != got.end())
+      ADD_FAILURE() << "record " << (diff.first - got.begin()) << ": " << describe(*diff.first) << ", drawn "
+                    << describe(*diff.second);
+  }
+}
