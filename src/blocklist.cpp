@@ -22,6 +22,7 @@
 #include "blocks/button.h"
 #include "blocks/character.h"
 #include "blocks/imports.h"
+#include "blocks/output.h"
 #include "blocks/outputblock.h"
 #include "blocks/sound.h"
 #include "blocks/sprite.h"
@@ -36,6 +37,13 @@ struct SWFBlockListIndex {
 namespace {
 
 constexpr int kGrowStep = 16;  // entries of a new array
+
+// The sizes summed for SWFBlockList_completeBlocks belong to an order of
+// the blocks that no longer holds.
+void forgetSizes(SWFBlockList list) {
+  list->sizedBlocks = 0;
+  list->sizedLength = 0;
+}
 
 // Whether the list leaves the block alone when destroyed: the host owns its
 // characters, but font characters are made by the movie and die with it.
@@ -212,6 +220,7 @@ BOOL SWFBlockList_moveBefore(SWFBlockList list, SWFBlock block, SWFBlock before)
   }
   if (at < 0 || target < 0 || at < target) return FALSE;
   std::rotate(list->blocks + target, list->blocks + at, list->blocks + at + 1);
+  forgetSizes(list);
   return TRUE;
 }
 
@@ -245,19 +254,60 @@ void SWFBlockList_defineLateDependencies(SWFBlockList list) {
     SWFBlockList_addDependencies(list, reinterpret_cast<SWFCharacter>(block));
     if (list->nBlocks == end) continue;
     std::rotate(list->blocks + i, list->blocks + end, list->blocks + list->nBlocks);
+    forgetSizes(list);
     i += list->nBlocks - end;
   }
 }
 
+}  // extern "C"
+
+namespace {
+
+// The blocks, their body buffers and the bytes of those lie apart in the
+// heap, and a writer needs each in turn: fetched into the cache this many
+// blocks ahead, they are there when it comes to them.
+constexpr int kFetchBlocksAhead = 16;
+constexpr int kFetchBodiesAhead = 8;
+constexpr int kFetchBytesAhead = 4;
+constexpr int kCacheLine = 64;
+
+}  // namespace
+
+extern "C" {
+
 int SWFBlockList_completeBlocks(SWFBlockList list) {
-  int total = 0;
-  for (int i = 0; i < list->nBlocks; ++i) total += completeSWFBlock(list->blocks[i].block);
+  int total = list->sizedLength;
+  for (int i = list->sizedBlocks; i < list->nBlocks; ++i) {
+    if (i + kFetchBlocksAhead < list->nBlocks) __builtin_prefetch(list->blocks[i + kFetchBlocksAhead].block);
+    total += completeSWFBlock(list->blocks[i].block);
+  }
+  list->sizedBlocks = list->nBlocks;
+  list->sizedLength = total;
   return total;
 }
 
 int SWFBlockList_writeBlocksToMethod(SWFBlockList list, SWFByteOutputMethod method, void *data) {
   int total = 0;
-  for (int i = 0; i < list->nBlocks; ++i) total += writeSWFBlockToMethod(list->blocks[i].block, method, data);
+  for (int i = 0; i < list->nBlocks; ++i) {
+    const int n = list->nBlocks;
+    // In the loop itself: a function holding only prefetches counts as one
+    // without effect, and the compiler drops its calls.
+    if (i + kFetchBlocksAhead < n) {
+      const char *block = reinterpret_cast<const char *>(list->blocks[i + kFetchBlocksAhead].block);
+      __builtin_prefetch(block);
+      __builtin_prefetch(block + kCacheLine);
+    }
+    if (i + kFetchBodiesAhead < n) {
+      if (SWFOutput body = list->blocks[i + kFetchBodiesAhead].block->body) __builtin_prefetch(body);
+    }
+    if (i + kFetchBytesAhead < n) {
+      if (SWFOutput body = list->blocks[i + kFetchBytesAhead].block->body) {
+        __builtin_prefetch(body->buffer);
+        __builtin_prefetch(body->buffer + kCacheLine);
+      }
+    }
+    total += writeSWFBlockToMethod(list->blocks[i].block, method, data);
+  }
   return total;
 }
 
@@ -279,6 +329,7 @@ void SWFBlockList_addToSprite(SWFBlockList list, SWFSprite sprite) {
     if (!taken && !entry.isCharacter) list->blocks[kept++] = entry;
   }
   list->nBlocks = kept;
+  forgetSizes(list);
   if (kept == 0) {
     free(list->blocks);
     list->blocks = nullptr;

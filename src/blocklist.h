@@ -35,6 +35,12 @@ struct SWFBlockList_s {
   SWFBlockListDefiner definer;      /* may be null */
   void *definerOwner;
   unsigned kinds;                   /* SWFBLOCKLIST_HELD_* of every block ever appended */
+  /* The first sizedBlocks blocks were completed, and their tags (a
+   * completed block's size never changes) measure sizedLength bytes; 0
+   * once the order changes.  A movie written again measures only the
+   * blocks added since. */
+  int sizedBlocks;
+  int sizedLength;
 };
 
 /* Kinds of blocks a list has held, so that the passes over a movie's list

@@ -784,9 +784,11 @@ void SWFMovie_addCharacterDependencies(SWFMovie movie, SWFCharacter character);
 SWFOutput SWFMovie_toOutput(SWFMovie movie, int level);
 /* Sends the file to a sink; returns the number of bytes sent. */
 int SWFMovie_output(SWFMovie movie, SWFByteOutputMethod method, void *data, int level);
-/* The same to a run sink: the file's bytes in a few long runs (one per
- * buffer node), so that a host copies them in blocks rather than taking
- * one call per byte. */
+/* The same to a run sink, so that a host copies the bytes in blocks rather
+ * than taking one call per byte.  An uncompressed file goes to the sink as
+ * its tags are written, without a copy of the whole file first: short tags
+ * gathered into runs of up to 4 KiB, long bodies (a bitmap's data) in runs
+ * of their own; a compressed file comes in one run once it is made. */
 int SWFMovie_outputRuns(SWFMovie movie, SWFRunOutputMethod method, void *data, int level);
 /* Writes the file; returns its size, or -1 when the file cannot be opened,
  * written or closed.  The file is built in memory first and only then

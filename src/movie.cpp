@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "blocks/button.h"
 #include "blocks/character.h"
 #include "blocks/dbl.h"
+#include "blocks/method.h"
 #include "blocks/deflate.h"
 #include "blocks/font.h"
 #include "blocks/imports.h"
@@ -499,11 +501,18 @@ SWFFontCharacter SWFMovie_importFont(SWFMovie movie, const char *filename, const
   return placeholder;
 }
 
-SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
-  // Everything completed from here on (clip actions, names, labels, the
-  // clips' frames) takes the layout of this movie's version, whatever the
-  // process-wide setting says.
-  tulo::LayoutVersionScope layout(movie->version);
+}  // extern "C"
+
+namespace {
+
+// What a file needs before its bytes: pending exports written, the frames
+// padded, the end tag appended and every block completed.  Returns the
+// header (RECT, rate, frame count, background) and the file's length.  The
+// caller holds a LayoutVersionScope of the movie's version: everything
+// completed here (clip actions, names, labels, the clips' frames) takes
+// the layout of the movie's version, whatever the process-wide setting
+// says.
+SWFOutput prepareFile(SWFMovie movie, int *swflength) {
   SWFMovie_writeExports(movie);  // when there are any
   while (movie->nFrames < movie->totalFrames) SWFMovie_nextFrame(movie);
   addBlock(movie, newSWFEndBlock());
@@ -516,7 +525,31 @@ SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
   SWFDisplayList_rewindSoundStream(movie->displayList);
 
   SWFOutput header = buildHeader(movie);
-  const int swflength = SWFOutput_getLength(header) + length + kPrefixSize;
+  *swflength = SWFOutput_getLength(header) + length + kPrefixSize;
+  return header;
+}
+
+void writePrefix(SWFMovie movie, bool compressed, int swflength, SWFByteOutputMethod method, void *data) {
+  const uint32_t n = static_cast<uint32_t>(swflength);  // the uncompressed length, prefix included
+  const unsigned char prefix[kPrefixSize] = {compressed ? kCompressedSignature : kPlainSignature,
+                                             'W',
+                                             'S',
+                                             movie->version,
+                                             static_cast<unsigned char>(n & 0xff),
+                                             static_cast<unsigned char>((n >> 8) & 0xff),
+                                             static_cast<unsigned char>((n >> 16) & 0xff),
+                                             static_cast<unsigned char>((n >> 24) & 0xff)};
+  tulo::sendBytes(method, data, prefix, sizeof prefix);
+}
+
+}  // namespace
+
+extern "C" {
+
+SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
+  tulo::LayoutVersionScope layout(movie->version);
+  int swflength = 0;
+  SWFOutput header = prepareFile(movie, &swflength);
 
   level = std::clamp(level, kMinLevel, kMaxLevel);
   const bool compressed = level >= 0;
@@ -530,11 +563,7 @@ SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
     file = newSizedSWFOutput(swflength);
   }
 
-  SWFOutput_writeUInt8(file, compressed ? kCompressedSignature : kPlainSignature);
-  SWFOutput_writeUInt8(file, 'W');
-  SWFOutput_writeUInt8(file, 'S');
-  SWFOutput_writeUInt8(file, movie->version);
-  SWFOutput_writeUInt32(file, swflength);  // the uncompressed length, prefix included
+  writePrefix(movie, compressed, swflength, SWFOutputMethod, file);
 
   SWFOutput target = compressed ? newSizedSWFOutput(swflength - kPrefixSize) : file;
   // Where the bitmaps put their compressed data: stored in the stream, not
@@ -572,6 +601,19 @@ int SWFMovie_output(SWFMovie movie, SWFByteOutputMethod method, void *data, int 
 }
 
 int SWFMovie_outputRuns(SWFMovie movie, SWFRunOutputMethod method, void *data, int level) {
+  if (level < 0) {
+    // Uncompressed, the tags go to the sink as they are written, without a
+    // copy of the whole file in between.
+    tulo::LayoutVersionScope layout(movie->version);
+    int swflength = 0;
+    SWFOutput header = prepareFile(movie, &swflength);
+    tulo::RunSink sink(method, data);
+    writePrefix(movie, false, swflength, tulo::RunSink::put, &sink);
+    tulo::sendOutput(header, tulo::RunSink::put, &sink, SIZE_MAX);
+    destroySWFOutput(header);
+    SWFBlockList_writeBlocksToMethod(movie->blockList, tulo::RunSink::put, &sink);
+    return swflength;
+  }
   SWFOutput file = SWFMovie_toOutput(movie, level);
   const int length = SWFOutput_getLength(file);
   SWFOutput_writeToRunMethod(file, method, data);

@@ -266,6 +266,96 @@ TEST_F(MovieTest, LargerMovieCompresses) {
   EXPECT_EQ(tulotest::uncompressSWF(file), plainCopy);
 }
 
+// A movie written again measures the tags it had then once more and adds
+// those that came since: the length field covers them all.
+TEST_F(MovieTest, WrittenAgainAfterMoreFrames) {
+  MoviePtr movie(newSWFMovie());
+  SWFMovie_labelFrame(movie.get(), "a");
+  SWFMovie_nextFrame(movie.get());
+  EXPECT_EQ(hex(movieBytes(movie.get())),
+            "46 57 53 05 21 00 00 00 70 00 0C 80 00 00 96 00 00 0C 01 00 43 02 FF FF FF "
+            "C2 0A 61 00 40 00 00 00");
+  SWFMovie_labelFrame(movie.get(), "b");
+  SWFMovie_nextFrame(movie.get());
+  // 41 bytes, two frames: the first file's tags, its end tag, the new ones
+  EXPECT_EQ(hex(movieBytes(movie.get())),
+            "46 57 53 05 29 00 00 00 70 00 0C 80 00 00 96 00 00 0C 02 00 43 02 FF FF FF "
+            "C2 0A 61 00 40 00 00 00 C2 0A 62 00 40 00 00 00");
+}
+
+// A run sink gets the bytes a byte sink gets: an uncompressed file as its
+// tags are written (the long data of a bitmap in runs of its own), a
+// compressed one whole.
+TEST_F(MovieTest, RunSinkGetsTheBytesOfTheByteSink) {
+  struct Case {
+    const char *name;
+    void (*build)(SWFMovie, std::vector<SWFBlock> &owned);
+  };
+  const Case cases[] = {
+      {"empty", [](SWFMovie, std::vector<SWFBlock> &) {}},
+      {"shapes placed over frames",
+       [](SWFMovie m, std::vector<SWFBlock> &owned) {
+         for (int i = 0; i < 300; ++i) {
+           SWFShape s = newSWFShape();
+           SWFShape_setLineStyle(s, 20, 0, 0, 0, 255);
+           for (int e = 0; e < 1 + i % 40; ++e) SWFShape_drawScaledLine(s, 10 + e, e - 20);
+           owned.push_back(SWFBLOCK(s));
+           SWFDisplayItem_moveTo(SWFMovie_add(m, SWFBLOCK(s)), float(i), 0);
+           if (i % 7 == 0) SWFMovie_nextFrame(m);
+         }
+       }},
+      {"bitmaps of 100000 bytes of data between labels",
+       [](SWFMovie m, std::vector<SWFBlock> &owned) {
+         for (int i = 0; i < 3; ++i) {
+           SWFMovie_labelFrame(m, "label");
+           dbl_data data{};
+           data.length = 100000;
+           data.format = 5;
+           data.width = data.height = 100;
+           data.data = static_cast<byte *>(malloc(size_t(data.length)));
+           for (int k = 0; k < data.length; ++k) data.data[k] = byte(k * 7 + i);
+           SWFBlock bitmap = SWFBLOCK(newSWFDBLBitmapData_fromData(&data));
+           owned.push_back(bitmap);
+           SWFMovie_add(m, bitmap);
+           SWFMovie_nextFrame(m);
+         }
+       }},
+  };
+  for (const Case &c : cases) {
+    for (int level : {-1, 6}) {
+      SCOPED_TRACE(std::string(c.name) + ", level " + std::to_string(level));
+      Bytes bytes, runs;
+      int bytesReturned = 0, runsReturned = 0;
+      bool emptyRun = false;
+      for (bool asRuns : {false, true}) {
+        tulotest::resetLibrary();
+        std::vector<SWFBlock> owned;
+        MoviePtr movie(newSWFMovie());
+        c.build(movie.get(), owned);
+        if (asRuns) {
+          struct Sink { Bytes *out; bool *empty; } sink{&runs, &emptyRun};
+          runsReturned = SWFMovie_outputRuns(
+              movie.get(),
+              [](const unsigned char *b, int n, void *data) {
+                auto *s = static_cast<Sink *>(data);
+                if (n <= 0) *s->empty = true;
+                s->out->insert(s->out->end(), b, b + n);
+              },
+              &sink, level);
+        } else {
+          bytes = movieBytes(movie.get(), level);
+          bytesReturned = int(bytes.size());
+        }
+        movie.reset();
+        for (SWFBlock b : owned) destroySWFBlock(b);
+      }
+      EXPECT_EQ(runs, bytes);
+      EXPECT_EQ(runsReturned, bytesReturned);
+      EXPECT_FALSE(emptyRun);
+    }
+  }
+}
+
 TEST_F(MovieTest, CharacterIsDefinedJustBeforeItsPlacement) {
   MoviePtr movie(newSWFMovie());
   SWFCharacter bitmap = character(SWF_DEFINELOSSLESS);  // id 1

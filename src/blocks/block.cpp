@@ -16,21 +16,9 @@ constexpr int kCodeShift = 6;        // the code sits above the 6-bit length
 constexpr int kShortHeaderSize = 2;
 constexpr int kLongHeaderSize = 6;
 
-// Tags whose readers expect the long header whatever the body length.
-bool alwaysLongHeader(SWFBlocktype type) {
-  switch (type) {
-#define TULO_TAG(name, code, isCharacter, longHeader) \
-  case name:                                          \
-    return (longHeader) != 0;
-#include "blocks/blocktypes.def"
-#undef TULO_TAG
-    default:
-      return false;
-  }
-}
-
 bool usesLongHeader(SWFBlock block) {
-  return block->length > kShortLengthMax || alwaysLongHeader(block->type);
+  // Some readers expect the long header for some tags whatever the length.
+  return block->length > kShortLengthMax || tulo::tagHasLongHeader(block->type);
 }
 
 }  // namespace
@@ -55,6 +43,7 @@ void SWFBlockInit(SWFBlock block) {
   block->length = 0;
   block->isDefined = 0;
   block->completed = 0;
+  block->body = nullptr;
 }
 
 SWFBlock newEmptySWFBlock(SWFBlocktype type) {
@@ -79,7 +68,7 @@ byte SWFBlock_isDefined(SWFBlock block) { return block->isDefined; }
 int SWFBlock_getLength(SWFBlock block) { return block->length; }
 
 int completeSWFBlock(SWFBlock block) {
-  if (block->type == SWF_UNUSEDBLOCK || SWFBlock_lacksCharacterId(block)) return 0;
+  if (block->type == SWF_UNUSEDBLOCK || tulo::lacksCharacterId(block)) return 0;
   if (!block->completed) {
     // A hook may turn its block into SWF_UNUSEDBLOCK and return -2, so that
     // the total below comes out as 0.
@@ -90,7 +79,7 @@ int completeSWFBlock(SWFBlock block) {
 }
 
 int writeSWFBlockToMethod(SWFBlock block, SWFByteOutputMethod method, void *data) {
-  if (block->type == SWF_UNUSEDBLOCK || SWFBlock_lacksCharacterId(block)) return 0;
+  if (block->type == SWF_UNUSEDBLOCK || tulo::lacksCharacterId(block)) return 0;
   if (!block->completed) completeSWFBlock(block);
   if (block->type == SWF_UNUSEDBLOCK) return 0;
   const uint32_t type = static_cast<uint32_t>(block->type);

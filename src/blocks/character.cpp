@@ -28,9 +28,7 @@ int SWFCharacter_nextUnwrittenID(void) {
   return ++SWF_gNumCharacters;
 }
 
-BOOL SWFBlock_lacksCharacterId(SWFBlock block) {
-  return SWFBlock_isCharacter(block) && reinterpret_cast<SWFCharacter>(block)->id == 0;
-}
+BOOL SWFBlock_lacksCharacterId(SWFBlock block) { return tulo::lacksCharacterId(block) ? TRUE : FALSE; }
 
 void SWFCharacterInit(SWFCharacter character) {
   SWFBlockInit(&character->block);
@@ -113,16 +111,7 @@ BOOL SWFCharacter_isFinished(SWFCharacter character) { return character->isFinis
 BOOL SWFBlock_isCharacter(SWFBlock block) {
   // Completion turns an import placeholder into SWF_UNUSEDBLOCK; it still
   // stands for a character that later frames and other movies place.
-  if (SWFBlock_isImportPlaceholder(block)) return TRUE;
-  switch (block->type) {
-#define TULO_TAG(name, code, isCharacter, longHeader) \
-  case name:                                          \
-    return (isCharacter) ? TRUE : FALSE;
-#include "blocks/blocktypes.def"
-#undef TULO_TAG
-    default:
-      return FALSE;
-  }
+  return tulo::tagDefinesCharacter(block->type) || SWFBlock_isImportPlaceholder(block) ? TRUE : FALSE;
 }
 
 }  // extern "C"

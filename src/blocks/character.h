@@ -43,10 +43,20 @@ BOOL SWFBlock_lacksCharacterId(SWFBlock block);
  * for a morph shape its start shape's.  The array stays the character's. */
 void SWFCharacter_getDependencyArray(SWFCharacter character, SWFCharacter **deps, int *nDeps);
 
+/* (imports.h) */
+BOOL SWFBlock_isImportPlaceholder(SWFBlock block);
+
 #ifdef __cplusplus
 }
 
 namespace tulo {
+// SWFBlock_lacksCharacterId, inline for the loops that complete and write
+// every block of a movie.
+inline bool lacksCharacterId(SWFBlock block) {
+  const bool character = tagDefinesCharacter(block->type) || SWFBlock_isImportPlaceholder(block);
+  return character && reinterpret_cast<SWFCharacter>(block)->id == 0;
+}
+
 // Appends dependency to the character's array without looking for it first
 // (the caller knows it is not there), in amortised constant time.
 void appendDependency(SWFCharacter character, SWFCharacter dependency);

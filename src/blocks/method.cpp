@@ -24,7 +24,7 @@ void RunSink::put(int b, void *self) {
   sink->pending_[sink->used_++] = static_cast<unsigned char>(b & 0xff);
 }
 
-void RunSink::write(const unsigned char *bytes, size_t n) {
+void RunSink::writeRun(const unsigned char *bytes, size_t n) {
   if (n < kGather - used_) {
     std::memcpy(pending_ + used_, bytes, n);
     used_ += n;
@@ -46,7 +46,7 @@ void RunSink::flush() {
   used_ = 0;
 }
 
-void sendBytes(SWFByteOutputMethod method, void *data, const unsigned char *bytes, size_t n) {
+void sendBytesToSink(SWFByteOutputMethod method, void *data, const unsigned char *bytes, size_t n) {
   if (n == 0) return;
   if (method == SWFOutputMethod) {
     SWFOutput out = static_cast<SWFOutput>(data);
@@ -82,7 +82,7 @@ void sendBytes(SWFByteOutputMethod method, void *data, const unsigned char *byte
 size_t sendOutput(SWFOutput out, SWFByteOutputMethod method, void *data, size_t limit) {
   size_t sent = 0;
   for (SWFOutput node = out; node && sent < limit; node = node->next) {
-    SWFOutput_byteAlign(node);
+    if (node->bitpos != 0) SWFOutput_byteAlign(node);
     const size_t n = std::min(static_cast<size_t>(node->pos - node->buffer), limit - sent);
     sendBytes(method, data, node->buffer, n);
     sent += n;

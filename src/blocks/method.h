@@ -5,14 +5,19 @@
 
 #ifdef __cplusplus
 #include <cstddef>
+#include <cstring>
 
 namespace tulo {
+
+class RunSink;
 
 // Sends n bytes, in order, to a byte sink.  The library's own sinks
 // (SWFOutputMethod, fileOutputMethod, a run sink's adapter) take them in one
 // piece; a host's byte sink gets them one call per byte, as its signature
-// promises.
-void sendBytes(SWFByteOutputMethod method, void *data, const unsigned char *bytes, size_t n);
+// promises.  A run sink's short runs are taken here, without a call.
+inline void sendBytes(SWFByteOutputMethod method, void *data, const unsigned char *bytes, size_t n);
+// sendBytes for every other case.
+void sendBytesToSink(SWFByteOutputMethod method, void *data, const unsigned char *bytes, size_t n);
 
 // Sends at most limit bytes of the buffer's chain (aligning each node, as
 // SWFOutput_writeToMethod does) and returns how many were sent.
@@ -33,16 +38,46 @@ class RunSink {
   RunSink &operator=(const RunSink &) = delete;
 
   static void put(int b, void *self);
-  void write(const unsigned char *bytes, size_t n);
+  void write(const unsigned char *bytes, size_t n) {
+    // Most runs are a tag header or a short body, copied as two pieces of
+    // fixed size that meet or overlap.
+    if (n - 1 < kShortRun && kGather - used_ >= n) {
+      unsigned char *to = pending_ + used_;
+      if (n >= 8) {
+        std::memcpy(to, bytes, 8);
+        std::memcpy(to + n - 8, bytes + n - 8, 8);
+      } else if (n >= 4) {
+        std::memcpy(to, bytes, 4);
+        std::memcpy(to + n - 4, bytes + n - 4, 4);
+      } else {
+        to[0] = bytes[0];
+        to[n / 2] = bytes[n / 2];
+        to[n - 1] = bytes[n - 1];
+      }
+      used_ += n;
+      return;
+    }
+    writeRun(bytes, n);
+  }
   void flush();
 
  private:
   static constexpr size_t kGather = 4096;
+  static constexpr size_t kShortRun = 16;
+  void writeRun(const unsigned char *bytes, size_t n);
   SWFRunOutputMethod method_;
   void *data_;
   size_t used_ = 0;
   unsigned char pending_[kGather];
 };
+
+inline void sendBytes(SWFByteOutputMethod method, void *data, const unsigned char *bytes, size_t n) {
+  if (method == RunSink::put && n > 0) {
+    static_cast<RunSink *>(data)->write(bytes, n);
+    return;
+  }
+  sendBytesToSink(method, data, bytes, n);
+}
 
 }  // namespace tulo
 #endif

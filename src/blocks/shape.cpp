@@ -978,6 +978,7 @@ void encodeShape(SWFShape shape) {
   }
   destroySWFOutput(shape->out);
   shape->out = out;
+  shape->character.block.body = out;
   // Ending is the shape's completion, whoever asks for it (the movie, the
   // morph that holds it, the host): the body is fixed from here on, and a
   // later change is reported as a change of a written block.
