@@ -2037,6 +2037,28 @@ void SWFMovieClip_setSoundStream(SWFMovieClip clip, SWFSoundStream stream, float
  * state: an earlier compilation that stopped on an error leaves nothing
  * behind that changes this one. */
 SWFAction compileSWFActionCode(const char *script);
+/* The same for a script that has a name (the file it was read from, say):
+ * the compiler's messages begin with the name, the line and the column
+ * ("prog.as:3:7: syntax error: ..."); without one ("line 3, column 7:
+ * ...").  The name is copied; null is the same as compileSWFActionCode.
+ * It is also what the include function (Tulo_setIncludeFunction) is given
+ * as the file that includes the files the script names. */
+SWFAction compileSWFActionCodeNamed(const char *script, const char *name);
+/* Reads a file that a script names in a line #include "name".  from is the
+ * name of the including file: the script's name (compileSWFActionCodeNamed,
+ * null when it has none) or the path this function gave for an included
+ * file.  The function reads the file relative to from (the compiler opens
+ * no files itself) and returns its text, zero-terminated, in memory from
+ * malloc; it may store in *path the path of the file it read (from malloc
+ * too), which names the file in messages and is the from of the files it
+ * includes in turn (the name is used when *path is left null).  The
+ * compiler frees both with free.  It returns null when the file cannot be
+ * read (it may say why itself); the compiler then reports the line and
+ * the compilation gives no action. */
+typedef char *(*SWFIncludeFunction)(const char *from, const char *name, char **path, void *data);
+/* The include function and the data it is given; null (the default) makes
+ * every #include line an error.  Includes nest at most 16 deep. */
+void Tulo_setIncludeFunction(SWFIncludeFunction read, void *data);
 /* An empty DoAction block. */
 SWFAction newSWFAction(void);
 /* A DoAction block whose body is out; the block takes ownership of out. */

@@ -147,6 +147,7 @@ Buffer newBuffer(void) {
 
 void destroyBuffer(Buffer out) {
   if (!out) return;
+  compilerForgetBuffer(out);
   free(out->buffer);
   free(out);
 }
@@ -418,17 +419,40 @@ int bufferWriteSetRegister(Buffer out, int num) {
 void Tulo_useConstants(int flag) { gUseConstants = flag != 0; }
 
 int addConstant(const char *s) {
-  for (int i = 0; i < pool().count; ++i)
-    if (strcmp(pool().entries[i], s) == 0) return i;
+  for (int i = 0; i < pool().count; ++i) {
+    if (strcmp(pool().entries[i], s) == 0) {
+      ++pool().uses[i];
+      return i;
+    }
+  }
   const int size = static_cast<int>(strlen(s)) + 1;
   if (size + pool().bytes > kMaxConstantBytes) return -1;
   if (pool().count == pool().capacity) {
     pool().capacity += kConstantsIncrement;
     pool().entries = tulo::growArray(pool().entries, static_cast<size_t>(pool().capacity));
+    pool().uses = tulo::growArray(pool().uses, static_cast<size_t>(pool().capacity));
   }
   pool().entries[pool().count] = tulo::dupString(s);
+  pool().uses[pool().count] = 1;
   pool().bytes += size;
   return pool().count++;
+}
+
+int compilerFindConstant(const char *s) {
+  for (int i = 0; i < pool().count; ++i)
+    if (strcmp(pool().entries[i], s) == 0) return i;
+  return -1;
+}
+
+void compilerUnuseConstant(int index) {
+  CompilerContext::Pool &p = pool();
+  if (index < 0 || index >= p.count || p.uses[index] <= 0) return;
+  // Only the last entry can go: the others' indexes are in pushes already.
+  if (--p.uses[index] > 0 || index != p.count - 1) return;
+  p.bytes -= static_cast<int>(strlen(p.entries[index])) + 1;
+  free(p.entries[index]);
+  p.entries[index] = nullptr;
+  --p.count;
 }
 
 int bufferWriteConstants(Buffer out) {

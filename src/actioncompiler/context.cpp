@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "actioncompiler/lexcommon.h"
 #include "tulo.h"
 
 namespace {
@@ -25,18 +26,27 @@ void compilerResetState(void) {
   c.asmBuffer = c.functions = c.statements = nullptr;
   free(c.literal.text);
   c.literal = {};
+  free(c.stringLiteral.text);
+  c.stringLiteral = {};
+  destroyBuffer(c.statementForm.code);
+  c.statementForm = {};
   c.caseEnding = {};
   c.lastBreak = nullptr;
-  c.lines.number = 0;
-  c.lines.column = 0;
-  c.lines.text[0][0] = c.lines.text[1][0] = '\0';
-  c.lines.current = c.lines.text[0];
-  c.lines.length = 0;
-  c.lines.debug = 0;
+  lexReleaseSources();
+  free(c.ends.open);
+  free(c.ends.pending.str);
+  c.ends = {};
   c.reportError = nullptr;
   // The scanner's buffers; the next scan starts in the INITIAL condition.
   if (c.releaseScanner) c.releaseScanner();
   c.releaseScanner = nullptr;
+}
+
+void compilerForgetBuffer(Buffer b) {
+  CompilerContext &c = gContext;
+  if (c.literal.buffer == b) c.literal.buffer = nullptr;
+  if (c.stringLiteral.buffer == b) c.stringLiteral.buffer = nullptr;
+  if (c.statementForm.buffer == b) c.statementForm.buffer = nullptr;
 }
 
 void compilerClearLabels() {

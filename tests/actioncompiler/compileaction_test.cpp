@@ -58,17 +58,17 @@ TEST_F(CompileActionTest, SWF4UsesTheSWF4Dialect) {
 TEST_F(CompileActionTest, DialectsOneAfterTheOther) {
   struct Step { int version; const char *script; const char *hex; const char *error; };
   const Step steps[] = {
-      {5, "asm { push", "null", "Unexpected EOF"},
+      {5, "asm { push", "null", "found the end of the script"},
       {4, "x = 1;", "96 03 00 00 78 00 96 03 00 00 31 00 1D 00", nullptr},
       {5, "end = 2;", "88 06 00 01 00 65 6E 64 00 96 07 00 08 00 07 02 00 00 00 1D 00", nullptr},
-      {4, "while (a) {\n x = ", "null", "Line 2: Reason: 'Unexpected EOF"},
-      {5, "break;", "null", "Line 1:  Reason: 'break outside switch / loop'"},
-      {4, "break;", "null", "Line 1:  Reason: 'break outside switch / loop'"},
+      {4, "while (a) {\n x = ", "null", "line 2, column 5: syntax error: found the end of the script"},
+      {5, "break;", "null", "line 1, column 6: break outside switch / loop"},
+      {4, "break;", "null", "line 1, column 6: break outside switch / loop"},
       {5, "y = 'leftover'; x = ;", "null", "syntax error"},
-      {4, "x = 5 +", "null", "Unexpected EOF"},
+      {4, "x = 5 +", "null", "found the end of the script"},
       {4, "x = -5;", "96 03 00 00 78 00 96 04 00 00 2D 35 00 1D 00", nullptr},
       {5, "x = 1;", "88 04 00 01 00 78 00 96 07 00 08 00 07 01 00 00 00 1D 00", nullptr},
-      {4, "x = 'abc\n", "null", "Unexpected EOF"},
+      {4, "x = 'abc\n", "null", "found the end of the script"},
       {5, "x = 'abc';", "88 08 00 02 00 78 00 61 62 63 00 96 04 00 08 00 08 01 1D 00", nullptr},
   };
   for (const Step &step : steps) {
@@ -110,7 +110,8 @@ TEST_F(CompileActionTest, StackBeyond10000EntriesStopsTheCompilation) {
   MessageCapture capture;
   EXPECT_EQ(compileHex(nested(12000).c_str()), "null");
   ASSERT_EQ(capture.errors().size(), 1u);
-  EXPECT_NE(capture.errors()[0].find("Line 1:  Reason: 'parser stack overflow'"), std::string::npos);
+  EXPECT_NE(capture.errors()[0].find(": parser stack overflow\n"), std::string::npos)
+      << capture.errors()[0].substr(0, 80);
   // the next compilation is not affected
   EXPECT_EQ(compileInlineHex("x = 1;"), "96 08 00 00 78 00 07 01 00 00 00 1D 00");
 }

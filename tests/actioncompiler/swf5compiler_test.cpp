@@ -158,10 +158,13 @@ const Case kLoops[] = {
   {"for (var k in o) {}",
    "96 03 00 00 6F 00 46 87 01 00 00 96 01 00 02 49 9D 02 00 0E 00 "
    "96 05 00 00 6B 00 04 00 3C 99 02 00 E4 FF 00"},
-  // a member as the object is evaluated
+  // any other object is evaluated; Enumerate takes a name below version
+  // 6, so the object is the local $in for the moment: push "$in", o.p,
+  // DefineLocal, push "$in", Enumerate, push "$in", Delete2, Pop
   {"for (k in o.p) {}",
-   "96 03 00 00 6F 00 1C 96 03 00 00 70 00 4E 46 87 01 00 00 96 01 00 02 49 9D 02 00 0E 00 "
-   "96 05 00 00 6B 00 04 00 1D 99 02 00 E4 FF 00"},
+   "96 08 00 00 24 69 6E 00 00 6F 00 1C 96 03 00 00 70 00 4E 3C 96 05 00 00 24 69 6E 00 46 "
+   "96 05 00 00 24 69 6E 00 3B 17 "
+   "87 01 00 00 96 01 00 02 49 9D 02 00 0E 00 96 05 00 00 6B 00 04 00 1D 99 02 00 E4 FF 00"},
 };
 
 TEST_F(Swf5Test, Loops) { expectCases(kLoops, std::size(kLoops), false); }
@@ -367,10 +370,9 @@ const Case kCalls[] = {
   {"x = chr(s);", "96 06 00 00 78 00 00 73 00 1C 33 1D 00"},
   {"x = typeof(s);", "96 06 00 00 78 00 00 73 00 1C 44 1D 00"},
   {"x = concat(a, b);", "96 06 00 00 78 00 00 61 00 1C 96 03 00 00 62 00 1C 21 1D 00"},
-  // substring is an ordinary function outside asm blocks
+  // substring is the StringExtract action, as in asm blocks
   {"x = substring(a, 1, 2);",
-   "96 10 00 00 78 00 07 02 00 00 00 07 01 00 00 00 00 61 00 1C "
-   "96 10 00 07 03 00 00 00 00 73 75 62 73 74 72 69 6E 67 00 3D 1D 00"},
+   "96 06 00 00 78 00 00 61 00 1C 96 0A 00 07 01 00 00 00 07 02 00 00 00 15 1D 00"},
 };
 
 TEST_F(Swf5Test, Calls) { expectCases(kCalls, std::size(kCalls), false); }
@@ -378,9 +380,10 @@ TEST_F(Swf5Test, Calls) { expectCases(kCalls, std::size(kCalls), false); }
 const Case kBuiltins[] = {
   {"play();", "06 00"},
   {"stop(); nextFrame(); prevFrame(); stopSounds(); toggleQuality();", "07 04 05 09 08 00"},
-  {"delete x;", "96 03 00 00 78 00 3B 00"},
-  {"delete o.x;", "96 03 00 00 6F 00 1C 96 03 00 00 78 00 3A 00"},
-  {"delete o[k];", "96 03 00 00 6F 00 1C 96 03 00 00 6B 00 1C 3A 00"},
+  // Delete2 and Delete leave whether they deleted: the statement drops it
+  {"delete x;", "96 03 00 00 78 00 3B 17 00"},
+  {"delete o.x;", "96 03 00 00 6F 00 1C 96 03 00 00 78 00 3A 17 00"},
+  {"delete o[k];", "96 03 00 00 6F 00 1C 96 03 00 00 6B 00 1C 3A 17 00"},
   {"trace(x);", "96 03 00 00 78 00 1C 26 00"},
   {"trace({});", "96 05 00 07 00 00 00 00 43 26 00"},
   {"getURL('u', 'w');", "96 06 00 00 75 00 00 77 00 9A 01 00 00 00"},
@@ -422,7 +425,8 @@ const Case kAssembler[] = {
   // with, length 2, size 6: a push of length 2 (5 bytes) and GetVariable
   {"asm { with push 'x' getvariable end };",
    "88 04 00 01 00 78 00 94 02 00 06 00 96 02 00 08 00 1C 00"},
-  {"asm { push 1 }", "null"},
+  // the end of the script ends the statement
+  {"asm { push 1 }", "96 05 00 07 01 00 00 00 00"},
   {"asm { push -1 };", "null"},
   // labels: an If back to the start, 0 - (8 + 5); a Jump over Pop, 6 - 5
   {"asm { loop: push 1 branchiftrue 'loop' };", "96 05 00 07 01 00 00 00 9D 02 00 F3 FF 00"},
@@ -466,18 +470,19 @@ TEST_F(Swf5Test, AssemblerLabelFaultsGiveNoAction) {
 // --- what the language does not accept ------------------------------------------
 
 const char *const kSyntaxErrors[] = {
-  "x;",
-  "a + 1;",
-  "f()();",
-  "x = [1, 2].length;",
-  "x = new A() + 1;",
   "x = {\"a\": 1};",
   "function f() { function g() {} }",
   "getURL('u', 'w', POST);",
-  "x = 1e5;",
-  "x = typeof y;",
   "x = (1;",
   "case 1:",
+  // two statements on one line need a semicolon between them
+  "x = 1 y = 2;",
+  "if (a) x = 1 else y = 2;",
+  "x = {a: 1}.a;",
+  "{a: 1};",
+  "delete f();",
+  "x = typeof;",
+  "x = 1 +\n",
 };
 
 TEST_F(Swf5Test, SyntaxErrorsGiveNoAction) {
@@ -503,10 +508,12 @@ TEST_F(Swf5Test, FunctionExpressionInsideFunctionIsAccepted) {
 TEST_F(Swf5Test, ExitsOutsideTheirConstructsAreReportedWithoutAnAction) {
   struct Case { const char *script; const char *error; };
   const Case cases[] = {
-      {"return 1;", "\nreturn 1;\n        ^\nLine 1:  Reason: 'return outside function'\n"},
-      {"break;", "\nbreak;\n     ^\nLine 1:  Reason: 'break outside switch / loop'\n"},
+      {"return 1;", "line 1, column 9: return outside function\nreturn 1;\n        ^"},
+      {"break;", "line 1, column 6: break outside switch / loop\nbreak;\n     ^"},
       {"function f() { continue; }",
-       "\nfunction f() { continue;\n                       ^\nLine 1:  Reason: 'continue outside loop'\n"},
+       "line 1, column 24: continue outside loop\n"
+       "function f() { continue; }\n"
+       "                       ^"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.script);
@@ -546,9 +553,9 @@ TEST_F(Swf5Test, UnknownURLMethodWarnsAndSendsNothing) {
   EXPECT_EQ(compileInlineHex("getURL('u', 'w', 'PUT');"), "96 06 00 00 75 00 00 77 00 9A 01 00 00 00");
   ASSERT_EQ(capture.warnings().size(), 1u);
   EXPECT_EQ(capture.warnings()[0],
-            "\ngetURL('u', 'w', 'PUT'"
-            "\n                     ^"
-            "\nLine 0001:  Reason: 'unknown URL method, the variables are not sent' \n");
+            "line 1, column 18: unknown URL method, the variables are not sent"
+            "\ngetURL('u', 'w', 'PUT');"
+            "\n                 ^");
   EXPECT_TRUE(capture.errors().empty());
 }
 

@@ -2,9 +2,11 @@
 //
 //   tulo-compile [-v 4|5|6] [-o out.swf] [--size WxH] [--rate R] script.as
 //
-// The script is compiled with compileSWFActionCode for the chosen version
-// (5 by default; version 4 selects the SWF4 dialect) and put into the first
-// frame of a movie of that version.  Without -o the movie is written next to
+// The script is compiled for the chosen version (6 by default: the
+// version whose players have onEnterFrame and read UTF-8 text; version 4
+// selects the SWF4 dialect) and put into the first frame of a movie of that
+// version.  Files the script names in #include lines are read relative to
+// the file that includes them.  Without -o the movie is written next to
 // the script, under the script's name with the extension .swf.
 //
 // Exit status: 0 when the movie was written; 1 when the script cannot be
@@ -28,6 +30,20 @@ namespace {
 constexpr const char *kUsage =
     "usage: tulo-compile [-v 4|5|6] [-o out.swf] [--size WxH] [--rate R] script.as\n";
 
+constexpr const char *kHelp =
+    "Compiles an ActionScript file into a movie of one frame that runs it.\n"
+    "\n"
+    "  -v 4|5|6     the movie's version, 6 by default; 4 compiles the SWF4 dialect\n"
+    "  -o out.swf   the movie file (script.swf beside the script by default)\n"
+    "  --size WxH   the stage in pixels\n"
+    "  --rate R     frames per second\n"
+    "\n"
+    "#include \"file\" lines read the file relative to the one that includes it.\n";
+
+// The default version: version 6 players run onEnterFrame handlers and
+// read strings as UTF-8, which scripts written today take for granted.
+constexpr int kDefaultVersion = 6;
+
 enum ExitStatus { kOk = 0, kFailed = 1, kBadUsage = 2 };
 
 // The frame rate is stored as 8.8 fixed point and the frame size as twips
@@ -36,7 +52,7 @@ constexpr double kMaxRate = 255.99;
 constexpr double kMaxPixels = 100000;
 
 struct Options {
-  int version = 5;
+  int version = kDefaultVersion;
   std::string output;
   bool hasSize = false;
   double width = 0, height = 0;
@@ -124,6 +140,7 @@ int parseArgs(int argc, char **argv, Options *o) {
 
     if (arg == "-h" || arg == "--help") {
       fputs(kUsage, stdout);
+      fputs(kHelp, stdout);
       exit(kOk);
     } else if (arg == "-v") {
       if (value != "4" && value != "5" && value != "6") {
@@ -207,6 +224,22 @@ bool readScript(const std::string &path, std::string *text) {
   return true;
 }
 
+// The folder part of a path, with its final slash ("" for none).
+std::string folderOf(const char *path) {
+  const char *slash = path ? strrchr(path, '/') : nullptr;
+  return slash ? std::string(path, static_cast<size_t>(slash - path + 1)) : std::string();
+}
+
+// #include "name": the file name relative to the including file's folder
+// (an absolute name as it is).
+char *readInclude(const char *from, const char *name, char **path, void *) {
+  std::string file = name[0] == '/' ? std::string(name) : folderOf(from) + name;
+  std::string text;
+  if (!readScript(file, &text)) return nullptr;
+  *path = strdup(file.c_str());
+  return strdup(text.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -228,8 +261,9 @@ int main(int argc, char **argv) {
   Tulo_setErrorFunction(onError);
   Tulo_setWarnFunction(onWarning);
   Tulo_useSWFVersion(o.version);
+  Tulo_setIncludeFunction(readInclude, nullptr);
 
-  SWFAction action = compileSWFActionCode(script.c_str());
+  SWFAction action = compileSWFActionCodeNamed(script.c_str(), o.script.c_str());
   if (!action || gErrors) {
     if (action) destroySWFBlock(SWFBLOCK(action));
     fail("'%s' did not compile", o.script.c_str());
