@@ -67,7 +67,7 @@ Buffer buildStringAction(int opcode, char *s);
 Buffer buildGotoExpr(Buffer e, int play);
 Buffer buildCallFrame(Buffer e);
 Buffer buildStartDrag(Buffer target, Buffer lock);
-// startDrag(target, lock, a3, a4, a5, a6).
+// startDrag(target, lock, left, top, right, bottom).
 Buffer buildStartDragRect(Buffer target, Buffer lock, Buffer a3, Buffer a4, Buffer a5, Buffer a6);
 
 // --- SWF5: program and statements -----------------------------------------

@@ -90,14 +90,16 @@ Buffer stopDrag(Arg *, int) { return buildOp0(SWFACTION_STOPDRAGMOVIE); }
 Buffer stopAllSounds(Arg *, int) { return buildOp0(SWFACTION_STOPSOUNDS); }
 Buffer toggleHighQuality(Arg *, int) { return buildOp0(SWFACTION_TOGGLEQUALITY); }
 
-// startDrag(target [, lock [, left, top, right, bottom]]).
+// startDrag(target [, lock [, left, top, right, bottom]]): the rectangle's
+// sides, whether there is one, whether the clip's centre locks to the
+// pointer, the clip.  StartDrag pops them last first.
 Buffer startDrag(Arg *a, int n) {
-  if (n == 6) {
-    return buildStartDragRect(take(a[0]), take(a[1]), take(a[2]), take(a[3]), take(a[4]),
-                              take(a[5]));
-  }
-  if (n == 1) return buildStartDrag(take(a[0]), pushInteger(0));
-  return buildStartDrag(take(a[0]), take(a[1]));
+  constexpr int kRectangle = 6;
+  Buffer r = nullptr;
+  if (n == kRectangle) r = join(join(join(take(a[2]), take(a[3])), take(a[4])), take(a[5]));
+  r = join(r, pushInteger(n == kRectangle ? 1 : 0));
+  r = join(r, n >= 2 ? take(a[1]) : pushInteger(0));
+  return buildOp(join(r, take(a[0])), SWFACTION_STARTDRAGMOVIE);
 }
 
 // gotoAndPlay(frame) and gotoAndStop(frame): a frame number or a label

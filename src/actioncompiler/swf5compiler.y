@@ -421,13 +421,34 @@ identifier
   ;
 
 
-/* The name of a member: any name, and the words that start expressions as
- * operators (typeof, void, delete), which cannot name variables. */
+/* The name of a member or of an object literal's property: any name, and
+ * the keywords that cannot name variables (o.default, o.delete). */
 name
   : identifier
   | TYPEOF                              { $$ = tulo::dupString("typeof"); }
   | VOID                                { $$ = tulo::dupString("void"); }
   | DELETE                              { $$ = tulo::dupString("delete"); }
+  | BREAK                               { $$ = tulo::dupString("break"); }
+  | CONTINUE                            { $$ = tulo::dupString("continue"); }
+  | FUNCTION                            { $$ = tulo::dupString("function"); }
+  | ELSE                                { $$ = tulo::dupString("else"); }
+  | SWITCH                              { $$ = tulo::dupString("switch"); }
+  | CASE                                { $$ = tulo::dupString("case"); }
+  | DEFAULT                             { $$ = tulo::dupString("default"); }
+  | FOR                                 { $$ = tulo::dupString("for"); }
+  | IN                                  { $$ = tulo::dupString("in"); }
+  | IF                                  { $$ = tulo::dupString("if"); }
+  | WHILE                               { $$ = tulo::dupString("while"); }
+  | DO                                  { $$ = tulo::dupString("do"); }
+  | VAR                                 { $$ = tulo::dupString("var"); }
+  | RETURN                              { $$ = tulo::dupString("return"); }
+  | WITH                                { $$ = tulo::dupString("with"); }
+  | EVAL                                { $$ = tulo::dupString("eval"); }
+  | CALLFRAME                           { $$ = tulo::dupString("callFrame"); }
+  | GOTOFRAME                           { $$ = tulo::dupString("gotoFrame"); }
+  | SETTARGET                           { $$ = tulo::dupString("setTarget"); }
+  | LOADVARIABLESNUM                    { $$ = tulo::dupString("loadVariablesNum"); }
+  | LOADMOVIENUM                        { $$ = tulo::dupString("loadMovieNum"); }
   ;
 
 /* A place that can be assigned: a variable (or the variable eval names),

@@ -174,9 +174,10 @@ const Case kBuiltins[] = {
   {"loadVariables(\"u\", \"t\");", "96 03 00 00 75 00 96 03 00 00 74 00 9A 01 00 80 00"},
   {"getURL1(\"u\", \"t\");", "83 04 00 75 00 74 00 00"},
   {"startDrag(\"/a\", 1);", "96 03 00 00 30 00 " ONE "96 04 00 00 2F 61 00 27 00"},
-  // the rectangle's arguments in the order 3, 5, 4, 6
+  // the rectangle's left, top, right and bottom, as StartDrag pops them
+  // last first
   {"startDrag(\"/a\", 1, 2, 3, 4, 5);",
-   "96 03 00 00 32 00 96 03 00 00 34 00 96 03 00 00 33 00 96 03 00 00 35 00 "
+   "96 03 00 00 32 00 96 03 00 00 33 00 96 03 00 00 34 00 96 03 00 00 35 00 "
    "96 03 00 00 31 00 " ONE "96 04 00 00 2F 61 00 27 00"},
   // the depth plus the float 16384.0, with the old Add
   {"duplicateClip(\"/a\", \"b\", 1);",
