@@ -141,13 +141,15 @@ Buffer nextScene(Arg *, int) { return sceneless("nextScene"); }
 Buffer prevScene(Arg *, int) { return sceneless("prevScene"); }
 
 // fscommand(command [, arguments]): a GetURL of "FSCommand:command" with
-// the arguments as the target, which players hand to their host.
+// the arguments as the target, which players hand to their host.  The
+// arguments' literal goes first: the later push is the one on top of the
+// pool.
 Buffer fscommand(Arg *a, int n) {
   static const char kPrefix[] = "FSCommand:";
   const bool literalArgs = n < 2 || a[1].literal == ARGUMENT_STRING;
   if (a[0].literal == ARGUMENT_STRING && literalArgs) {
-    char *command = takeText(a[0]);
     char *args = n < 2 ? tulo::dupString("") : takeText(a[1]);
+    char *command = takeText(a[0]);
     char *url = stringConcat(tulo::dupString(kPrefix), command);
     return buildGetURL1(url, args);
   }

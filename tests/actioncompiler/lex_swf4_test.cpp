@@ -96,6 +96,13 @@ TEST(Swf4Lexer, UnrecognizedCharactersAreReported) {
   EXPECT_TRUE(capture.warnings().empty());
 }
 
+// Version 4 players read strings as Windows-1252, like version 5 ones.
+TEST(Swf4Lexer, StringsInWindows1252) {
+  Tulo_useSWFVersion(4);
+  EXPECT_EQ(compileHex("x = '\xC3\xA9';"), "96 03 00 00 78 00 96 03 00 00 E9 00 1D 00");
+  tulotest::resetLibrary();
+}
+
 TEST(Swf4Messages, LinesAndWarningsAreCounted) {
   MessageCapture capture;
   Tulo_useSWFVersion(4);

@@ -196,6 +196,36 @@ TEST(Swf5Lexer, LongTokensScanWhole) {
   }
 }
 
+// Strings of version 6 movies are UTF-8; older players read Windows-1252,
+// so UTF-8 text is written in that encoding for them, or kept with a
+// warning when it has characters the encoding lacks.  Text that is not
+// UTF-8 is taken to be in the old encoding already.
+TEST(Swf5Lexer, StringsInTheEncodingOfTheMoviesPlayers) {
+  struct Row { int version; const char *script; const char *hex; bool warns; };
+  const Row rows[] = {
+      // e-acute is E9, the euro sign 80 in Windows-1252
+      {5, "x = '\xC3\xA9\xE2\x82\xAC';", "96 07 00 00 78 00 00 E9 80 00 1D 00", false},
+      {6, "x = '\xC3\xA9\xE2\x82\xAC';", "96 0A 00 00 78 00 00 C3 A9 E2 82 AC 00 1D 00", false},
+      {5, "x = '\xE4\xB8\xAD';", "96 08 00 00 78 00 00 E4 B8 AD 00 1D 00", true},
+      {5, "x = '\xE9t\xE9';", "96 08 00 00 78 00 00 E9 74 E9 00 1D 00", false},
+      {5, "gotoFrame('\xC3\xA9');", "8C 02 00 E9 00 00", false},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.script);
+    tulotest::resetLibrary();
+    Tulo_useSWFVersion(r.version);
+    MessageCapture capture;
+    EXPECT_EQ(compileInlineHex(r.script), r.hex);
+    EXPECT_EQ(capture.warnings().size(), r.warns ? 1u : 0u);
+    if (r.warns && !capture.warnings().empty()) {
+      EXPECT_EQ(capture.warnings()[0],
+                "line 1, column 5: this string has characters that version 5 players cannot "
+                "show: they read Windows-1252, not UTF-8\nx = '\xE4\xB8\xAD';\n    ^");
+    }
+  }
+  tulotest::resetLibrary();
+}
+
 // --- error reports ------------------------------------------------------------
 //
 // A report names the line and the column, says what the parser found and

@@ -147,6 +147,34 @@ TEST_F(TuloCompile, SyntaxError) {
   EXPECT_FALSE(exists("bad.swf"));
 }
 
+// #include reads the file relative to the file that includes it; a
+// message about an included file names it.
+TEST_F(TuloCompile, IncludesRelativeToTheIncludingFile) {
+  fs::create_directories(dir_ + "/src/lib");
+  write("src/main.as", "#include \"lib/a.as\"\ny = 3;\n");
+  write("src/lib/a.as", "#include \"b.as\"\n");
+  write("src/lib/b.as", "x = 1\n");
+  write("plain.as", "x = 1;\ny = 3;\n");
+  ASSERT_EQ(run({"-o", "inc.swf", "src/main.as"}).status, kOk);
+  ASSERT_EQ(run({"-o", "plain.swf", "plain.as"}).status, kOk);
+  EXPECT_EQ(read("inc.swf"), read("plain.swf"));
+
+  write("src/lib/b.as", "x = ;\n");
+  ToolResult r = run({"src/main.as"});
+  EXPECT_EQ(r.status, kFailed);
+  EXPECT_EQ(r.output.find("src/lib/b.as:1:5: syntax error: found ';', expected an expression "
+                          "or '{'\n"),
+            0u)
+      << r.output;
+  write("src/main.as", "#include \"nothing.as\"\n");
+  r = run({"src/main.as"});
+  EXPECT_EQ(r.status, kFailed);
+  EXPECT_NE(r.output.find("tulo-compile: cannot read 'src/nothing.as': No such file or directory\n"
+                          "src/main.as:1:1: #include: \"nothing.as\" cannot be read"),
+            std::string::npos)
+      << r.output;
+}
+
 TEST_F(TuloCompile, SyntaxErrorAtEndOfScript) {
   write("bad.as", "a = 1;\nif (a\n");
   ToolResult r = run({"bad.as"});
