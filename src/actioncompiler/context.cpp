@@ -34,6 +34,7 @@ void compilerResetState(void) {
   c.lastBreak = nullptr;
   lexReleaseSources();
   free(c.ends.open);
+  free(c.ends.questions);
   free(c.ends.pending.str);
   c.ends = {};
   c.reportError = nullptr;

@@ -158,6 +158,7 @@ struct CompilerContext {
   // Where the SWF5 dialect's statements may end without a semicolon.
   struct StatementEnds {
     int *open;            // the brackets open now (OpenBracket), innermost last
+    int *questions;       // per bracket level, the '?' waiting for their ':'
     int count;
     int capacity;
     int last;             // the tokens handed to the parser last

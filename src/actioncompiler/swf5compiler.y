@@ -89,6 +89,9 @@ using namespace codegen;
 %token DUPLICATEMOVIECLIP "duplicateMovieClip" REMOVEMOVIECLIP "removeMovieClip"
 %token GETPROPERTY "getProperty" SETPROPERTY "setProperty" TELLTARGET "tellTarget"
 %token IFFRAMELOADED "ifFrameLoaded" NULLVAL "null"
+/* A brace that opens an object literal: the scanner tells it from one that
+ * opens a block (swf5token). */
+%token OBJECT_BRACE "{ of an object"
 /* Assembler mnemonics (keywords only inside asm blocks). */
 %token DUP SWAP POP PUSH SETREGISTER CALLFUNCTION CALLMETHOD AND OR XOR MODULO ADD
 %token LESSTHAN EQUALS INC DEC ENUMERATE INITOBJECT INITARRAY GETMEMBER SETMEMBER
@@ -468,6 +471,8 @@ member_base
   | '(' expr_or_obj ')'                 { $$ = parenthesized($2); }
   | STRING                              { $$ = stringLiteral($1); }
   | '[' expr_list ']'                   { $$ = buildArray($2); }
+  | OBJECT_BRACE '}'                    { $$ = buildObject(listEmpty()); }
+  | OBJECT_BRACE objexpr_list '}'       { $$ = buildObject($2); }
   ;
 
 expr
@@ -505,13 +510,9 @@ expr
   | expr INSTANCEOF member_base         { $$ = buildInstanceOf($1, $3); }
   ;
 
-/* An assignment's value runs as far to the right as it can.  An object
- * literal stands only where a value is expected whole (never at the start
- * of a statement, where a brace opens a block). */
+/* An assignment's value runs as far to the right as it can. */
 expr_or_obj
   : expr %prec '='
-  | '{' '}'                             { $$ = buildObject(listEmpty()); }
-  | '{' objexpr_list '}'                { $$ = buildObject($2); }
   ;
 
 objexpr_list
@@ -778,7 +779,7 @@ bool isWord(yysymbol_kind_t k) {
 
 bool startsExpression(yysymbol_kind_t k) {
   static const char *const kStarts[] = {"'('", "'['", "'-'", "'!'", "'~'", "++", "--", nullptr};
-  return isWord(k) || named(k, kStarts);
+  return isWord(k) || k == YYSYMBOL_OBJECT_BRACE || named(k, kStarts);
 }
 
 bool startsStatement(yysymbol_kind_t k) {

@@ -358,7 +358,7 @@ TEST_F(IncludeTest, MessagesNameTheIncludedFile) {
   EXPECT_EQ(compileNamed("a = 0\n#include \"lib/a.as\"\n", "main.as"), "null");
   ASSERT_EQ(capture.errors().size(), 1u);
   EXPECT_EQ(capture.errors()[0],
-            "lib/a.as:2:5: syntax error: found ';', expected an expression or '{'\ny = ;\n    ^");
+            "lib/a.as:2:5: syntax error: found ';', expected an expression\ny = ;\n    ^");
   capture.clear();
   EXPECT_EQ(compileNamed("a = 0\nb = ;", "main.as"), "null");
   ASSERT_EQ(capture.errors().size(), 1u);

@@ -236,7 +236,7 @@ TEST(Swf5Messages, SyntaxErrorShowsLineAndCaret) {
   EXPECT_EQ(compileHex("x = 1;\ny = ;\n"), "null");
   ASSERT_EQ(capture.errors().size(), 1u);
   EXPECT_EQ(capture.errors()[0],
-            "line 2, column 5: syntax error: found ';', expected an expression or '{'\n"
+            "line 2, column 5: syntax error: found ';', expected an expression\n"
             "y = ;\n"
             "    ^");
 }
@@ -246,7 +246,7 @@ TEST(Swf5Messages, CarriageReturnLineFeedCountsOneLine) {
   EXPECT_EQ(compileHex("x = 1;\r\ny = 2;\r\nz = ;\r\n"), "null");
   ASSERT_EQ(capture.errors().size(), 1u);
   EXPECT_EQ(capture.errors()[0],
-            "line 3, column 5: syntax error: found ';', expected an expression or '{'\n"
+            "line 3, column 5: syntax error: found ';', expected an expression\n"
             "z = ;\n"
             "    ^");
 }
@@ -258,7 +258,7 @@ TEST(Swf5Messages, LinesInCommentsAndStringsAreCounted) {
   EXPECT_EQ(compileHex("/* a\nb */ x = 'two\nlines'; // c\n\t y = ;"), "null");
   ASSERT_EQ(capture.errors().size(), 1u);
   EXPECT_EQ(capture.errors()[0],
-            "line 4, column 7: syntax error: found ';', expected an expression or '{'\n"
+            "line 4, column 7: syntax error: found ';', expected an expression\n"
             "\t y = ;\n"
             "\t     ^");
 }
@@ -320,7 +320,7 @@ TEST(Swf5Messages, ErrorAfterALongCommentShowsLineAndCaret) {
   EXPECT_EQ(compileHex(script.c_str()), "null");
   ASSERT_EQ(capture.errors().size(), 1u);
   EXPECT_EQ(capture.errors()[0],
-            "line 3, column 5: syntax error: found ';', expected an expression or '{'\n"
+            "line 3, column 5: syntax error: found ';', expected an expression\n"
             "y = ;\n"
             "    ^");
 }

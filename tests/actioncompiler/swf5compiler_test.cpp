@@ -456,6 +456,14 @@ const Case kAnyExpression[] = {
    "96 03 00 00 6F 00 1C 96 0C 00 00 64 65 66 61 75 6C 74 00 00 6F 00 1C 96 05 00 00 6E 65 77 "
    "00 4E 4F 00"},
   {"x = {if: 1};", "96 11 00 00 78 00 00 69 66 00 07 01 00 00 00 07 01 00 00 00 43 1D 00"},
+  // object literals are operands like any other value
+  {"x = {a: 1}.a;",
+   "96 10 00 00 78 00 00 61 00 07 01 00 00 00 07 01 00 00 00 43 96 03 00 00 61 00 4E 1D 00"},
+  {"x = o || {};",
+   "96 06 00 00 78 00 00 6F 00 1C 4C 9D 02 00 0A 00 17 96 05 00 07 00 00 00 00 43 1D 00"},
+  {"x = c ? {} : {b: 1};",
+   "96 06 00 00 78 00 00 63 00 1C 9D 02 00 16 00 96 0D 00 00 62 00 07 01 00 00 00 07 01 00 00 00 "
+   "43 99 02 00 09 00 96 05 00 07 00 00 00 00 43 1D 00"},
 };
 
 TEST_F(Swf5Test, MembersAndCallsOfAnyExpression) {
@@ -707,7 +715,6 @@ const char *const kSyntaxErrors[] = {
   // two statements on one line need a semicolon between them
   "x = 1 y = 2;",
   "if (a) x = 1 else y = 2;",
-  "x = {a: 1}.a;",
   "{a: 1};",
   "delete f();",
   "x = typeof;",

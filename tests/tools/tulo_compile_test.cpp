@@ -137,7 +137,7 @@ TEST_F(TuloCompile, SyntaxError) {
   write("bad.as", "a = 1;\nb = ;\nc = 2;\n");
   ToolResult r = run({"bad.as"});
   EXPECT_EQ(r.status, kFailed);
-  EXPECT_EQ(r.output.find("bad.as:2:5: syntax error: found ';', expected an expression or '{'\n"
+  EXPECT_EQ(r.output.find("bad.as:2:5: syntax error: found ';', expected an expression\n"
                           "b = ;\n"
                           "    ^\n"),
             0u)
@@ -162,8 +162,7 @@ TEST_F(TuloCompile, IncludesRelativeToTheIncludingFile) {
   write("src/lib/b.as", "x = ;\n");
   ToolResult r = run({"src/main.as"});
   EXPECT_EQ(r.status, kFailed);
-  EXPECT_EQ(r.output.find("src/lib/b.as:1:5: syntax error: found ';', expected an expression "
-                          "or '{'\n"),
+  EXPECT_EQ(r.output.find("src/lib/b.as:1:5: syntax error: found ';', expected an expression\n"),
             0u)
       << r.output;
   write("src/main.as", "#include \"nothing.as\"\n");
