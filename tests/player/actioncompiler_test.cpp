@@ -205,6 +205,13 @@ const LanguageCase kLanguage[] = {
       trace("unloaded");)",
    {"unloaded"}},
 
+  // without a window the page opens in the player's own (which the tests
+  // do not allow)
+  {"GetURLWithoutAWindow",
+   R"(getURL("http://example.com/");
+      trace("asked");)",
+   {"asked"}, 5, 1, "", "", "opening URLs in the current tab"},
+
   {"StringBuiltins",
    R"(trace(chr(72) + chr(105));
       trace(ord("A"));
@@ -814,6 +821,54 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<LanguageCase, Variant>> &info) {
       return variantName(std::get<0>(info.param), std::get<1>(info.param));
     });
+
+// loadVariables, loadVariablesNum, loadMovie and loadMovieNum fetch files
+// served beside the movie; the script waits for them frame by frame.
+TEST(LanguageInPlayerLoading, VariablesAndMoviesArriveWhereAsked) {
+  tulotest::resetLibrary();
+  Tulo_useSWFVersion(6);
+  SWFAction child = compileSWFActionCode("ready = \"yes\"");
+  ASSERT_NE(child, nullptr);
+  SWFMovie childMovie = newSWFMovieWithVersion(6);
+  SWFMovie_add(childMovie, SWFBLOCK(child));
+  SWFMovie_nextFrame(childMovie);
+  const tulotest::Bytes childFile = tulotest::movieBytes(childMovie);
+  destroySWFMovie(childMovie);
+
+  SWFAction main = compileSWFActionCode(R"(
+      duplicateMovieClip("clip", "holder", 3)
+      loadVariables("vars.txt", "clip")
+      loadVariablesNum("vars.txt", 0)
+      loadMovieNum("child.swf", 1)
+      loadMovie("child.swf", "holder")
+      frames = 0
+      this.onEnterFrame = function () {
+        frames++
+        if (clip.b != undefined && b != undefined && _level1.ready != undefined &&
+            holder.ready != undefined) {
+          trace(clip.a + clip.b + "," + a + b + "," + _level1.ready + "," + holder.ready)
+          delete this.onEnterFrame
+        } else if (frames == 290) {
+          trace("not loaded")
+        }
+      }
+      stop())");
+  ASSERT_NE(main, nullptr);
+  SWFMovie movie = newSWFMovieWithVersion(6);
+  SWFMovieClip clip = newSWFMovieClip();
+  SWFMovieClip_nextFrame(clip);
+  SWFDisplayItem_setName(SWFMovie_add(movie, SWFBLOCK(clip)), "clip");
+  SWFMovie_add(movie, SWFBLOCK(main));
+  SWFMovie_nextFrame(movie);
+  const std::string vars = "a=1&b=two";
+  tuloplayer::PlayResult played =
+      tuloplayer::play(tulotest::movieBytes(movie), 300, {},
+                       {{"child.swf", childFile}, {"vars.txt", tulotest::Bytes(vars.begin(), vars.end())}});
+  destroySWFMovie(movie);
+  destroySWFMovieClip(clip);
+  EXPECT_TRUE(tuloplayer::playedCleanly(played));
+  EXPECT_EQ(played.traces, std::vector<std::string>{"1two,1two,yes,yes"});
+}
 
 // A script read with #include, from the host's function.
 char *serveLibrary(const char *, const char *name, char **, void *) {
