@@ -359,6 +359,14 @@ TEST_F(IncludeTest, MessagesNameTheIncludedFile) {
   ASSERT_EQ(capture.errors().size(), 1u);
   EXPECT_EQ(capture.errors()[0],
             "lib/a.as:2:5: syntax error: found ';', expected an expression\ny = ;\n    ^");
+  // two files deep: the parse stops inside the inner one (and, under the
+  // sanitizers, the scanner's buffers of all three are freed)
+  capture.clear();
+  files_.files = {{"lib/a.as", "x = (\n#include \"b.as\"\n"}, {"lib/b.as", "y = 1 z"}};
+  EXPECT_EQ(compileNamed("#include \"lib/a.as\"\n", "main.as"), "null");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0],
+            "lib/b.as:1:7: syntax error: found 'z', expected ')' or an operator\ny = 1 z\n      ^");
   capture.clear();
   EXPECT_EQ(compileNamed("a = 0\nb = ;", "main.as"), "null");
   ASSERT_EQ(capture.errors().size(), 1u);
