@@ -96,6 +96,15 @@ constexpr const char *kEnumeratedName = "$in";
 
 // Whether b is exactly the read of a variable named by one string: a push
 // of that string, then GetVariable.
+// The pool index a push of one string uses: its value is of type 8 or 9,
+// written after the push's 3-byte header.
+int pooledIndex(Buffer b) {
+  const byte *value = b->buffer + ACTION_HEADER_SIZE;
+  if (value[0] == PUSH_CONSTANT) return value[1];
+  if (value[0] == PUSH_CONSTANT16) return value[1] | (value[2] << 8);
+  return -1;
+}
+
 bool isVariableRead(Buffer b) {
   const int n = bufferLength(b);
   const byte *p = b ? b->buffer : nullptr;
@@ -680,9 +689,9 @@ Buffer buildDelete(struct lvalue_s l) {
 Buffer stringLiteral(char *s) {
   CompilerContext::StringLiteral &lit = context().stringLiteral;
   free(lit.text);
-  char *text = tulo::dupString(s);
-  Buffer b = pushName(s);
-  lit = {b, bufferLength(b), text, compilerFindConstant(text)};
+  Buffer b = newBuffer();
+  bufferWriteString(b, reinterpret_cast<const byte *>(s), static_cast<int>(strlen(s)) + 1);
+  lit = {b, bufferLength(b), s, pooledIndex(b)};  // the record keeps the text
   return b;
 }
 

@@ -438,12 +438,6 @@ int addConstant(const char *s) {
   return pool().count++;
 }
 
-int compilerFindConstant(const char *s) {
-  for (int i = 0; i < pool().count; ++i)
-    if (strcmp(pool().entries[i], s) == 0) return i;
-  return -1;
-}
-
 void compilerUnuseConstant(int index) {
   CompilerContext::Pool &p = pool();
   if (index < 0 || index >= p.count || p.uses[index] <= 0) return;

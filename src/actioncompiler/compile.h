@@ -201,8 +201,6 @@ int lookupSetProperty(char *name);
 int bufferWriteSetProperty(Buffer out, char *name);
 int bufferWriteWTHITProperty(Buffer out);
 
-/* The pool index of the string s, or -1. */
-int compilerFindConstant(const char *s);
 /* A push that referred to pool entry index has been taken back: the entry
  * goes when nothing else refers to it and it is the last one. */
 void compilerUnuseConstant(int index);

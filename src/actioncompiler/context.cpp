@@ -6,11 +6,11 @@
 #include "actioncompiler/lexcommon.h"
 #include "tulo.h"
 
-namespace {
-CompilerContext gContext = {};
-}  // namespace
+CompilerContext gCompilerContext = {};
 
-CompilerContext &compilerContext() { return gContext; }
+namespace {
+CompilerContext &gContext = gCompilerContext;
+}  // namespace
 
 void compilerResetState(void) {
   CompilerContext &c = gContext;

@@ -184,8 +184,9 @@ struct CompilerContext {
   void (*releaseScanner)(void);
 };
 
-// The one working state of the compiler.
-CompilerContext &compilerContext();
+// The one working state of the compiler (context.cpp).
+extern CompilerContext gCompilerContext;
+inline CompilerContext &compilerContext() { return gCompilerContext; }
 // A buffer is being destroyed: the records of the literal, the string
 // literal and the statement form that name it are dropped, so that a new
 // buffer at the same address is not taken for it.
