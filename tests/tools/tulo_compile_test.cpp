@@ -305,7 +305,7 @@ TEST_F(TuloCompile, Help) {
                           "script.as"),
             std::string::npos)
       << r.output;
-  EXPECT_NE(r.output.find("-v 4|5|6     the movie's version, 6 by default"), std::string::npos)
+  EXPECT_NE(r.output.find("-v 4|5|6     the movie's version: 6 by default"), std::string::npos)
       << r.output;
 }
 

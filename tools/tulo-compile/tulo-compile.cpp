@@ -33,7 +33,8 @@ constexpr const char *kUsage =
 constexpr const char *kHelp =
     "Compiles an ActionScript file into a movie of one frame that runs it.\n"
     "\n"
-    "  -v 4|5|6     the movie's version, 6 by default; 4 compiles the SWF4 dialect\n"
+    "  -v 4|5|6     the movie's version: 6 by default, which onEnterFrame and UTF-8\n"
+    "               text need; 4 compiles the SWF4 dialect\n"
     "  -o out.swf   the movie file (script.swf beside the script by default)\n"
     "  --size WxH   the stage in pixels\n"
     "  --rate R     frames per second\n"
