@@ -81,7 +81,7 @@ struct LanguageCase {
   const char *frame2 = "";
   const char *frame3 = "";
   const char *warning = nullptr;  // a warning the player must give
-  const char *error = nullptr;    // the one error the player must give
+  const char *error = nullptr;    // what every error the player gives names
 };
 
 void PrintTo(const LanguageCase &c, std::ostream *os) { *os << c.name; }
@@ -194,16 +194,26 @@ const LanguageCase kLanguage[] = {
       trace("asked");)",
    {"asked"}, 5, 1, "", "", "Unhandled FSCommand: showmenu"},
 
-  // the player gets the request to print the first level
+  // the player gets the requests to print the first level (as a movie to
+  // load, which fails)
   {"Print",
    R"(printNum(0, "bmax");
+      printAsBitmapNum(0, "bframe");
       trace("printed");)",
-   {"printed"}, 5, 1, "", "", nullptr, "print:#bmax"},
+   {"printed"}, 5, 1, "", "", nullptr, "print"},
 
+  // an unloaded clip stays, with nothing loaded in it
   {"UnloadMovie",
-   R"(unloadMovie("clip");
-      trace("unloaded");)",
-   {"unloaded"}},
+   R"(trace(clip._framesloaded > 0);
+      unloadMovie("clip");)",
+   {"true", "false"}, 5, 2, R"(trace(clip._framesloaded > 0); stop();)"},
+
+  {"NextAndPrevFrame",
+   R"(nextFrame();
+      trace("left frame 1");)",
+   {"left frame 1", "at 2", "at 3", "back at 2"}, 5, 3,
+   R"(trace(done ? "back at " + _currentframe : "at " + _currentframe); if (!done) { done = true; nextFrame(); })",
+   R"(trace("at 3"); prevFrame();)"},
 
   // without a window the page opens in the player's own (which the tests
   // do not allow)
@@ -795,8 +805,8 @@ TEST_P(LanguageInPlayer, TracesWhatTheScriptMeans) {
   tuloplayer::PlayResult played = tuloplayer::play(file, c.frames, {});
   if (c.error) {
     ASSERT_TRUE(played.ok) << played.problem;
-    ASSERT_EQ(played.errors.size(), 1u);
-    EXPECT_NE(played.errors[0].find(c.error), std::string::npos) << played.errors[0];
+    ASSERT_FALSE(played.errors.empty());
+    for (const std::string &e : played.errors) EXPECT_NE(e.find(c.error), std::string::npos) << e;
   } else {
     EXPECT_TRUE(tuloplayer::playedCleanly(played));
   }
@@ -823,7 +833,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // loadVariables, loadVariablesNum, loadMovie and loadMovieNum fetch files
-// served beside the movie; the script waits for them frame by frame.
+// served beside the movie; the script waits for them frame by frame, then
+// unloads the level again.
 TEST(LanguageInPlayerLoading, VariablesAndMoviesArriveWhereAsked) {
   tulotest::resetLibrary();
   Tulo_useSWFVersion(6);
@@ -842,11 +853,17 @@ TEST(LanguageInPlayerLoading, VariablesAndMoviesArriveWhereAsked) {
       loadMovieNum("child.swf", 1)
       loadMovie("child.swf", "holder")
       frames = 0
+      unloaded = 0
       this.onEnterFrame = function () {
         frames++
-        if (clip.b != undefined && b != undefined && _level1.ready != undefined &&
+        if (!unloaded && clip.b != undefined && b != undefined && _level1.ready != undefined &&
             holder.ready != undefined) {
           trace(clip.a + clip.b + "," + a + b + "," + _level1.ready + "," + holder.ready)
+          trace(_level1._framesloaded > 0)
+          unloadMovieNum(1)
+          unloaded = frames
+        } else if (unloaded && frames == unloaded + 5) {
+          trace(_level1._framesloaded > 0)
           delete this.onEnterFrame
         } else if (frames == 290) {
           trace("not loaded")
@@ -867,7 +884,7 @@ TEST(LanguageInPlayerLoading, VariablesAndMoviesArriveWhereAsked) {
   destroySWFMovie(movie);
   destroySWFMovieClip(clip);
   EXPECT_TRUE(tuloplayer::playedCleanly(played));
-  EXPECT_EQ(played.traces, std::vector<std::string>{"1two,1two,yes,yes"});
+  EXPECT_EQ(played.traces, (std::vector<std::string>{"1two,1two,yes,yes", "true", "false"}));
 }
 
 // A script read with #include, from the host's function.
