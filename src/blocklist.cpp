@@ -4,7 +4,7 @@
 // block's own isDefined flag only records that it has been in some list.
 //
 // Ownership: the list destroys the blocks it holds except the host's
-// characters.  A non-character block (an action, a label) that another list
+// characters (and the sound records of the host's buttons).  A non-character block (an action, a label) that another list
 // owns already is not shared: this list appends a copy of it, so that each
 // list destroys its own and neither dangles when the other goes first.
 // A list's owner may also define a character through a block of its own
@@ -18,11 +18,15 @@
 #include <vector>
 
 #include "blocks/block.h"
+#include "blocks/font.h"
+#include "blocks/button.h"
 #include "blocks/character.h"
 #include "blocks/imports.h"
 #include "blocks/outputblock.h"
 #include "blocks/sound.h"
 #include "blocks/sprite.h"
+#include "blocks/text.h"
+#include "blocks/textfield.h"
 #include "tulo.h"
 
 struct SWFBlockListIndex {
@@ -31,15 +35,17 @@ struct SWFBlockListIndex {
 
 namespace {
 
-constexpr int kGrowStep = 16;  // entries added to the array at a time
+constexpr int kGrowStep = 16;  // entries of a new array
 
 // Whether the list leaves the block alone when destroyed: the host owns its
 // characters, but font characters are made by the movie and die with it.
 // Import tags and font placeholders die with the movie that made them,
-// whichever lists they stand in.
+// whichever lists they stand in; a button's sound record is the button's; a
+// loaded font (a block that writes nothing) is the host's or the font list's.
 bool callerOwns(SWFBlock block) {
   const SWFBlocktype type = SWFBlock_getType(block);
   if (type == SWF_IMPORTASSETS || SWFBlock_isImportPlaceholder(block)) return true;
+  if (SWFBlock_isButtonSound(block) || SWFBlock_isFont(block)) return true;
   return SWFBlock_isCharacter(block) && type != SWF_DEFINEFONT && type != SWF_DEFINEFONT2;
 }
 
@@ -53,11 +59,18 @@ SWFBlock copyOfForeignBlock(SWFBlock block) {
 }
 
 void append(SWFBlockList list, SWFBlock block, bool owned) {
-  if (list->nBlocks % kGrowStep == 0)
-    list->blocks = tulo::growArray(list->blocks, static_cast<size_t>(list->nBlocks) + kGrowStep);
+  // The array doubles at each power of two from kGrowStep on (its capacity
+  // follows from the count; a list cut shorter keeps the larger array).
+  const int n = list->nBlocks;
+  if (n == 0 || (n >= kGrowStep && (n & (n - 1)) == 0))
+    list->blocks = tulo::growArray(list->blocks, static_cast<size_t>(n == 0 ? kGrowStep : 2 * n));
   SWFBlockListEntry &entry = list->blocks[list->nBlocks++];
   entry.block = block;
   entry.isCharacter = owned ? FALSE : TRUE;
+  if (SWFBlock_isSprite(block)) list->kinds |= SWFBLOCKLIST_HELD_SPRITE;
+  if (SWFBlock_isButton(block)) list->kinds |= SWFBLOCKLIST_HELD_BUTTON;
+  if (SWFBlock_isTextCopy(block)) list->kinds |= SWFBLOCKLIST_HELD_TEXTCOPY;
+  if (SWFBlock_isTextFieldCopy(block)) list->kinds |= SWFBLOCKLIST_HELD_TEXTFIELDCOPY;
   try {
     list->index->taken.insert(block);
   } catch (const std::bad_alloc &) {
@@ -85,28 +98,56 @@ void addImportTagOf(SWFBlockList list, SWFCharacter character) {
   if (tag) SWFBlockList_addBlock(list, tag);
 }
 
-// Depth-first: a dependency's own dependencies before it.  `path` holds the
-// characters being expanded, so that a cycle stops where it closes.
-void addDependenciesOf(SWFBlockList list, SWFCharacter character, std::vector<SWFCharacter> &path) {
-  path.push_back(character);
-  SWFCharacter *deps = nullptr;
-  int nDeps = 0;
-  SWFCharacter_getDependencyArray(character, &deps, &nDeps);
-  for (int i = 0; i < nDeps; ++i) {
-    SWFCharacter dependency = deps[i];
+// Defines a dependency whose own dependencies are defined: its import tag
+// first, then itself, and for a button its sound record right after it (a
+// sprite cannot hold the record).
+void defineDependency(SWFBlockList list, SWFCharacter dependency) {
+  addImportTagOf(list, dependency);
+  SWFBlock block = &dependency->block;
+  SWFBlockList_addBlock(list, block);
+  if (SWFBlock_isButton(block)) {
+    SWFButtonSound sounds = getButtonSound(reinterpret_cast<SWFButton>(block));
+    if (sounds) SWFBlockList_addBlock(list, &sounds->character);
+  }
+}
+
+// Depth-first: a dependency's own dependencies before it.  The walk keeps
+// its own stack, since clips may nest as deep as there are ids; the
+// characters on it are the ones being expanded, so that a cycle stops where
+// it closes.
+void addDependenciesOf(SWFBlockList list, SWFCharacter root) {
+  struct Expansion {
+    SWFCharacter character;
+    SWFCharacter *deps;
+    int nDeps;
+    int next;
+  };
+  std::vector<Expansion> stack;
+  std::unordered_set<SWFCharacter> onStack;
+  auto expand = [&](SWFCharacter character) {
+    Expansion e{character, nullptr, 0, 0};
+    SWFCharacter_getDependencyArray(character, &e.deps, &e.nDeps);
+    stack.push_back(e);
+    onStack.insert(character);
+  };
+  expand(root);
+  while (!stack.empty()) {
+    Expansion &top = stack.back();
+    if (top.next == top.nDeps) {
+      SWFCharacter done = top.character;
+      onStack.erase(done);
+      stack.pop_back();
+      if (!stack.empty()) defineDependency(list, done);
+      continue;
+    }
+    SWFCharacter dependency = top.deps[top.next++];
     SWFBlock block = &dependency->block;
     // The tag a placeholder depends on belongs to the movie that made it; a
     // movie's list takes the one its import method names instead.
     if (list->importMethod && SWFBlock_getType(block) == SWF_IMPORTASSETS) continue;
-    if (list->index->taken.count(block)) continue;
-    bool onPath = false;
-    for (SWFCharacter c : path) onPath = onPath || c == dependency;
-    if (onPath) continue;
-    addDependenciesOf(list, dependency, path);
-    addImportTagOf(list, dependency);
-    SWFBlockList_addBlock(list, block);
+    if (list->index->taken.count(block) || onStack.count(dependency)) continue;
+    expand(dependency);
   }
-  path.pop_back();
 }
 
 }  // namespace
@@ -180,8 +221,7 @@ BOOL SWFBlockList_holds(SWFBlockList list, SWFBlock block) {
 
 void SWFBlockList_addDependencies(SWFBlockList list, SWFCharacter character) {
   try {
-    std::vector<SWFCharacter> path;
-    addDependenciesOf(list, character, path);
+    addDependenciesOf(list, character);
   } catch (const std::bad_alloc &) {
     tulo::outOfMemory();
   }
@@ -195,6 +235,7 @@ void SWFBlockList_setImportMethod(SWFBlockList list, SWFBlockListImportMethod me
 }
 
 void SWFBlockList_defineLateDependencies(SWFBlockList list) {
+  if (!(list->kinds & SWFBLOCKLIST_HELD_SPRITE)) return;
   for (int i = 0; i < list->nBlocks; ++i) {
     SWFBlock block = list->blocks[i].block;
     // Also a completed clip: another movie may have written it since.
@@ -223,10 +264,11 @@ int SWFBlockList_writeBlocksToMethod(SWFBlockList list, SWFByteOutputMethod meth
 // ---- movie clip frames and library-made characters ----------------------
 
 void SWFBlockList_addToSprite(SWFBlockList list, SWFSprite sprite) {
-  // The sprite takes the control tags it holds.  Tags it drops (a button's
-  // DefineButtonSound, a protect tag) that the list owns stay in the list,
+  // The sprite takes the control tags it holds.  Tags it drops (a protect
+  // tag, a bare DefineButtonSound) that the list owns stay in the list,
   // unwritten, so that destroying the list releases them: the sprite does
-  // not keep them, and a button still hands out its sound block later.
+  // not keep them.  A button's own sound record is never put here (the
+  // movie defines it with the button).
   // The index keeps every block: one added again in a later frame is still
   // ignored, as the sprite holds it already.
   int kept = 0;

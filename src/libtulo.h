@@ -31,6 +31,22 @@
 
 #include <stdio.h>
 
+/* The version of this header.  The library a program runs with answers
+ * Tulo_getVersion and Tulo_getVersionNumber; a program built against one
+ * release runs with a later one of the same major version (the shared
+ * library's SONAME carries the major version). */
+#define TULO_VERSION_MAJOR 0
+#define TULO_VERSION_MINOR 1
+#define TULO_VERSION_PATCH 0
+/* MAJOR * 10000 + MINOR * 100 + PATCH: 100 for 0.1.0. */
+#define TULO_VERSION_NUMBER \
+  (TULO_VERSION_MAJOR * 10000 + TULO_VERSION_MINOR * 100 + TULO_VERSION_PATCH)
+#define TULO_VERSION_TEXT_(x) #x
+#define TULO_VERSION_JOIN_(a, b, c) TULO_VERSION_TEXT_(a) "." TULO_VERSION_TEXT_(b) "." TULO_VERSION_TEXT_(c)
+/* "0.1.0" */
+#define TULO_VERSION_STRING \
+  TULO_VERSION_JOIN_(TULO_VERSION_MAJOR, TULO_VERSION_MINOR, TULO_VERSION_PATCH)
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -104,6 +120,13 @@ typedef struct SWFButton_s        *SWFButton;
 /* A byte sink: called once per output byte (0..255), in order, with the data
  * pointer its caller supplied. */
 typedef void (*SWFByteOutputMethod)(int b, void *data);
+/* A run sink: called with runs of output bytes, in order, each run length
+ * (at least 1) bytes at bytes, with the data pointer its caller supplied.
+ * The bytes belong to the library and stay valid only during the call.
+ * Every writer that takes a byte sink has a twin taking a run sink
+ * (SWFMovie_outputRuns, SWFOutput_writeToRunMethod,
+ * writeSWFBlockToRunMethod); both receive the same bytes. */
+typedef void (*SWFRunOutputMethod)(const unsigned char *bytes, int length, void *data);
 
 /* Error and warning callbacks: printf-style format and its values.  The
  * library passes every outside text (names, labels, file names) as a "%s"
@@ -114,14 +137,20 @@ typedef void (*SWFMsgFunc)(const char *msg, ...) __attribute__((format(printf, 1
 typedef void (*SWFMsgFunc)(const char *msg, ...);
 #endif
 
+/* Message handlers: the finished text of a report (formatted by the library,
+ * without a trailing newline) and the pointer given when the handler was
+ * installed.  For hosts and bindings that cannot take a printf-style
+ * argument list.  The text is valid during the call only. */
+typedef void (*SWFMessageHandler)(const char *message, void *userdata);
+
 /* ======================================================================== */
 /* Settings, error reporting, byte sinks                                    */
 
 /* Target SWF version, 5 by default.  Copied into new movies (newSWFMovie)
  * and read by the script compiler.  Layouts that depend on the version
- * (clip actions, the UTF-8 checks of names) follow the version of the movie
- * being written; a block completed outside a movie's output follows this
- * setting. */
+ * (clip actions, button layers, the UTF-8 checks of names) follow the
+ * version of the movie being written; a block completed outside a movie's
+ * output follows this setting. */
 extern int SWF_versionNum;
 /* Twips per user unit, 20.0 by default. */
 extern float Tulo_scale;
@@ -156,6 +185,21 @@ float Tulo_getScale(void);
 void Tulo_setCubicThreshold(int num);
 void Tulo_setWarnFunction(SWFMsgFunc warn);
 void Tulo_setErrorFunction(SWFMsgFunc error);
+/* Installs a message handler for errors (warnings): from then on every
+ * report is formatted once by the library and handed to handler with
+ * userdata.  A handler and a printf-style callback replace each other: the
+ * one installed last receives the reports (installing a message handler sets
+ * SWF_error (SWF_warn) to the library's own forwarder; Tulo_setErrorFunction
+ * or setSWFErrorFunction afterwards drops the message handler).  A null
+ * handler puts back the default handler.  An error handler that returns
+ * leaves the library going on as any returning handler does. */
+void Tulo_setErrorMessageHandler(SWFMessageHandler handler, void *userdata);
+void Tulo_setWarnMessageHandler(SWFMessageHandler handler, void *userdata);
+/* The version of the library loaded, as TULO_VERSION_STRING ("0.1.0") and
+ * TULO_VERSION_NUMBER (100) give it for the header a program was built
+ * with. */
+const char *Tulo_getVersion(void);
+int Tulo_getVersionNumber(void);
 /* Versions outside 4..6 are reported through SWF_error and stored all the
  * same when the handler returns. */
 void Tulo_useSWFVersion(int version);
@@ -181,6 +225,11 @@ void SWF_assert(int c);
 void fileOutputMethod(int b, void *data);
 /* Sink appending each byte to the output buffer data (an SWFOutput). */
 void SWFOutputMethod(int i, void *data);
+/* Run sinks: fwrite to the stdio stream data (a FILE*; write errors show in
+ * its error flag), and appending to the output buffer data (an SWFOutput,
+ * aligned first, as SWFOutputMethod does). */
+void fileRunOutputMethod(const unsigned char *bytes, int length, void *data);
+void SWFOutputRunMethod(const unsigned char *bytes, int length, void *data);
 /* Little-endian multi-byte writes to a sink. */
 void methodWriteUInt16(int i, SWFByteOutputMethod method, void *data);
 void methodWriteUInt32(int i, SWFByteOutputMethod method, void *data);
@@ -189,7 +238,9 @@ void methodWriteUInt32(int i, SWFByteOutputMethod method, void *data);
 /* Output buffer                                                            */
 /* A growable byte buffer with a bit writer (most significant bit first);
  * buffers chain through next and then read as one byte sequence.  Storage
- * grows in steps of 1024 bytes and always keeps one spare byte.  A failed
+ * grows in whole steps of 1024 bytes (from 64 KiB on by at least half its
+ * size, so that a long body is copied a bounded number of times) and always
+ * keeps one spare byte.  A failed
  * allocation is reported through SWF_error and ends the process. */
 
 /* Empty buffer with 1024 bytes of storage. */
@@ -218,6 +269,9 @@ void SWFOutput_truncate(SWFOutput out, int size);
  * receives exactly SWFOutput_getLength bytes.  Does not consume: the buffer
  * can be sent again. */
 void SWFOutput_writeToMethod(SWFOutput out, SWFByteOutputMethod method, void *data);
+/* The same bytes to a run sink, in runs as long as the nodes (short nodes
+ * may be gathered into one run). */
+void SWFOutput_writeToRunMethod(SWFOutput out, SWFRunOutputMethod method, void *data);
 /* Pads a partly filled byte with zero bits. */
 void SWFOutput_byteAlign(SWFOutput out);
 /* Appends data as an unsigned field of bits (0..32) bits: 0 <= data <
@@ -278,6 +332,8 @@ int completeSWFBlock(SWFBlock block);
 /* Completes if needed, writes header and body, returns the bytes written;
  * SWF_UNUSEDBLOCK and a character without an id write nothing. */
 int writeSWFBlockToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+/* The same bytes to a run sink; the runs end when the call returns. */
+int writeSWFBlockToRunMethod(SWFBlock block, SWFRunOutputMethod method, void *data);
 /* The destroy hook, or free() for a block without one.  Null is ignored. */
 void destroySWFBlock(SWFBlock block);
 /* True for the character tag codes (shapes, bitmaps, buttons, fonts,
@@ -430,8 +486,8 @@ void SWFCXform_setColorAdd(SWFCXform cXform, int rAdd, int gAdd, int bAdd, int a
 void SWFCXform_setColorMult(SWFCXform cXform, float rMult, float gMult, float bMult, float aMult);
 void destroySWFCXform(SWFCXform cXform);
 /* The colour transform record, starting on a byte: with alpha for
- * SWF_PLACEOBJECT2, three channels for any other type (the alpha values
- * still set the flags).  Fields needing more than 15 bits are reported
+ * SWF_PLACEOBJECT2 and SWF_DEFINEBUTTON2, three channels for any other type
+ * (the alpha values still set the flags).  Fields needing more than 15 bits are reported
  * ("color transform data out of scale") and the empty transform (one zero
  * byte) is written. */
 void SWFOutput_writeCXform(SWFOutput out, SWFCXform cXform, SWFBlocktype type);
@@ -676,7 +732,8 @@ void SWFMovie_protect(SWFMovie movie);
 void SWFMovie_addBlock(SWFMovie movie, SWFBlock block);
 /* A block that is not a character (an action, ...) is appended at once and
  * null returned; the movie owns it from then on and destroys it with
- * itself, so the host must not destroy it.  The same action may be added to
+ * itself, so the host must not destroy it (a loaded font, which writes
+ * nothing, is the exception: it stays the caller's).  The same action may be added to
  * several movies (and clips): the first one owns it, every other one keeps
  * its own copy of its bytes, so the movies may be destroyed in any order.
  * A character is marked finished, the dependencies this movie does not hold
@@ -688,7 +745,10 @@ void SWFMovie_addBlock(SWFMovie movie, SWFBlock block);
  * A static text first gets this movie's font characters for its fonts
  * (SWFMovie_resolveTextFonts), defined now; whenever the movie defines a
  * text (placed, or shown by a clip), it writes its own copy of the text's
- * tag, bound to those font characters.  Null block: null. */
+ * tag, bound to those font characters.  A text field likewise
+ * (SWFMovie_resolveTextfieldFont), and a browser font is written as the
+ * movie's own copy, for the movie's version.  A browser font given here is
+ * defined now and not placed: the result is null.  Null block: null. */
 SWFDisplayItem SWFMovie_add(SWFMovie movie, SWFBlock block);
 /* The item disappears at the next frame boundary. */
 void SWFMovie_remove(SWFMovie movie, SWFDisplayItem item);
@@ -712,12 +772,19 @@ void SWFMovie_addCharacterDependencies(SWFMovie movie, SWFCharacter character);
  * completed by a movie of another version (written there first) keeps the
  * bytes it got then, which is reported through SWF_warn.
  * level -1 (or any negative value) writes an uncompressed file, 0..9 a
- * zlib-compressed body at that level, 10 and above count as 9.  A failed
+ * zlib-compressed body at that level, 10 and above count as 9.  The zlib
+ * stream is made by libdeflate at the same level number (0 stores, 9 is
+ * the smallest): it inflates to the plain body, but its bytes are not
+ * those zlib's compress2 would make.  A failed
  * compression is reported ("compression failed"); the buffer then holds
  * the 8-byte prefix only. */
 SWFOutput SWFMovie_toOutput(SWFMovie movie, int level);
 /* Sends the file to a sink; returns the number of bytes sent. */
 int SWFMovie_output(SWFMovie movie, SWFByteOutputMethod method, void *data, int level);
+/* The same to a run sink: the file's bytes in a few long runs (one per
+ * buffer node), so that a host copies them in blocks rather than taking
+ * one call per byte. */
+int SWFMovie_outputRuns(SWFMovie movie, SWFRunOutputMethod method, void *data, int level);
 /* Writes the file; returns its size, or -1 when the file cannot be opened,
  * written or closed.  The file is built in memory first and only then
  * opened, so an error reported while building (the default handler ends the
@@ -1867,9 +1934,11 @@ int getMP3Size(SWFInput input);
  * defines it (SWFMovie_startSound, SWFMovie_stopSound, SWFMovie_add, an
  * export, or a movie defining a clip that starts or stops it), the first
  * movie to do so owns it and destroys it with itself; every further movie
- * that defines it holds it too, and the last one destroyed releases it.  A
- * sound that no movie defined stays the caller's, to destroy with
- * destroySWFSound. */
+ * that defines it holds it too, and so does every clip and button that
+ * starts, stops or plays it (until the clip or button is destroyed): the
+ * last of them destroyed releases it.  A sound that no movie defined stays
+ * the caller's, to destroy with destroySWFSound (which then releases the
+ * caller's hold only, while a clip or button still holds it). */
 SWFSound newSWFSound_fromInput(SWFInput input, int flags);
 /* The same over a file input of f that the sound owns (f stays open). */
 SWFSound newSWFSound(FILE *f, int flags);
@@ -2115,6 +2184,152 @@ int addConstant(const char *s);
 int bufferWriteConstants(Buffer out);
 
 /* -- buttons -------------------------------------------------------------- */
+
+/* A button (DefineButton2) shows characters in its four states and runs
+ * compiled actions on mouse and key transitions; a button sound record
+ * (DefineButtonSound) plays sounds on four of them.
+ *
+ * A button is built, then placed: adding it to a movie or a movie clip, or
+ * showing it in another button, finishes it.  From then on every operation
+ * that would change it (its records and their settings, its actions and
+ * sounds) reports "Can't alter a button after it's been added to another
+ * character" through SWF_error and changes nothing; only the menu flag may
+ * still be set.  Once its tag is written the menu flag and the sound record
+ * are fixed too ("<operation>: the block was already written; the change is
+ * ignored", SWF_warn): the tag's offsets and sizes always match its body.
+ *
+ * Each movie that shows a button defines its characters and sounds before
+ * it, and the button's sound record after it: after its first placement
+ * when the movie shows it directly, just after the button when a clip or a
+ * button shows it.  The host owns the button, as any character, and
+ * destroys it after the movies that show it; the button owns its records,
+ * its copies of the actions and its sound record with the sound instances
+ * in it. */
+
+typedef struct SWFButtonRecord_s *SWFButtonRecord;
+typedef struct SWFButtonSound_s  *SWFButtonSound;
+
+/* Record states (the flags of SWFButton_addShape), ORed together. */
+enum {
+  SWFBUTTON_UP   = 0x01,
+  SWFBUTTON_OVER = 0x02,
+  SWFBUTTON_DOWN = 0x04,
+  SWFBUTTON_HIT  = 0x08   /* the area that reacts to the pointer; not shown */
+};
+
+/* Action conditions (the flags of SWFButton_addAction), ORed together: the
+ * transitions between idle (pointer outside), over-up (over the hit area,
+ * button up), over-down (over it, pressed) and out-down (pressed, dragged
+ * outside).  The first four also name the slots of SWFButton_addSound. */
+enum {
+  SWFBUTTON_IDLE_TO_OVERUP       = 0x001,  /* roll over */
+  SWFBUTTON_OVERUP_TO_IDLE       = 0x002,  /* roll out */
+  SWFBUTTON_OVERUP_TO_OVERDOWN   = 0x004,  /* press */
+  SWFBUTTON_OVERDOWN_TO_OVERUP   = 0x008,  /* release */
+  SWFBUTTON_OVERDOWN_TO_OUTDOWN  = 0x010,  /* drag out */
+  SWFBUTTON_OUTDOWN_TO_OVERDOWN  = 0x020,  /* drag over */
+  SWFBUTTON_OUTDOWN_TO_IDLE      = 0x040,  /* release outside */
+  SWFBUTTON_IDLE_TO_OVERDOWN     = 0x080,  /* drag over, menu buttons */
+  SWFBUTTON_OVERDOWN_TO_IDLE     = 0x100   /* drag out, menu buttons */
+};
+/* The condition of a key press: key is an ASCII code (32..126) or one of
+ * 1 left, 2 right, 3 home, 4 end, 5 insert, 6 delete, 8 backspace,
+ * 13 enter, 14 up, 15 down, 16 page up, 17 page down, 18 tab, 19 escape.
+ * Key presses reach a button wherever the pointer is. */
+#define SWFBUTTON_KEYPRESS(key) (((key) & 0x7F) << 9)
+
+/* A new button with the next character id: no records, actions or sounds,
+ * menu flag 0. */
+SWFButton newSWFButton(void);
+/* Adds a record that shows character in the states of flags (SWFBUTTON_UP
+ * and the others), at the identity matrix, without colour transform, on
+ * layer 0, which is numbered by the record's position (1, 2, 3, ...) when
+ * the tag is written for version 5 or later and stays 0 for version 4
+ * (where records of one state then share a layer, and players may show
+ * only the last of them: SWFButtonRecord_setDepth gives each its own).
+ * character becomes a dependency of the button, with what it depends on,
+ * and is finished (a button shown in a button can no longer change).  The
+ * record is the button's; the handle stays valid until the button is
+ * destroyed.  Refused (SWF_warn, null) are: flags without a state bit (the
+ * record's first byte would read as the end of the records) and a null
+ * character; refused through SWF_error are: a character without an id, a
+ * block that is no character, and a character that is the button or shows
+ * it (the button would contain itself).  Bits of flags above 0x08 are
+ * reserved: reported through SWF_warn and left out. */
+SWFButtonRecord SWFButton_addCharacter(SWFButton button, SWFCharacter character, int flags);
+/* SWFButton_addCharacter without the record. */
+void SWFButton_addShape(SWFButton button, SWFCharacter character, int flags);
+/* The record's layer (its depth inside the button), 1..65535; 0 numbers it
+ * by position again.  Outside 0..65535 reported through SWF_warn and the
+ * nearer end used. */
+void SWFButtonRecord_setDepth(SWFButtonRecord record, int depth);
+/* The record's matrix: a, b, c, d the 2x2 part as in SWFMatrix (scaleX,
+ * rotate0, rotate1, scaleY), x and y the translation in user units.  A
+ * value that is not finite or a matrix the record cannot hold is reported
+ * through SWF_error and the matrix stays as it was. */
+void SWFButtonRecord_setMatrix(SWFButtonRecord record, float a, float b, float c, float d,
+                               float x, float y);
+/* Moves the record's character to (x, y) in user units, keeping the rest of
+ * the matrix; refused like setMatrix. */
+void SWFButtonRecord_moveTo(SWFButtonRecord record, float x, float y);
+/* The record's colour transform (with alpha): offsets, and multipliers as
+ * in SWFCXform (multipliers that are not finite are reported through
+ * SWF_error and leave the old ones). */
+void SWFButtonRecord_setColorAdd(SWFButtonRecord record, int r, int g, int b, int a);
+void SWFButtonRecord_setColorMult(SWFButtonRecord record, float r, float g, float b, float a);
+/* Runs action on the transitions of flags (SWFBUTTON_IDLE_TO_OVERUP and the
+ * others, SWFBUTTON_KEYPRESS).  The button keeps its own copy of the
+ * action's code: the action stays the caller's, who may destroy it at once
+ * and releases it as any other action it keeps, and later changes to it do
+ * not reach the button.  Actions run in the order they were added.  Refused
+ * (SWF_warn, nothing added): a null action, a block that is not an action,
+ * and flags beyond the 16-bit condition field. */
+void SWFButton_addAction(SWFButton button, SWFAction action, int flags);
+/* Plays sound on the transition named by flag: SWFBUTTON_IDLE_TO_OVERUP
+ * (1), SWFBUTTON_OVERUP_TO_IDLE (2), SWFBUTTON_OVERUP_TO_OVERDOWN (4) or
+ * SWFBUTTON_OVERDOWN_TO_OVERUP (8), replacing the instance that played
+ * there (its handle is then gone).  Creates the button's sound
+ * record on first use and makes sound a dependency of the button.  Returns
+ * the new start instance, which the button owns; configure it (loops,
+ * envelope) until the movie is written, never destroy it or add it to a
+ * timeline.  Any other flag reports "SWFButtonSound_setSound: Invalid flags
+ * argument" through SWF_error and returns null, as does a null sound or one
+ * without an id; nothing is changed then. */
+SWFSoundInstance SWFButton_addSound(SWFButton button, SWFSound sound, int flag);
+/* The track-as-menu flag: a menu button (flag not 0) reacts when the
+ * pointer is pressed on another button and dragged onto it. */
+void SWFButton_setMenu(SWFButton button, int flag);
+/* The button's sound record, or null before its first sound. */
+SWFButtonSound getButtonSound(SWFButton button);
+/* Destroys the records, the actions and the sound record; the characters
+ * and sounds shown stay the caller's.  Null is ignored. */
+void destroySWFButton(SWFButton button);
+/* Block hooks.  Completion builds the body for the version being written
+ * (the movie's, see SWF_versionNum): the id, the menu flag, the offset of
+ * the actions (0 without any), the records (state flags, character id,
+ * layer, matrix, colour transform with alpha), a 0 byte, then per action
+ * its size (0 for the last), its condition field and its code.  Records
+ * that take more than 65535 bytes leave no room for the offset: the actions
+ * are then left out, and so is an action before the last whose code does
+ * not fit its 16-bit size field; both reported through SWF_error. */
+int completeSWFButton(SWFBlock block);
+void writeSWFButtonToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+
+/* The sound record of button, with four empty slots; SWFButton_addSound
+ * makes it. */
+SWFButtonSound newSWFButtonSound(SWFButton button);
+/* The slot for flags (see SWFButton_addSound) gets a new start instance of
+ * sound, which is returned.  Refused like SWFButton_addSound ("Invalid flags
+ * argument", null sound), returning null; once the record is written it
+ * warns and changes nothing.  Does not make sound a dependency of the
+ * button: SWFButton_addSound does. */
+SWFSoundInstance SWFButtonSound_setSound(SWFButtonSound sounds, SWFSound sound, int flags);
+/* Block hooks: the button's id, then per slot the sound id and sound-info
+ * record, or 0 for an empty slot.  Completion also fixes the instances. */
+int completeSWFButtonSound(SWFBlock block);
+void writeSWFButtonSoundToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+/* Destroys the record and its instances; destroySWFButton calls it. */
+void destroySWFButtonSound(SWFBlock block);
 
 #ifdef __cplusplus
 }

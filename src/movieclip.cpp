@@ -45,16 +45,37 @@ SWFMovieClip_s *changeableClip(SWFMovieClip clip, const char *operation) {
 
 SWFCharacter clipCharacter(SWFMovieClip clip) { return &clip->character; }
 
-// Whether showing `character` in `clip` would make the clip contain itself:
-// the character is the clip, or something it shows (at any depth) is.
-bool wouldContainItself(SWFMovieClip clip, SWFCharacter character) {
-  const SWFCharacter self = clipCharacter(clip);
+SWFShape shapeForBitmap(SWFMovieClip_s *c, SWFBlock bitmap) {
+  SWFShape shape = newSWFShapeFromBitmap(reinterpret_cast<SWFBitmap>(bitmap));
+  c->bitmapShapes = tulo::growArray(c->bitmapShapes, static_cast<size_t>(c->nBitmapShapes) + 1);
+  c->bitmapShapes[c->nBitmapShapes++] = shape;
+  return shape;
+}
+
+// The character enters the clip's dependencies once.  What the character
+// depends on in turn is not copied: each movie that shows the clip walks
+// the dependencies of its dependencies and defines what it does not hold
+// yet, so a clip nested n deep costs n, not n squared.
+void addMember(SWFMovieClip_s *c, SWFCharacter character) {
+  if (!c->members->characters.insert(character).second) return;
+  tulo::appendDependency(&c->sprite.character, character);
+}
+
+}  // namespace
+
+namespace tulo {
+
+bool wouldContain(SWFCharacter container, SWFCharacter character) {
+  if (character == container) return true;
+  // Only a character that something lists among its dependencies can be
+  // reached from another one.
+  if (!container->isDependency) return false;
   std::vector<SWFCharacter> pending{character};
   std::unordered_set<SWFCharacter> seen{character};
   while (!pending.empty()) {
     SWFCharacter c = pending.back();
     pending.pop_back();
-    if (c == self) return true;
+    if (c == container) return true;
     SWFCharacter *deps = nullptr;
     int nDeps = 0;
     SWFCharacter_getDependencyArray(c, &deps, &nDeps);
@@ -64,31 +85,7 @@ bool wouldContainItself(SWFMovieClip clip, SWFCharacter character) {
   return false;
 }
 
-SWFShape shapeForBitmap(SWFMovieClip_s *c, SWFBlock bitmap) {
-  SWFShape shape = newSWFShapeFromBitmap(reinterpret_cast<SWFBitmap>(bitmap));
-  c->bitmapShapes = tulo::growArray(c->bitmapShapes, static_cast<size_t>(c->nBitmapShapes) + 1);
-  c->bitmapShapes[c->nBitmapShapes++] = shape;
-  return shape;
-}
-
-// The character's dependencies, defined anywhere or not, then the character:
-// each movie that shows the clip defines what it does not hold yet.  Each
-// enters the clip's list once.
-void addMember(SWFMovieClip_s *c, SWFCharacter character) {
-  SWFCharacter self = &c->sprite.character;
-  auto add = [&](SWFCharacter member) {
-    if (!c->members->characters.insert(member).second) return;
-    self->dependencies = tulo::growArray(self->dependencies, static_cast<size_t>(self->nDependencies) + 1);
-    self->dependencies[self->nDependencies++] = member;
-  };
-  SWFCharacter *deps = nullptr;
-  int nDeps = 0;
-  SWFCharacter_getDependencyArray(character, &deps, &nDeps);
-  for (int i = 0; i < nDeps; ++i) add(deps[i]);
-  add(character);
-}
-
-}  // namespace
+}  // namespace tulo
 
 SWFMovieClip newSWFMovieClip(void) {
   SWFMovieClip_s *c = tulo::newRecord<SWFMovieClip_s>();
@@ -135,7 +132,7 @@ SWFDisplayItem SWFMovieClip_add(SWFMovieClip clip, SWFBlock block) {
   SWFCharacter character = reinterpret_cast<SWFCharacter>(block);
   // The player would expand such a clip without end.
   try {
-    if (wouldContainItself(clip, character)) {
+    if (tulo::wouldContain(clipCharacter(clip), character)) {
       SWF_error("SWFMovieClip_add: the clip would contain itself; the character is not added");
       return nullptr;
     }

@@ -13,6 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <string_view>
+#include <unordered_map>
 
 #include "actioncompiler/context.h"
 #include "tulo.h"
@@ -418,24 +421,51 @@ int bufferWriteSetRegister(Buffer out, int num) {
 
 void Tulo_useConstants(int flag) { gUseConstants = flag != 0; }
 
+namespace {
+
+// A hash index beside the pool: entry text -> index.  The keys view the
+// pool's own strings.  The pool is emptied elsewhere too (a new
+// compilation), so the index is rebuilt whenever its size disagrees with
+// the pool's: entries only ever come through addConstant.
+std::unordered_map<std::string_view, int> &poolIndex() {
+  static std::unordered_map<std::string_view, int> index;
+  return index;
+}
+
+std::unordered_map<std::string_view, int> &currentPoolIndex() {
+  auto &index = poolIndex();
+  if (index.size() != static_cast<size_t>(pool().count)) {
+    index.clear();
+    for (int i = 0; i < pool().count; ++i) index.emplace(pool().entries[i], i);
+  }
+  return index;
+}
+
+}  // namespace
+
 int addConstant(const char *s) {
-  for (int i = 0; i < pool().count; ++i) {
-    if (strcmp(pool().entries[i], s) == 0) {
-      ++pool().uses[i];
-      return i;
+  try {
+    auto &index = currentPoolIndex();
+    const auto found = index.find(std::string_view(s));
+    if (found != index.end()) {
+      ++pool().uses[found->second];
+      return found->second;
     }
+    const int size = static_cast<int>(strlen(s)) + 1;
+    if (size + pool().bytes > kMaxConstantBytes) return -1;
+    if (pool().count == pool().capacity) {
+      pool().capacity += kConstantsIncrement;
+      pool().entries = tulo::growArray(pool().entries, static_cast<size_t>(pool().capacity));
+      pool().uses = tulo::growArray(pool().uses, static_cast<size_t>(pool().capacity));
+    }
+    pool().entries[pool().count] = tulo::dupString(s);
+    pool().uses[pool().count] = 1;
+    pool().bytes += size;
+    index.emplace(pool().entries[pool().count], pool().count);
+    return pool().count++;
+  } catch (const std::bad_alloc &) {
+    tulo::outOfMemory();
   }
-  const int size = static_cast<int>(strlen(s)) + 1;
-  if (size + pool().bytes > kMaxConstantBytes) return -1;
-  if (pool().count == pool().capacity) {
-    pool().capacity += kConstantsIncrement;
-    pool().entries = tulo::growArray(pool().entries, static_cast<size_t>(pool().capacity));
-    pool().uses = tulo::growArray(pool().uses, static_cast<size_t>(pool().capacity));
-  }
-  pool().entries[pool().count] = tulo::dupString(s);
-  pool().uses[pool().count] = 1;
-  pool().bytes += size;
-  return pool().count++;
 }
 
 void compilerUnuseConstant(int index) {
@@ -444,6 +474,7 @@ void compilerUnuseConstant(int index) {
   // Only the last entry can go: the others' indexes are in pushes already.
   if (--p.uses[index] > 0 || index != p.count - 1) return;
   p.bytes -= static_cast<int>(strlen(p.entries[index])) + 1;
+  poolIndex().erase(std::string_view(p.entries[index]));  // its key views the entry
   free(p.entries[index]);
   p.entries[index] = nullptr;
   --p.count;

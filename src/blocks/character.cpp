@@ -3,6 +3,7 @@
 #include "blocks/character.h"
 
 #include "blocks/imports.h"
+#include "blocks/sound.h"
 #include "tulo.h"
 
 namespace {
@@ -38,10 +39,16 @@ void SWFCharacterInit(SWFCharacter character) {
   character->nDependencies = 0;
   character->dependencies = nullptr;
   character->isFinished = 0;
+  character->isDependency = 0;
+  character->nHeldSounds = 0;
+  character->heldSounds = nullptr;
 }
 
 void destroySWFCharacter(SWFCharacter character) {
   if (!character) return;
+  // The holds on the sounds this character depends on (see appendDependency).
+  for (int i = 0; i < character->nHeldSounds; ++i) destroySWFSound(character->heldSounds[i]);
+  free(character->heldSounds);
   free(character->dependencies);
   if (character->bounds) destroySWFRect(character->bounds);
   free(character);
@@ -65,9 +72,7 @@ int SWFCharacter_getScaledHeight(SWFCharacter character) {
 void SWFCharacter_addDependency(SWFCharacter character, SWFCharacter dependency) {
   for (int i = 0; i < character->nDependencies; ++i)
     if (character->dependencies[i] == dependency) return;
-  character->dependencies = tulo::growArray(character->dependencies,
-                                            static_cast<size_t>(character->nDependencies) + 1);
-  character->dependencies[character->nDependencies++] = dependency;
+  tulo::appendDependency(character, dependency);
 }
 
 void SWFCharacter_getDependencyArray(SWFCharacter character, SWFCharacter **deps, int *nDeps) {
@@ -121,3 +126,27 @@ BOOL SWFBlock_isCharacter(SWFBlock block) {
 }
 
 }  // extern "C"
+
+namespace tulo {
+
+void appendDependency(SWFCharacter character, SWFCharacter dependency) {
+  // The array doubles at each power of two from 4 on: its capacity follows
+  // from the count, so the record needs no field for it.
+  const int n = character->nDependencies;
+  constexpr int kFirst = 4;
+  if (n == 0 || (n >= kFirst && (n & (n - 1)) == 0))
+    character->dependencies = growArray(character->dependencies, static_cast<size_t>(n == 0 ? kFirst : 2 * n));
+  character->dependencies[character->nDependencies++] = dependency;
+  dependency->isDependency = 1;
+  // A clip or button that starts a sound holds it as a movie that defines it
+  // does: a movie destroyed before it must not take the sound with it, while
+  // the clip can still bring the sound into another movie.
+  if (tulo::isSoundBlock(&dependency->block)) {
+    SWFSound sound = reinterpret_cast<SWFSound>(dependency);
+    character->heldSounds = growArray(character->heldSounds, static_cast<size_t>(character->nHeldSounds) + 1);
+    character->heldSounds[character->nHeldSounds++] = sound;
+    SWFSound_addHolder(sound);
+  }
+}
+
+}  // namespace tulo

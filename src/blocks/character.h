@@ -15,6 +15,12 @@ struct SWFCharacter_s {
   int nDependencies;
   SWFCharacter *dependencies;  /* array owned, elements not */
   BOOL isFinished;
+  BOOL isDependency;           /* some character lists it among its dependencies */
+  /* The sounds among the dependencies, each holding the sound until the
+   * character is destroyed (the dependencies themselves may be gone by
+   * then, so the destroy hook reads this list, not theirs). */
+  int nHeldSounds;
+  struct SWFSound_s **heldSounds;  /* array owned, one hold per element */
 };
 
 /* Draws the next id from SWF_gNumCharacters: 1, 2, ... 65535.  With the
@@ -39,5 +45,11 @@ void SWFCharacter_getDependencyArray(SWFCharacter character, SWFCharacter **deps
 
 #ifdef __cplusplus
 }
+
+namespace tulo {
+// Appends dependency to the character's array without looking for it first
+// (the caller knows it is not there), in amortised constant time.
+void appendDependency(SWFCharacter character, SWFCharacter dependency);
+}  // namespace tulo
 #endif
 #endif
