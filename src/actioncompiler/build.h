@@ -135,6 +135,8 @@ Buffer buildPostIncDecExpr(struct lvalue_s l, int opcode);
 Buffer buildUnary(Buffer a, int opcode);
 // -a: a negated number literal, or a times -1.
 Buffer buildNegate(Buffer a);
+// +a: a number literal as it is, any other value made a number.
+Buffer buildToNumber(Buffer a);
 Buffer buildLogical(Buffer a, Buffer b, int isAnd);
 // a === b (a !== b with negate): version 6 and above.
 Buffer buildStrictEquals(Buffer a, Buffer b, int negate);

@@ -635,6 +635,11 @@ Buffer buildNegate(Buffer a) {
   return buildUnary(a, SWFACTION_MULTIPLY);
 }
 
+Buffer buildToNumber(Buffer a) {
+  if (isBareLiteral(a)) return a;
+  return buildOp(a, SWFACTION_TONUMBER);
+}
+
 Buffer buildUnary(Buffer a, int opcode) {
   bufferWriteInt(a, -1);
   bufferWriteOp(a, opcode);

@@ -124,20 +124,24 @@ using namespace codegen;
 %type <intVal> urlmethod
 %type <len> opcode_list opcode push_list push_item
 
-/* Loosest to tightest. */
+/* Loosest to tightest, as in ActionScript: a ? b : c ? d : e is
+ * a ? b : (c ? d : e), a || b && c is a || (b && c), a & b == c is
+ * a & (b == c), -a instanceof B is (-a) instanceof B. */
 %precedence NOELSE
 %precedence ELSE
 %precedence '='
-%left '?' ':'
-%left LOR LAN
+%right '?' ':'
+%left LOR
+%left LAN
+%left '|'
+%left '^'
+%left '&'
 %left EQ NE STRICTEQ STRICTNE
-%left '<' '>' LE GE
-%left '&' '|' '^'
+%left '<' '>' LE GE INSTANCEOF
 %left SHL SHR SHR2
 %left '+' '-'
 %left '*' '/' '%'
 %precedence UMINUS '!' TYPEOF VOID
-%precedence INSTANCEOF
 
 %%
 
@@ -478,6 +482,7 @@ member_base
 expr
   : primary
   | '-' expr %prec UMINUS               { $$ = buildNegate($2); }
+  | '+' expr %prec UMINUS               { $$ = buildToNumber($2); }
   | '~' expr %prec UMINUS               { $$ = buildUnary($2, SWFACTION_BITWISEXOR); }
   | '!' expr                            { $$ = buildNot($2); }
   | TYPEOF expr                         { $$ = buildOp($2, SWFACTION_TYPEOF); }
@@ -778,7 +783,7 @@ bool isWord(yysymbol_kind_t k) {
 }
 
 bool startsExpression(yysymbol_kind_t k) {
-  static const char *const kStarts[] = {"'('", "'['", "'-'", "'!'", "'~'", "++", "--", nullptr};
+  static const char *const kStarts[] = {"'('", "'['", "'-'", "'+'", "'!'", "'~'", "++", "--", nullptr};
   return isWord(k) || k == YYSYMBOL_OBJECT_BRACE || named(k, kStarts);
 }
 

@@ -388,6 +388,21 @@ const LanguageCase kLanguage[] = {
       trace(1E2 + 1);)",
    {"1000", "0.75", "1.5", "0.2", "-0.5", "101"}},
 
+  // the operators bind as in ActionScript: a chain of conditionals picks
+  // the first that holds, && before ||, comparisons before the bit
+  // operators, & before ^ before |
+  {"OperatorPrecedence",
+   R"(function sign(n) { return n < 0 ? "minus" : n == 0 ? "zero" : "plus"; }
+      trace(sign(-3) + " " + sign(0) + " " + sign(8));
+      trace(true || false && false);
+      flags = 6;
+      trace(flags & 4 == 4);
+      trace((flags & 4) == 4);
+      trace(1 | 2 ^ 3 & 1);
+      trace(+"3" + 4);
+      trace(typeof +"5");)",
+   {"minus zero plus", "true", "0", "true", "3", "7", "number"}},
+
   {"CompoundAssignmentsAsValues",
    R"(x = 1;
       y = (x += 4) * 2;
