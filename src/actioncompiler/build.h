@@ -78,6 +78,13 @@ void buildProgram(void *result);
 void buildEmptyProgram(void *result);
 void addTopStatement(Buffer s);
 void addTopFunction(Buffer f);
+// A function's body begins (after "function"): the declarations inside it
+// gather apart until buildFunction puts them first in the body.
+void beginFunction();
+// A function declared inside a block or a function: it runs first in the
+// function around it (or in the script).  The declaration itself leaves
+// no code where it stands.
+Buffer hoistFunction(Buffer f);
 // A statement as the list around it sees it: a break statement may be a
 // case's own ending, any other statement ends that chance.
 Buffer statement(Buffer s);
@@ -158,6 +165,8 @@ Buffer pushNull();
 
 struct exprlist_s listEmpty();
 struct exprlist_s listAppendPair(struct exprlist_s list, char *name, Buffer value);
+// The name an integer stands for as an object's property ("7").
+char *integerName(int i);
 // Arguments and elements in source order; argsAppend notes whether the
 // item is a literal.
 struct arglist_s argsEmpty();

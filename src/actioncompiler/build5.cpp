@@ -142,6 +142,23 @@ struct exprlist_s listPrepend(struct exprlist_s list, Buffer item) {
 void addTopStatement(Buffer s) { context().statements = join(orNew(context().statements), s); }
 void addTopFunction(Buffer f) { context().functions = join(orNew(context().functions), f); }
 
+void beginFunction() {
+  addctx(CTX_FUNCTION);
+  CompilerContext::Declarations &d = context().declarations;
+  if (d.count == d.capacity) {
+    d.capacity = d.capacity ? d.capacity * 2 : 8;
+    d.stack = tulo::growArray(d.stack, static_cast<size_t>(d.capacity));
+  }
+  d.stack[d.count++] = nullptr;
+}
+
+Buffer hoistFunction(Buffer f) {
+  CompilerContext::Declarations &d = context().declarations;
+  if (d.count == 0) addTopFunction(f);
+  else d.stack[d.count - 1] = join(orNew(d.stack[d.count - 1]), f);
+  return nullptr;
+}
+
 void buildProgram(void *result) {
   CompilerContext &c = context();
   Buffer out = newBuffer();
@@ -322,6 +339,8 @@ struct exprlist_s addFormal(struct exprlist_s list, char *name) {
 
 Buffer buildFunction(char *name, struct exprlist_s formals, Buffer body) {
   delctx(CTX_FUNCTION);
+  CompilerContext::Declarations &d = context().declarations;
+  Buffer declared = d.count > 0 ? d.stack[--d.count] : nullptr;
   const char *fname = name ? name : "";
   int nameLength = static_cast<int>(strlen(fname));
   // name, 0 byte, parameter count, parameters, body size
@@ -342,6 +361,7 @@ Buffer buildFunction(char *name, struct exprlist_s formals, Buffer body) {
     // A stray break or continue (already reported) returns from the body.
     bufferResolveJumpsTo(body, bufferLength(body), bufferLength(body));
   }
+  if (declared) body = join(declared, body);
   body = checkedBody(body, "function body");
   bufferWriteS16(r, bufferLength(body));
   if (body) bufferWriteBuffer(r, body);
@@ -739,6 +759,12 @@ struct exprlist_s listAppendPair(struct exprlist_s list, char *name, Buffer valu
   list.buffer = join(join(list.buffer, pushName(name)), value);
   ++list.count;
   return list;
+}
+
+char *integerName(int i) {
+  char text[16];
+  snprintf(text, sizeof text, "%d", i);
+  return tulo::dupString(text);
 }
 
 struct arglist_s argsEmpty() {

@@ -102,10 +102,21 @@ Buffer startDrag(Arg *a, int n) {
   return buildOp(join(r, take(a[0])), SWFACTION_STARTDRAGMOVIE);
 }
 
+Buffer sceneless(const char *name) {
+  char msg[160];
+  snprintf(msg, sizeof msg,
+           "%s needs the movie's scenes, which a script compiled on its own does not know",
+           name);
+  compilerScriptError(msg);
+  return newBuffer();
+}
+
 // gotoAndPlay(frame) and gotoAndStop(frame): a frame number or a label
 // written out goes into the action; any other value is a frame number or
-// label at run time.
-Buffer gotoFrame(Arg *a, bool play) {
+// label at run time.  The form with a scene first counts the frame from
+// the scene's start, which only the whole movie knows.
+Buffer gotoFrame(Arg *a, int n, bool play) {
+  if (n == 2) return sceneless(play ? "gotoAndPlay(scene, frame)" : "gotoAndStop(scene, frame)");
   Buffer r;
   if (a[0].literal == ARGUMENT_INTEGER) {
     int frame = a[0].intVal;
@@ -126,17 +137,8 @@ Buffer gotoFrame(Arg *a, bool play) {
   if (play) bufferWriteOp(r, SWFACTION_PLAY);
   return r;
 }
-Buffer gotoAndPlay(Arg *a, int) { return gotoFrame(a, true); }
-Buffer gotoAndStop(Arg *a, int) { return gotoFrame(a, false); }
-
-Buffer sceneless(const char *name) {
-  char msg[128];
-  snprintf(msg, sizeof msg,
-           "%s needs the movie's scenes, which a script compiled on its own does not know",
-           name);
-  compilerScriptError(msg);
-  return newBuffer();
-}
+Buffer gotoAndPlay(Arg *a, int n) { return gotoFrame(a, n, true); }
+Buffer gotoAndStop(Arg *a, int n) { return gotoFrame(a, n, false); }
 Buffer nextScene(Arg *, int) { return sceneless("nextScene"); }
 Buffer prevScene(Arg *, int) { return sceneless("prevScene"); }
 
@@ -207,8 +209,8 @@ constexpr Builtin kBuiltins[] = {
   {"set",                 kTwo,                false, set},
   {"startDrag",           kOne | kTwo | kSix,  false, startDrag},
   {"stopDrag",            kNone,               false, stopDrag},
-  {"gotoAndPlay",         kOne,                false, gotoAndPlay},
-  {"gotoAndStop",         kOne,                false, gotoAndStop},
+  {"gotoAndPlay",         kOne | kTwo,         false, gotoAndPlay},
+  {"gotoAndStop",         kOne | kTwo,         false, gotoAndStop},
   {"nextScene",           kNone,               false, nextScene},
   {"prevScene",           kNone,               false, prevScene},
   {"stopAllSounds",       kNone,               false, stopAllSounds},

@@ -24,6 +24,8 @@ void compilerResetState(void) {
   destroyBuffer(c.functions);
   destroyBuffer(c.statements);
   c.asmBuffer = c.functions = c.statements = nullptr;
+  for (int i = 0; i < c.declarations.count; ++i) destroyBuffer(c.declarations.stack[i]);
+  c.declarations.count = 0;  // the stack keeps its capacity
   free(c.literal.text);
   c.literal = {};
   free(c.stringLiteral.text);

@@ -97,6 +97,13 @@ struct CompilerContext {
   // The SWF5 program's top-level function declarations and statements.
   Buffer functions;
   Buffer statements;
+  // The function declarations inside each function being compiled,
+  // innermost last: they run at the start of its body.
+  struct Declarations {
+    Buffer *stack;  // owned, null where there are none yet
+    int count;
+    int capacity;
+  } declarations;
 
   // The number literal reduced last, so that a minus sign or a level
   // argument that applies to it directly sees the literal itself; the

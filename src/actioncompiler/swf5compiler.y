@@ -2,8 +2,9 @@
  *
  * Every rule builds the bytecode of its construct from the code of its
  * parts, bottom-up; there is no syntax tree.  Each action calls one builder
- * (build.h), which owns the byte layout.  Top-level function declarations
- * are collected apart from the other statements so that they run first.
+ * (build.h), which owns the byte layout.  Function declarations are
+ * collected apart from the other statements so that they run first, in the
+ * script or in the function around them.
  *
  * A statement is an expression, which the builders turn into its
  * statement form (an assignment sets and leaves nothing, a call's result
@@ -108,13 +109,13 @@ using namespace codegen;
 %token <intVal> INTEGER "integer" BOOLEAN "boolean"
 %token <doubleVal> DOUBLE "number"
 
-%type <action> stmt stmts stmts_opt if_stmt iter_stmt cont_stmt break_stmt
+%type <action> stmt stmt_or_decl stmts stmts_opt if_stmt iter_stmt cont_stmt break_stmt
 %type <action> switch_stmt return_stmt with_stmt function_decl assign_stmt
 %type <action> assign_stmts assign_stmts_opt init_vars init_var expr_opt
 %type <action> expr expr_or_obj primary member_base call new_expr
 %type <action> void_function_call anon_function_decl level opcode_block
 %type <action> tell_target_stmt frame_loaded_stmt
-%type <str> identifier name property
+%type <str> identifier name property property_key
 %type <exprlist> formals_list objexpr_list
 %type <args> expr_list
 %type <switchcase> switch_case
@@ -161,8 +162,15 @@ anycode
   ;
 
 stmts
-  : stmt                  { $$ = $1; }
-  | stmts stmt            { $$ = appendStatement($1, $2); }
+  : stmt_or_decl          { $$ = $1; }
+  | stmts stmt_or_decl    { $$ = appendStatement($1, $2); }
+  ;
+
+/* Functions declared in blocks and in functions run first in the function
+ * around them, as at the top level. */
+stmt_or_decl
+  : stmt
+  | function_decl         { $$ = statement(hoistFunction($1)); }
   ;
 
 stmts_opt
@@ -242,7 +250,7 @@ switch_case
   ;
 
 function_start
-  : FUNCTION                            { addctx(CTX_FUNCTION); }
+  : FUNCTION                            { beginFunction(); }
   ;
 
 /* Types written after names ("a:Number", "):Void") carry no code. */
@@ -521,9 +529,16 @@ expr_or_obj
   ;
 
 objexpr_list
-  : name ':' expr_or_obj                { $$ = listAppendPair(listEmpty(), $1, $3); }
-  | objexpr_list ',' name ':' expr_or_obj
+  : property_key ':' expr_or_obj        { $$ = listAppendPair(listEmpty(), $1, $3); }
+  | objexpr_list ',' property_key ':' expr_or_obj
                                         { $$ = listAppendPair($1, $3, $5); }
+  ;
+
+/* An object literal's property: a name, a string or an integer. */
+property_key
+  : name
+  | STRING
+  | INTEGER                             { $$ = integerName($1); }
   ;
 
 /* An integer literal by itself is the literal form. */

@@ -145,7 +145,10 @@ TEST_F(BuiltinsTest, WrongCallsAreReported) {
       {"startDrag(a, 1, 2);", "line 1, column 18: startDrag takes 1, 2 or 6 arguments, not 3"},
       {"fscommand();", "line 1, column 11: fscommand takes 1 or 2 arguments, not 0"},
       {"set(a);", "line 1, column 6: set takes 2 arguments, not 1"},
-      {"gotoAndPlay(\"Scene 2\", 1);", "line 1, column 25: gotoAndPlay takes 1 argument, not 2"},
+      {"gotoAndPlay(\"Scene 2\", 1);",
+       "line 1, column 25: gotoAndPlay(scene, frame) needs the movie's scenes, which a script "
+       "compiled on its own does not know"},
+      {"gotoAndStop(1, 2, 3);", "line 1, column 20: gotoAndStop takes 1 or 2 arguments, not 3"},
       {"gotoAndPlay(0);",
        "line 1, column 14: frame 0 does not exist: frames are numbered from 1 to 65536"},
       {"nextScene();",

@@ -102,6 +102,14 @@ const Case kStatements[] = {
    "96 08 00 00 78 00 07 01 00 00 00 1D 00"},
   // two parameters, empty body
   {"function f(a, b) { }", "9B 0A 00 66 00 02 00 61 00 62 00 00 00 00"},
+  // a function declared inside a function comes first in its body (18 of
+  // the 34 bytes), one declared in a block first in the script
+  {"function f() { x = g(); function g() { return 1; } }",
+   "9B 06 00 66 00 00 00 22 00 9B 06 00 67 00 00 00 09 00 96 05 00 07 01 00 00 00 3E "
+   "96 0B 00 00 78 00 07 00 00 00 00 00 67 00 3D 1D 00"},
+  {"if (a) { function h() {} } y = 1;",
+   "9B 06 00 68 00 00 00 00 00 96 03 00 00 61 00 1C 12 9D 02 00 00 00 "
+   "96 08 00 00 79 00 07 01 00 00 00 1D 00"},
   {"function f() { return; }", "9B 06 00 66 00 00 00 05 00 96 01 00 03 3E 00"},
   {"var a = 1;", "96 08 00 00 61 00 07 01 00 00 00 3C 00"},
   {"var a;", "96 03 00 00 61 00 41 00"},
@@ -335,6 +343,10 @@ const Case kObjects[] = {
   {"x = {a: 1, b: [2]};",
    "96 18 00 00 78 00 00 61 00 07 01 00 00 00 00 62 00 07 02 00 00 00 07 01 00 00 00 42 "
    "96 05 00 07 02 00 00 00 43 1D 00"},
+  // properties written as strings and integers: their names as strings
+  {"x = {\"b c\": 1, 7: 2};",
+   "96 1A 00 00 78 00 00 62 20 63 00 07 01 00 00 00 00 37 00 07 02 00 00 00 07 02 00 00 00 "
+   "43 1D 00"},
 };
 
 TEST_F(Swf5Test, ObjectsAndArrays) { expectCases(kObjects, std::size(kObjects), false); }
@@ -727,8 +739,6 @@ TEST_F(Swf5Test, AssemblerLabelFaultsGiveNoAction) {
 // --- what the language does not accept ------------------------------------------
 
 const char *const kSyntaxErrors[] = {
-  "x = {\"a\": 1};",
-  "function f() { function g() {} }",
   "getURL('u', 'w', POST);",
   "x = (1;",
   "case 1:",

@@ -487,6 +487,21 @@ const LanguageCase kLanguage[] = {
       show(7);)",
    {"hi bob32", "0", "1", "v=7"}},
 
+  // functions declared inside functions and blocks can be called before
+  // their declaration; inside a function they are its own
+  {"FunctionsDeclaredInside",
+   R"(function outer(n) {
+        return twice(n) + 1;
+        function twice(v) { return v * 2; }
+      }
+      trace(outer(4));
+      trace(typeof twice);
+      trace(fromBlock());
+      if (true) {
+        function fromBlock() { return "block"; }
+      })",
+   {"9", "undefined", "block"}},
+
   {"EmptyCasesFallThrough",
    R"(function kind(n) {
         switch (n) {
@@ -706,6 +721,12 @@ const LanguageCase kLanguage[] = {
       config.size.w /= 2;
       trace(config.size.w);)",
    {"76800", "b4", "160"}},
+
+  {"QuotedPropertyNames",
+   R"(headers = {"Content-Type": "text/plain", 404: "not found", plain: 1};
+      trace(headers["Content-Type"]);
+      trace(headers[404] + headers.plain);)",
+   {"text/plain", "not found1"}},
 
   {"LogicalValues",
    R"(name = "";
