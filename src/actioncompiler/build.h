@@ -116,6 +116,12 @@ Buffer buildExpressionStatement(Buffer e);
 // number goes into the action, anything else is evaluated.
 Buffer buildTellTarget5(Buffer e, Buffer s);
 Buffer buildIfFrameLoaded5(Buffer e, Buffer s);
+// ifFrameLoaded(scene, frame) s: reported (buildSceneless).
+Buffer buildIfFrameLoadedScene(Buffer scene, Buffer frame, Buffer s);
+// A form that names a scene (gotoAndPlay(scene, frame), nextScene()):
+// reported, since scenes are the movie's and a script is compiled alone.
+// Empty code.
+Buffer buildSceneless(const char *form);
 
 // --- SWF5: places and assignments ------------------------------------------
 

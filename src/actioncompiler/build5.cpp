@@ -419,6 +419,13 @@ Buffer buildIfFrameLoaded5(Buffer e, Buffer s) {
   return buildIfFrameLoaded(waitForFrameExpr(e), s);
 }
 
+Buffer buildIfFrameLoadedScene(Buffer scene, Buffer frame, Buffer s) {
+  destroyBuffer(scene);
+  destroyBuffer(frame);
+  destroyBuffer(s);
+  return buildSceneless("ifFrameLoaded(scene, frame)");
+}
+
 // --- places ----------------------------------------------------------------
 
 struct lvalue_s makeVariable(char *name) {

@@ -102,21 +102,12 @@ Buffer startDrag(Arg *a, int n) {
   return buildOp(join(r, take(a[0])), SWFACTION_STARTDRAGMOVIE);
 }
 
-Buffer sceneless(const char *name) {
-  char msg[160];
-  snprintf(msg, sizeof msg,
-           "%s needs the movie's scenes, which a script compiled on its own does not know",
-           name);
-  compilerScriptError(msg);
-  return newBuffer();
-}
-
 // gotoAndPlay(frame) and gotoAndStop(frame): a frame number or a label
 // written out goes into the action; any other value is a frame number or
 // label at run time.  The form with a scene first counts the frame from
 // the scene's start, which only the whole movie knows.
 Buffer gotoFrame(Arg *a, int n, bool play) {
-  if (n == 2) return sceneless(play ? "gotoAndPlay(scene, frame)" : "gotoAndStop(scene, frame)");
+  if (n == 2) return buildSceneless(play ? "gotoAndPlay(scene, frame)" : "gotoAndStop(scene, frame)");
   Buffer r;
   if (a[0].literal == ARGUMENT_INTEGER) {
     int frame = a[0].intVal;
@@ -139,8 +130,8 @@ Buffer gotoFrame(Arg *a, int n, bool play) {
 }
 Buffer gotoAndPlay(Arg *a, int n) { return gotoFrame(a, n, true); }
 Buffer gotoAndStop(Arg *a, int n) { return gotoFrame(a, n, false); }
-Buffer nextScene(Arg *, int) { return sceneless("nextScene"); }
-Buffer prevScene(Arg *, int) { return sceneless("prevScene"); }
+Buffer nextScene(Arg *, int) { return buildSceneless("nextScene"); }
+Buffer prevScene(Arg *, int) { return buildSceneless("prevScene"); }
 
 // fscommand(command [, arguments]): a GetURL of "FSCommand:command" with
 // the arguments as the target, which players hand to their host.  The
@@ -288,6 +279,15 @@ int propertyIndex(char *name, bool set) {
 }
 
 }  // namespace
+
+Buffer buildSceneless(const char *form) {
+  char msg[160];
+  snprintf(msg, sizeof msg,
+           "%s needs the movie's scenes, which a script compiled on its own does not know",
+           form);
+  compilerScriptError(msg);
+  return newBuffer();
+}
 
 bool buildBuiltinCall(const char *name, struct arglist_s *args, Buffer *code) {
   const Builtin *b = nullptr;

@@ -89,7 +89,7 @@ using namespace codegen;
 %token LOADVARIABLESNUM "loadVariablesNum" LOADMOVIENUM "loadMovieNum"
 %token DUPLICATEMOVIECLIP "duplicateMovieClip" REMOVEMOVIECLIP "removeMovieClip"
 %token GETPROPERTY "getProperty" SETPROPERTY "setProperty" TELLTARGET "tellTarget"
-%token IFFRAMELOADED "ifFrameLoaded" NULLVAL "null"
+%token IFFRAMELOADED "ifFrameLoaded" NULLVAL "null" NEWLINE "newline"
 /* A brace that opens an object literal: the scanner tells it from one that
  * opens a block (swf5token). */
 %token OBJECT_BRACE "{ of an object"
@@ -214,6 +214,8 @@ tell_target_stmt
 
 frame_loaded_stmt
   : IFFRAMELOADED '(' expr ')' stmt     { $$ = buildIfFrameLoaded5($3, $5); }
+  | IFFRAMELOADED '(' expr ',' expr ')' stmt
+                                        { $$ = buildIfFrameLoadedScene($3, $5, $7); }
   ;
 
 return_stmt
@@ -464,6 +466,7 @@ name
   | SETTARGET                           { $$ = tulo::dupString("setTarget"); }
   | LOADVARIABLESNUM                    { $$ = tulo::dupString("loadVariablesNum"); }
   | LOADMOVIENUM                        { $$ = tulo::dupString("loadMovieNum"); }
+  | NEWLINE                             { $$ = tulo::dupString("newline"); }
   ;
 
 /* A place that can be assigned: a variable (or the variable eval names),
@@ -482,6 +485,7 @@ member_base
   | new_expr
   | '(' expr_or_obj ')'                 { $$ = parenthesized($2); }
   | STRING                              { $$ = stringLiteral($1); }
+  | NEWLINE                             { $$ = pushName(tulo::dupString("\n")); }
   | '[' expr_list ']'                   { $$ = buildArray($2); }
   | OBJECT_BRACE '}'                    { $$ = buildObject(listEmpty()); }
   | OBJECT_BRACE objexpr_list '}'       { $$ = buildObject($2); }

@@ -159,6 +159,8 @@ TEST_F(BuiltinsTest, WrongCallsAreReported) {
       {"x = getProperty(a, _nothing);", "line 1, column 28: no clip property is called _nothing"},
       {"setProperty(a, _url, 1);", "line 1, column 23: the property _url cannot be set"},
       {"ifFrameLoaded(0) stop();", "line 1, column 24: ifFrameLoaded: frames are numbered from 1"},
+      {"ifFrameLoaded(\"s\", 2) stop();",
+       "line 1, column 29: ifFrameLoaded(scene, frame) needs the movie's scenes"},
       // a wrong count of a keyword built-in is a syntax error that says so
       {"trace(a, b);", "line 1, column 8: syntax error: found ',', expected ')' or an operator"},
   };

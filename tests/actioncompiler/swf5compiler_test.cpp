@@ -343,6 +343,9 @@ const Case kObjects[] = {
   {"x = {a: 1, b: [2]};",
    "96 18 00 00 78 00 00 61 00 07 01 00 00 00 00 62 00 07 02 00 00 00 07 01 00 00 00 42 "
    "96 05 00 07 02 00 00 00 43 1D 00"},
+  // newline is the string of one line feed (0A)
+  {"x = newline + o.newline;",
+   "96 09 00 00 78 00 00 0A 00 00 6F 00 1C 96 09 00 00 6E 65 77 6C 69 6E 65 00 4E 47 1D 00"},
   // properties written as strings and integers: their names as strings
   {"x = {\"b c\": 1, 7: 2};",
    "96 1A 00 00 78 00 00 62 20 63 00 07 01 00 00 00 00 37 00 07 02 00 00 00 07 02 00 00 00 "
@@ -650,6 +653,11 @@ TEST_F(Swf5Test, SemicolonsAreOptionalAtLineEnds) {
       {"o = {\n  a: 1,\n  b: {c: 2}\n}\ntrace(o)", "o = {a: 1, b: {c: 2}}; trace(o);"},
       {"function f(a)\n{\n  return a\n}", "function f(a) { return a; }"},
       {"function f() {\n return\n}", "function f() { return; }"},
+      // a return at the end of a line gives nothing, whatever comes next
+      {"function f() {\n return\n x = 1\n}", "function f() { return; x = 1; }"},
+      {"function f() {\n if (a) return\n (b)()\n}", "function f() { if (a) return; (b)(); }"},
+      // ++ on the next line goes with what follows it
+      {"x = a\n++b", "x = a; ++b;"},
       {"f = function () { return 1 }\ng = 2", "f = function () { return 1; }; g = 2;"},
       {"x = function (a:Number):Number\n{\n return a\n}\ny = 1",
        "x = function (a) { return a; }; y = 1;"},
