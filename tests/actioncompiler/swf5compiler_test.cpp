@@ -653,9 +653,13 @@ TEST_F(Swf5Test, SemicolonsAreOptionalAtLineEnds) {
       {"o = {\n  a: 1,\n  b: {c: 2}\n}\ntrace(o)", "o = {a: 1, b: {c: 2}}; trace(o);"},
       {"function f(a)\n{\n  return a\n}", "function f(a) { return a; }"},
       {"function f() {\n return\n}", "function f() { return; }"},
-      // a return at the end of a line gives nothing, whatever comes next
-      {"function f() {\n return\n x = 1\n}", "function f() { return; x = 1; }"},
-      {"function f() {\n if (a) return\n (b)()\n}", "function f() { if (a) return; (b)(); }"},
+      // a return at the end of a line takes a value on the next one; a
+      // statement there stands on its own
+      {"function f() {\n return\n a + b\n}", "function f() { return a + b; }"},
+      {"function f() {\n if (a) return\n trace(1)\n}", "function f() { if (a) return; trace(1); }"},
+      {"function f() {\n if (a) return\n else stop()\n}",
+       "function f() { if (a) return; else stop(); }"},
+      {"function f() {\n return\n var x = 1\n}", "function f() { return; var x = 1; }"},
       // ++ on the next line goes with what follows it
       {"x = a\n++b", "x = a; ++b;"},
       {"f = function () { return 1 }\ng = 2", "f = function () { return 1; }; g = 2;"},

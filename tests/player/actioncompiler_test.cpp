@@ -728,20 +728,22 @@ const LanguageCase kLanguage[] = {
       trace(headers[404] + headers.plain);)",
    {"text/plain", "not found1"}},
 
-  // newline is a line feed; a return that ends its line gives nothing,
-  // and ++ at the start of a line goes with what follows
+  // newline is a line feed; a return that ends its line before a
+  // statement gives nothing, and ++ at the start of a line goes with what
+  // follows
   {"NewlineAndLineEnds",
    "trace((\"a\" + newline + \"b\").length)\n"
    "trace(\"one\" + newline + \"two\")\n"
-   "function early() {\n"
-   "  return\n"
-   "  5\n"
+   "function check(ok) {\n"
+   "  if (!ok) return\n"
+   "  trace(\"checked\")\n"
    "}\n"
-   "trace(typeof early())\n"
+   "check(false)\n"
+   "check(true)\n"
    "x = a\n"
    "++b\n"
    "trace(x + \",\" + b)",
-   {"3", "one\ntwo", "undefined", ",1"}},
+   {"3", "one\ntwo", "checked", ",1"}},
 
   {"LogicalValues",
    R"(name = "";
