@@ -294,8 +294,80 @@ char *lexCopyText(const char *text, int n) {
   return s;
 }
 
-// In one pass: the text only shrinks, so the write position never passes
-// the read position.
+namespace {
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The value of n hexadecimal digits at s, or -1.
+long hexDigits(const char *s, int n) {
+  long v = 0;
+  for (int i = 0; i < n; ++i) {
+    const int d = hexValue(s[i]);
+    if (d < 0) return -1;
+    v = v * 16 + d;
+  }
+  return v;
+}
+
+bool isOctal(char c) { return c >= '0' && c <= '7'; }
+
+// The character an escape names (\xHH, \uHHHH with the pair of a
+// character beyond 16 bits, \ooo up to 377), with *length the characters
+// after the backslash it takes; -1 when the escape names no character.
+long escapedCharacter(const char *s, int *length) {
+  if (*s == 'x') {
+    *length = 3;
+    return hexDigits(s + 1, 2);
+  }
+  if (*s == 'u') {
+    *length = 5;
+    const long c = hexDigits(s + 1, 4);
+    if (c >= 0xDC00 && c <= 0xDFFF) return -1;
+    if (c < 0xD800 || c > 0xDBFF) return c;
+    const long low = (s[5] == '\\' && s[6] == 'u') ? hexDigits(s + 7, 4) : -1;
+    if (low < 0xDC00 || low > 0xDFFF) return -1;
+    *length = 11;
+    return 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+  }
+  // Octal: three digits when the first is 0 to 3, else two at most.
+  const int most = (*s <= '3') ? 3 : 2;
+  long v = 0;
+  int n = 0;
+  while (n < most && isOctal(s[n])) v = v * 8 + (s[n++] - '0');
+  *length = n;
+  return v;
+}
+
+char *writeUtf8(char *out, unsigned long c) {
+  if (c < 0x80) {
+    *out++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+}  // namespace
+
+// In one pass: the text only shrinks (an escape is never shorter than the
+// UTF-8 of its character), so the write position never passes the read
+// position.  Characters given by number come out in UTF-8, as the script
+// text is; lexEncodeString then writes them for the movie's players.
 void lexUnescape(char *s) {
   char *out = s;
   for (const char *in = s; *in; ++in) {
@@ -305,14 +377,27 @@ void lexUnescape(char *s) {
     }
     char c = *++in;
     if (c == '\0') break;
+    if (c == 'x' || c == 'u' || isOctal(c)) {
+      int length = 0;
+      const long code = escapedCharacter(in, &length);
+      if (code == 0) {
+        // A string in the file ends at its first 0 byte.
+        lexScanWarning("the character 0 ends the string: what follows it is left out");
+        break;
+      }
+      if (code > 0) {
+        out = writeUtf8(out, static_cast<unsigned long>(code));
+        in += length - 1;
+        continue;
+      }
+      lexScanWarning("unsupported escape sequence");
+    }
     switch (c) {
       case 'b': c = '\b'; break;
       case 'f': c = '\f'; break;
       case 'n': c = '\n'; break;
       case 'r': c = '\r'; break;
       case 't': c = '\t'; break;
-      case 'u':
-      case 'x': lexScanWarning("unsupported escape sequence"); break;
       default: break;
     }
     *out++ = c;

@@ -111,16 +111,56 @@ TEST(Swf5Lexer, TabInString) {
   EXPECT_EQ(scan("'\\b\\f\\n\\r'"), "STR:\b\f\n\r");
 }
 
+// Characters by number: \xHH, \uHHHH (two of them for a character beyond
+// 16 bits) and octal \ooo up to 377, in UTF-8 like the script's text.
+TEST(Swf5Lexer, EscapesOfCharacterCodes) {
+  struct Row { const char *script; const char *tokens; };
+  const Row rows[] = {
+      {"'\\x41\\x7a'", "STR:Az"},
+      {"'\\xe9'", "STR:\xC3\xA9"},
+      {"'\\u00E9\\u20ac'", "STR:\xC3\xA9\xE2\x82\xAC"},
+      {"'\\uD83D\\uDE00'", "STR:\xF0\x9F\x98\x80"},
+      // octal: three digits from 0 to 377, else two
+      {"'\\101\\7\\60' '\\1010'", "STR:A\x07" "0 STR:A0"},
+      {"'\\477'", "STR:'7"},
+  };
+  tulotest::resetLibrary();
+  Tulo_useSWFVersion(6);  // strings stay in UTF-8
+  MessageCapture capture;
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.script);
+    EXPECT_EQ(scan(r.script), r.tokens);
+  }
+  EXPECT_TRUE(capture.warnings().empty());
+  tulotest::resetLibrary();
+}
+
 // A warning names the line and column of the string, shows the line and a
-// caret under the string's start.
+// caret under the string's start.  An escape that names no character keeps
+// its letter.
 TEST(Swf5Lexer, UnsupportedEscapeWarns) {
   MessageCapture capture;
-  EXPECT_EQ(scan("x = \"\\x41\""), "ID:x = STR:x41");
+  EXPECT_EQ(scan("x = \"\\x4g\""), "ID:x = STR:x4g");
   ASSERT_EQ(capture.warnings().size(), 1u);
   EXPECT_EQ(capture.warnings()[0],
             "line 1, column 5: unsupported escape sequence"
-            "\nx = \"\\x41\""
+            "\nx = \"\\x4g\""
             "\n    ^");
+  capture.clear();
+  EXPECT_EQ(scan("'\\uDE00'"), "STR:uDE00");  // half of a pair
+  EXPECT_EQ(capture.warnings().size(), 1u);
+}
+
+// A 0 would end the string in the file: the string ends there, with a
+// warning.
+TEST(Swf5Lexer, EscapedZeroEndsTheString) {
+  MessageCapture capture;
+  EXPECT_EQ(compileInlineHex("x = 'ab\\0cd';"), "96 07 00 00 78 00 00 61 62 00 1D 00");
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_EQ(capture.warnings()[0],
+            "line 1, column 5: the character 0 ends the string: what follows it is left out\n"
+            "x = 'ab\\0cd';\n"
+            "    ^");
 }
 
 TEST(Swf5Lexer, WarningOnTheSecondLine) {
@@ -209,6 +249,9 @@ TEST(Swf5Lexer, StringsInTheEncodingOfTheMoviesPlayers) {
       {5, "x = '\xE4\xB8\xAD';", "96 08 00 00 78 00 00 E4 B8 AD 00 1D 00", true},
       {5, "x = '\xE9t\xE9';", "96 08 00 00 78 00 00 E9 74 E9 00 1D 00", false},
       {5, "gotoFrame('\xC3\xA9');", "8C 02 00 E9 00 00", false},
+      // characters given by number too
+      {5, "x = '\\u00e9\\u20AC';", "96 07 00 00 78 00 00 E9 80 00 1D 00", false},
+      {6, "x = '\\xe9';", "96 07 00 00 78 00 00 C3 A9 00 1D 00", false},
   };
   for (const Row &r : rows) {
     SCOPED_TRACE(r.script);

@@ -562,6 +562,14 @@ const LanguageCase kLanguage[] = {
    "trace(s.length);",
    {"caf\xC3\xA9 \xE2\x82\xAC" "5", "7"}},
 
+  // characters by number: \u, \x and octal escapes
+  {"EscapedCharacters",
+   R"(s = "caf\u00e9 \x41\101\u20AC";
+      trace(s);
+      trace(s.length);
+      trace("tab:\t|" + "\x7e");)",
+   {"caf\xC3\xA9 AA\xE2\x82\xAC", "8", "tab:\t|~"}},
+
   {"UnicodeText",
    "s = \"h\xC3\xA9llo w\xC3\xB6rld \xE4\xB8\xAD\";\n"
    "trace(s);\n"

@@ -214,7 +214,7 @@ TEST_F(TuloCompile, ReportedErrorFailsTheRun) {
 
 // A warning is shown and the movie is written.
 TEST_F(TuloCompile, WarningKeepsTheMovie) {
-  write("warn.as", "x = \"\\x41\";\n");
+  write("warn.as", "x = \"\\x4g\";\n");
   ToolResult r = run({"warn.as"});
   EXPECT_EQ(r.status, kOk) << r.output;
   EXPECT_NE(r.output.find("unsupported escape sequence"), std::string::npos) << r.output;
