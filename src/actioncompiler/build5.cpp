@@ -90,9 +90,9 @@ Buffer pushLevel(int level) {
 constexpr int kVersion6 = 6;
 
 // The name a for-in loop below version 6 gives the object it enumerates:
-// Enumerate takes a name.  No script can name it ('$' is not a letter of
-// names), and it is deleted once the names are on the stack.
-constexpr const char *kEnumeratedName = "$in";
+// Enumerate takes a name.  No script can name it (a name has no space),
+// and it is deleted once the names are on the stack.
+constexpr const char *kEnumeratedName = "for in";
 
 // Whether b is exactly the read of a variable named by one string: a push
 // of that string, then GetVariable.

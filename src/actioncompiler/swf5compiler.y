@@ -200,8 +200,7 @@ stmt
   ;
 
 with_stmt
-  : with_head '(' expr ')' '{' stmts '}'
-                                        { $$ = buildWith($3, $6); }
+  : with_head '(' expr ')' stmt         { $$ = buildWith($3, $5); }
   ;
 
 with_head

@@ -88,7 +88,7 @@ const ScanCase kScanCases[] = {
    "ID:Function FUNCTION FUNCTION ID:Void VOID VOID"},
   {"tellTarget ifFrameLoaded getProperty SETPROPERTY",
    "TELLTARGET IFFRAMELOADED GETPROPERTY SETPROPERTY"},
-  {"$x", "ID:x"},
+  {"$x a$b _$", "ID:$x ID:a$b ID:_$"},
   {"a /* c\nd */ b // e\nc", "ID:a ID:b ID:c"},
   {"a /* never closed", "ID:a"},
   {"push add", "ID:push ID:add"},

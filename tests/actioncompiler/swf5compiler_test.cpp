@@ -117,6 +117,12 @@ const Case kStatements[] = {
   // with: 94, length 2, size of the body (13)
   {"with (o) { f(); }",
    "96 03 00 00 6F 00 1C 94 02 00 0D 00 96 08 00 07 00 00 00 00 00 66 00 3D 17 00"},
+  // the body of with is any statement: 12 bytes here, none in the other
+  {"with (o) x = 1;",
+   "96 03 00 00 6F 00 1C 94 02 00 0C 00 96 08 00 00 78 00 07 01 00 00 00 1D 00"},
+  {"with (o) {}", "96 03 00 00 6F 00 1C 94 02 00 00 00 00"},
+  // $ is a letter of names
+  {"x = $version;", "96 0D 00 00 78 00 00 24 76 65 72 73 69 6F 6E 00 1C 1D 00"},
   // if: test, Not, If over the 13 bytes of f()
   {"if (a) f();",
    "96 03 00 00 61 00 1C 12 9D 02 00 0D 00 96 08 00 07 00 00 00 00 00 66 00 3D 17 00"},
@@ -167,11 +173,12 @@ const Case kLoops[] = {
    "96 03 00 00 6F 00 46 87 01 00 00 96 01 00 02 49 9D 02 00 0E 00 "
    "96 05 00 00 6B 00 04 00 3C 99 02 00 E4 FF 00"},
   // any other object is evaluated; Enumerate takes a name below version
-  // 6, so the object is the local $in for the moment: push "$in", o.p,
-  // DefineLocal, push "$in", Enumerate, push "$in", Delete2, Pop
+  // 6, so the object is the local "for in" (66 6F 72 20 69 6E) for the
+  // moment: push "for in", o.p, DefineLocal, push "for in", Enumerate,
+  // push "for in", Delete2, Pop
   {"for (k in o.p) {}",
-   "96 08 00 00 24 69 6E 00 00 6F 00 1C 96 03 00 00 70 00 4E 3C 96 05 00 00 24 69 6E 00 46 "
-   "96 05 00 00 24 69 6E 00 3B 17 "
+   "96 0B 00 00 66 6F 72 20 69 6E 00 00 6F 00 1C 96 03 00 00 70 00 4E 3C "
+   "96 08 00 00 66 6F 72 20 69 6E 00 46 96 08 00 00 66 6F 72 20 69 6E 00 3B 17 "
    "87 01 00 00 96 01 00 02 49 9D 02 00 0E 00 96 05 00 00 6B 00 04 00 1D 99 02 00 E4 FF 00"},
 };
 

@@ -652,6 +652,18 @@ const LanguageCase kLanguage[] = {
       trace(sum());)",
    {"10", "0"}},
 
+  // $ in names; with over one statement
+  {"DollarsAndWith",
+   R"($count = 2;
+      my$ = 3;
+      trace($count + my$);
+      trace(typeof $version);
+      with (Math) trace(max(1, 4));
+      o = {v: 1};
+      with (o) {}
+      trace(o.v);)",
+   {"5", "string", "4", "1"}},
+
   {"WithAndLocals",
    R"(point = {x: 1, y: 2};
       with (point) { x = x + 10; trace(x + y); }
