@@ -346,6 +346,15 @@ TEST_F(TuloCompile, StandardInputAndOutput) {
     EXPECT_EQ(read("out.swf"), read("reference.swf"));
     EXPECT_FALSE(exists("-.swf"));
   }
+  // messages about a script from standard input name it <stdin>
+  write("bad.as", "x = ;\n");
+  const std::string failing =
+      "cd " + tulotest::shellQuote(dir_) + " && " + tool + " - < bad.as > out.swf 2> err.txt";
+  EXPECT_NE(std::system(failing.c_str()), 0);
+  const Bytes err = read("err.txt");
+  EXPECT_EQ(std::string(err.begin(), err.end()).find("<stdin>:1:5: syntax error: found ';', "
+                                                     "expected an expression\nx = ;\n    ^\n"),
+            0u);
 }
 
 TEST_F(TuloCompile, Version) {
