@@ -2100,7 +2100,9 @@ void SWFMovieClip_setSoundStream(SWFMovieClip clip, SWFSoundStream stream, float
  * reported through SWF_error while the script compiles: a syntax error
  * (shown with its line and a caret under the column), a break, continue or
  * return where none may stand, a character the scanner does not know, a
- * clip property the SWF4 dialect does not know (or cannot set), or a body,
+ * built-in called with the wrong arguments or with a scene (scenes are the
+ * movie's), an #include that cannot be read, a === or !== below version 6,
+ * a clip property the dialect does not know (or cannot set), or a body,
  * string, branch or frame number too long for its 16-bit field.  The caller owns
  * the result until it adds it to a movie, movie clip or button.  Each call starts from a clean compiler
  * state: an earlier compilation that stopped on an error leaves nothing
