@@ -3,6 +3,7 @@
 #define TULO_TESTUTIL_HPP
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ std::string hex(const Bytes &bytes);
 std::string hex(const uint8_t *data, size_t n);
 // Parses "A5 FE 00" (spaces optional) back into bytes.
 Bytes fromHex(const std::string &text);
+// "0 01101 01000": bits, most significant first; anything but 0 and 1
+// ignored; padded with zeros to a whole byte.
+Bytes bits(const std::string &text);
+// The parts one after the other.
+Bytes concat(std::initializer_list<Bytes> parts);
 
 // Every byte an output buffer (its whole chain) sends to a sink.
 Bytes outputBytes(SWFOutput out);
