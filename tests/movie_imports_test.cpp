@@ -44,11 +44,7 @@ class Owned {
   std::vector<SWFBlock> blocks_;
 };
 
-class MovieImportsTest : public testing::Test {
- protected:
-  void SetUp() override { tulotest::resetLibrary(); }
-  void TearDown() override { Tulo_init(); }
-};
+class MovieImportsTest : public tulotest::FreshLibraryTest {};
 
 // Tags used below:
 //   ImportAssets 57 << 6 = 0xE40 + length

@@ -32,11 +32,8 @@ constexpr int kDefineSound = SWF_DEFINESOUND, kStart = SWF_STARTSOUND, kHead = S
 struct StreamDeleter { void operator()(SWFSoundStream s) const { destroySWFSoundStream(s); } };
 using StreamPtr = std::unique_ptr<std::remove_pointer_t<SWFSoundStream>, StreamDeleter>;
 
-class MovieSoundTest : public testing::Test {
+class MovieSoundTest : public tulotest::FreshLibraryTest {
  protected:
-  void SetUp() override { tulotest::resetLibrary(); }
-  void TearDown() override { Tulo_init(); }
-
   // An 8-bit mono raw sound of four bytes over this fixture's data.
   SWFSound rawSound() {
     inputs_.push_back(tulotest::bufferInput(raw_));

@@ -23,7 +23,7 @@ constexpr Rgba kGreen = {0, 255, 0, 255};
 constexpr Rgba kBlue = {0, 0, 255, 255};
 constexpr int kTolerance = 8;
 
-class PlayerButtonTest : public tuloplayer::FreshLibraryTest {};
+class PlayerButtonTest : public tulotest::FreshLibraryTest {};
 
 // A red 100-pixel square whose corner is the shape's origin.
 SWFShape redSquare() { return tuloplayer::squareShape(100, kRed); }

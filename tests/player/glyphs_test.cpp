@@ -56,7 +56,7 @@ std::vector<Extent> contours(SWFFont font, int code) {
   return out;
 }
 
-class PlayerGlyphsTest : public tuloplayer::FreshLibraryTest {};
+class PlayerGlyphsTest : public tulotest::FreshLibraryTest {};
 
 TEST_F(PlayerGlyphsTest, LetterAtTwoSizes) {
   const std::string dir = tulotest::scratchDir("player-glyphs");

@@ -19,7 +19,7 @@ constexpr Rgba kWhite = {255, 255, 255, 255};
 constexpr Rgba kRed = {255, 0, 0, 255};
 constexpr Rgba kBlue = {0, 0, 255, 255};
 
-class PlayerImportsTest : public tuloplayer::FreshLibraryTest {};
+class PlayerImportsTest : public tulotest::FreshLibraryTest {};
 
 // The library exports a clip it never places: a red square.  The movie
 // imports it twice (the placeholder placed at two positions) beside a blue

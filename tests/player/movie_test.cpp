@@ -20,7 +20,7 @@ constexpr Rgba kBackground = {0x20, 0x60, 0xA0, 255};
 constexpr Rgba kRed = {255, 0, 0, 255};
 constexpr Rgba kBlue = {0, 0, 255, 255};
 
-class PlayerMovieTest : public tuloplayer::FreshLibraryTest {};
+class PlayerMovieTest : public tulotest::FreshLibraryTest {};
 
 TEST_F(PlayerMovieTest, EmptyMovieIsOneWhiteFrame) {
   MoviePtr movie(newSWFMovie());

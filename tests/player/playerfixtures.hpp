@@ -2,20 +2,11 @@
 #ifndef TULO_PLAYERFIXTURES_HPP
 #define TULO_PLAYERFIXTURES_HPP
 
-#include <gtest/gtest.h>
-
 #include <string>
 
 #include "player.hpp"
 
 namespace tuloplayer {
-
-// Each test starts from the library's defaults and leaves them behind it.
-class FreshLibraryTest : public ::testing::Test {
- protected:
-  void SetUp() override { tulotest::resetLibrary(); }
-  void TearDown() override { Tulo_init(); }
-};
 
 // A square of `side` pixels filled with the colour, whose corner is the
 // shape's origin.

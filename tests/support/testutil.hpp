@@ -2,6 +2,8 @@
 #ifndef TULO_TESTUTIL_HPP
 #define TULO_TESTUTIL_HPP
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -64,6 +66,14 @@ class MessageCapture {
 
 // Resets the process-wide settings and id counter before a test.
 void resetLibrary();
+
+// A fixture whose tests start from the library's defaults and leave them
+// behind (Tulo_init).
+class FreshLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { resetLibrary(); }
+  void TearDown() override { Tulo_init(); }
+};
 
 // unique_ptr deleters for handles the tests create.
 struct MovieDeleter { void operator()(SWFMovie m) const { destroySWFMovie(m); } };
