@@ -18,9 +18,6 @@ using namespace tulotest;
 
 namespace {
 
-struct TextFree { void operator()(SWFText t) const { destroySWFText(t); } };
-using TextPtr = std::unique_ptr<SWFText_s, TextFree>;
-
 // The font id of the first record (it always names its font): after the id,
 // the RECT (its width in the first 5 bits), the identity matrix and the two
 // field widths comes the record's flag byte, then the font id.

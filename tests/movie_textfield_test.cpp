@@ -20,11 +20,6 @@ using namespace tulotest;
 
 namespace {
 
-struct FieldFree { void operator()(SWFTextField f) const { destroySWFTextField(f); } };
-using FieldPtr = std::unique_ptr<SWFTextField_s, FieldFree>;
-struct BrowserFontFree { void operator()(SWFBrowserFont f) const { destroySWFBrowserFont(f); } };
-using BrowserFontPtr = std::unique_ptr<SWFBrowserFont_s, BrowserFontFree>;
-
 constexpr int kDefaultFlags = 0x302D;
 
 // The flags and font id of a DefineEditText: after the id and the RECT (its

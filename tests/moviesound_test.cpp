@@ -29,8 +29,7 @@ constexpr int kBackground = SWF_SETBACKGROUNDCOLOR, kShow = SWF_SHOWFRAME, kEnd 
 constexpr int kDefineSound = SWF_DEFINESOUND, kStart = SWF_STARTSOUND, kHead = SWF_SOUNDSTREAMHEAD,
               kBlock = SWF_SOUNDSTREAMBLOCK, kSprite = SWF_DEFINESPRITE, kExport = SWF_EXPORTASSETS;
 
-struct StreamDeleter { void operator()(SWFSoundStream s) const { destroySWFSoundStream(s); } };
-using StreamPtr = std::unique_ptr<std::remove_pointer_t<SWFSoundStream>, StreamDeleter>;
+using tulotest::StreamPtr;
 
 class MovieSoundTest : public tulotest::FreshLibraryTest {
  protected:

@@ -13,9 +13,6 @@ using namespace tulotest;
 
 namespace {
 
-struct InputDeleter { void operator()(SWFInput i) const { destroySWFInput(i); } };
-using InputPtr = std::unique_ptr<SWFInput_s, InputDeleter>;
-
 // Colour map entry i = (i, 2i, 255 - i) for n entries.
 std::vector<uint8_t> colourMap(int n) {
   std::vector<uint8_t> m;

@@ -16,9 +16,6 @@ using namespace tulotest;
 
 namespace {
 
-struct InputDeleter { void operator()(SWFInput i) const { destroySWFInput(i); } };
-using InputPtr = std::unique_ptr<SWFInput_s, InputDeleter>;
-
 Bytes filled(size_t n, uint8_t v) { return Bytes(n, v); }
 Bytes cat(std::initializer_list<Bytes> parts) {
   Bytes out;

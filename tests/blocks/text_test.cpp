@@ -34,9 +34,6 @@ using namespace tulotest;
 
 namespace {
 
-struct TextFree { void operator()(SWFText t) const { destroySWFText(t); } };
-using TextPtr = std::unique_ptr<SWFText_s, TextFree>;
-
 const char *kGlyphA = "10 14 A0 B7 31 51 81 56 00 00";  // see the font tests
 const char *kGlyphB = "10 14 4B 00";
 

@@ -35,11 +35,6 @@ using namespace tulotest;
 
 namespace {
 
-struct FieldFree { void operator()(SWFTextField f) const { destroySWFTextField(f); } };
-using FieldPtr = std::unique_ptr<SWFTextField_s, FieldFree>;
-struct BrowserFontFree { void operator()(SWFBrowserFont f) const { destroySWFBrowserFont(f); } };
-using BrowserFontPtr = std::unique_ptr<SWFBrowserFont_s, BrowserFontFree>;
-
 Bytes cat(std::initializer_list<Bytes> parts) {
   Bytes out;
   for (const Bytes &p : parts) out.insert(out.end(), p.begin(), p.end());

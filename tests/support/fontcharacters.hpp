@@ -17,9 +17,6 @@
 
 namespace tulotest {
 
-struct ClipFree { void operator()(SWFMovieClip c) const { destroySWFMovieClip(c); } };
-using ClipPtr = std::unique_ptr<SWFSprite_s, ClipFree>;
-
 // Glyphs 'A', 'B', 'C' with advances; the outlines are the end record alone.
 inline Bytes abcFont(const std::string &name, bool layout = true) {
   FontSpec spec;

@@ -82,6 +82,18 @@ struct OutputDeleter { void operator()(SWFOutput o) const { destroySWFOutput(o);
 using OutputPtr = std::unique_ptr<std::remove_pointer_t<SWFOutput>, OutputDeleter>;
 struct BlockDeleter { void operator()(SWFBlock b) const { destroySWFBlock(b); } };
 using BlockPtr = std::unique_ptr<std::remove_pointer_t<SWFBlock>, BlockDeleter>;
+struct InputDeleter { void operator()(SWFInput i) const { destroySWFInput(i); } };
+using InputPtr = std::unique_ptr<std::remove_pointer_t<SWFInput>, InputDeleter>;
+struct StreamDeleter { void operator()(SWFSoundStream s) const { destroySWFSoundStream(s); } };
+using StreamPtr = std::unique_ptr<std::remove_pointer_t<SWFSoundStream>, StreamDeleter>;
+struct TextFree { void operator()(SWFText t) const { destroySWFText(t); } };
+using TextPtr = std::unique_ptr<std::remove_pointer_t<SWFText>, TextFree>;
+struct FieldFree { void operator()(SWFTextField f) const { destroySWFTextField(f); } };
+using FieldPtr = std::unique_ptr<std::remove_pointer_t<SWFTextField>, FieldFree>;
+struct BrowserFontFree { void operator()(SWFBrowserFont f) const { destroySWFBrowserFont(f); } };
+using BrowserFontPtr = std::unique_ptr<std::remove_pointer_t<SWFBrowserFont>, BrowserFontFree>;
+struct ClipFree { void operator()(SWFMovieClip c) const { destroySWFMovieClip(c); } };
+using ClipPtr = std::unique_ptr<std::remove_pointer_t<SWFMovieClip>, ClipFree>;
 
 }  // namespace tulotest
 
