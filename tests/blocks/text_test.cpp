@@ -107,11 +107,11 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      concat({fromHex("01 00"),
-          bits("01000 00000000 01101101 11111110 00000111"),  // width 8: (0, 109, -2, 7)
-          fromHex("00 01 08"),                                 // glyph bits 1, advance bits 8
-          fromHex("8C 02 00 00 00 00 F0 00 02"),                         // font 2, height 240, 2 glyphs
-          bits("0 01101001  1 00111100"),                      // A 105, B 60
-          fromHex("00")}),
+             bits("01000 00000000 01101101 11111110 00000111"),  // width 8: (0, 109, -2, 7)
+             fromHex("00 01 08"),                                 // glyph bits 1, advance bits 8
+             fromHex("8C 02 00 00 00 00 F0 00 02"),                         // font 2, height 240, 2 glyphs
+             bits("0 01101001  1 00111100"),                      // A 105, B 60
+             fromHex("00")}),
      kNoWarning},
     {"advances truncate toward zero",
      [](SWFFont f) {
@@ -122,9 +122,9 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      concat({fromHex("01 00"), bits("01000 00000000 01111000 11111110 00000000"),  // (0, 120, -2, 0)
-          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 02"),
-          bits("0 01111000  1 10001000"),  // A 120, C -120
-          fromHex("00")}),
+             fromHex("00 01 08 8C 02 00 00 00 00 F0 00 02"),
+             bits("0 01111000  1 10001000"),  // A 120, C -120
+             fromHex("00")}),
      kNoWarning},
     {"a second string inherits the style and writes none",
      [](SWFFont f) {
@@ -136,9 +136,9 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      concat({fromHex("01 00"), bits("01000 00000000 01111100 11111110 00000111"),  // (0, 124, -2, 7)
-          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"),  // A 120: no kerning across records
-          fromHex("80 01"), bits("1 00111100"),                       // flags 0: B 60
-          fromHex("00")}),
+             fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"),  // A 120: no kerning across records
+             fromHex("80 01"), bits("1 00111100"),                       // flags 0: B 60
+             fromHex("00")}),
      kNoWarning},
     {"setHeight to the height in effect starts no record",
      [](SWFFont f) {
@@ -151,8 +151,8 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      concat({fromHex("01 00"), bits("01000 00000000 01111100 11111110 00000111"),
-          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"), fromHex("80 01"),
-          bits("1 00111100"), fromHex("00")}),
+             fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"), fromHex("80 01"),
+             bits("1 00111100"), fromHex("00")}),
      kNoWarning},
     {"another height starts a record that names the font again",
      [](SWFFont f) {
@@ -165,10 +165,10 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      concat({fromHex("01 00"),
-          bits("01001 000000000 010000001 111111110 000001110"),  // width 9: (0, 129, -2, 14)
-          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"),
-          fromHex("88 02 00 E0 01 01"), bits("1 01111000"),  // font 2, height 480: B 120
-          fromHex("00")}),
+             bits("01001 000000000 010000001 111111110 000001110"),  // width 9: (0, 129, -2, 14)
+             fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"),
+             fromHex("88 02 00 E0 01 01"), bits("1 01111000"),  // font 2, height 480: B 120
+             fromHex("00")}),
      kNoWarning},
     {"moveTo(0, 5) after a string writes only y",
      [](SWFFont f) {
@@ -181,9 +181,9 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      concat({fromHex("01 00"), bits("01000 00000000 01111100 11111110 01101011"),  // (0, 124, -2, 107)
-          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"),
-          fromHex("82 64 00 01"), bits("1 00111100"),  // y 100
-          fromHex("00")}),
+             fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"),
+             fromHex("82 64 00 01"), bits("1 00111100"),  // y 100
+             fromHex("00")}),
      kNoWarning},
     {"a trailing colour is dropped; one glyph takes no glyph bits",
      [](SWFFont f) {
@@ -195,7 +195,7 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      concat({fromHex("01 00"), bits("00011 000 010 110 000"),  // width 3: (0, 2, -2, 0)
-          fromHex("00 00 08 8C 02 00 00 00 00 F0 00 01 78 00")}),     // glyph bits 0: A 120 alone
+             fromHex("00 00 08 8C 02 00 00 00 00 F0 00 01 78 00")}),     // glyph bits 0: A 120 alone
      kNoWarning},
     {"DefineText2: colour with alpha",
      [](SWFFont f) {
@@ -207,7 +207,7 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT2,
      concat({fromHex("01 00"), bits("00011 000 010 110 000"),
-          fromHex("00 00 08 8C 02 00 01 02 03 04 F0 00 01 78 00")}),
+             fromHex("00 00 08 8C 02 00 01 02 03 04 F0 00 01 78 00")}),
      kNoWarning},
     {"DefineText: colour without alpha",
      [](SWFFont f) {
@@ -219,7 +219,7 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      concat({fromHex("01 00"), bits("00011 000 010 110 000"),
-          fromHex("00 00 08 8C 02 00 01 02 03 F0 00 01 78 00")}),
+             fromHex("00 00 08 8C 02 00 01 02 03 F0 00 01 78 00")}),
      kNoWarning},
     {"glyphs at positive coordinates: the bounds keep the origin",
      [](SWFFont f) {
@@ -231,8 +231,8 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      concat({fromHex("01 00"), bits("01000 00000000 01101000 00000000 01101011"),  // (0, 104, 0, 107)
-          fromHex("00 00 07"),                                 // advance bits 7: 60
-          fromHex("8F 02 00 00 00 00 64 00 64 00 F0 00 01"), bits("0111100"), fromHex("00")}),
+             fromHex("00 00 07"),                                 // advance bits 7: 60
+             fromHex("8F 02 00 00 00 00 64 00 64 00 F0 00 01"), bits("0111100"), fromHex("00")}),
      kNoWarning},
     {"spacing and the caller's extra advance",
      [](SWFFont f) {
@@ -244,8 +244,8 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      concat({fromHex("01 00"), bits("00011 000 010 110 000"), fromHex("00 00 09 8C 02 00 00 00 00 F0 00 01"),
-          bits("010011110"),  // 158
-          fromHex("00")}),
+             bits("010011110"),  // 158
+             fromHex("00")}),
      kNoWarning},
     {"a code without glyph is left out, without kerning across it",
      [](SWFFont f) {
@@ -257,8 +257,8 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      concat({fromHex("01 00"), bits("01000 00000000 01111100 11111110 00000111"),
-          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 02"), bits("0 01111000  1 00111100"),  // A 120, B 60
-          fromHex("00")}),
+             fromHex("00 01 08 8C 02 00 00 00 00 F0 00 02"), bits("0 01111000  1 00111100"),  // A 120, B 60
+             fromHex("00")}),
      "completeSWFFontCharacter: the font \"T\" has no glyph for code 300; it is left out of the text"},
     {"the style of a record without string goes with the next record",
      [](SWFFont f) {
@@ -271,7 +271,7 @@ TEST_F(TextTest, Tags) {
      },
      SWF_DEFINETEXT,
      concat({fromHex("01 00"), bits("00011 000 010 110 000"),
-          fromHex("00 00 08 8C 02 00 FF 00 00 F0 00 01 78 00")}),  // font and colour
+             fromHex("00 00 08 8C 02 00 FF 00 00 F0 00 01 78 00")}),  // font and colour
      kNoWarning},
   };
   for (const Row &row : rows) {
@@ -302,9 +302,9 @@ TEST_F(TextTest, ARecordOfMoreThan255GlyphsIsReportedAndSplit) {
   // carries on into the second record, which has no style fields.
   const Bytes body =
       concat({fromHex("01 00"),
-           bits("10001 00000000000000000 01000110000101010 11111111111111110 00000000000000000"),
-           fromHex("00 00 08 8C 02 00 00 00 00 F0 00 FF"), Bytes(255, 0x78), fromHex("80 2D"), Bytes(45, 0x78),
-           fromHex("00")});
+              bits("10001 00000000000000000 01000110000101010 11111111111111110 00000000000000000"),
+              fromHex("00 00 08 8C 02 00 00 00 00 F0 00 FF"), Bytes(255, 0x78), fromHex("80 2D"), Bytes(45, 0x78),
+              fromHex("00")});
   EXPECT_EQ(hex(tag.body), hex(body));
 }
 
@@ -462,8 +462,8 @@ TEST_F(TextTest, LaidOutWithTheHostsFontCharacter) {
   // the table A, B: B is 1, A 0.
   const Bytes tag = blockBytes(SWFBLOCK(text.get()));
   const Bytes body = concat({fromHex("02 00"), bits("00111 0000000 0111110 1111110 0000111"),
-                          fromHex("00 01 08 8C 01 00 00 00 00 F0 00 02"), bits("1 00111100  0 01111000"),
-                          fromHex("00")});
+                             fromHex("00 01 08 8C 01 00 00 00 00 F0 00 02"), bits("1 00111100  0 01111000"),
+                             fromHex("00")});
   EXPECT_EQ(hex(tag), hex(concat({fromHex("D7 02"), body})));  // 11 << 6 | 23
   EXPECT_EQ(SWFFontCharacter_getNGlyphs(fc), 2);
   destroySWFFontCharacter(fc);

@@ -42,7 +42,7 @@ const char *kEOI = "FF D9";
 
 Bytes jpeg() {
   return concat({fromHex(kSOI), fromHex(kDQT), fromHex(kSOF0), fromHex(kSOS), fromHex(kScan),
-              fromHex(kEOI)});
+                 fromHex(kEOI)});
 }
 
 // Segment offsets of that JPEG when it starts at file offset `at`.

@@ -84,7 +84,7 @@ Bytes sample() {
   const Bytes sprite =
       concat({fromHex("02 00 01 00"), tag(26, fromHex("02 01 00 01 00")), kShowFrame, kEnd});
   return movie(concat({tag(9, fromHex("11 22 33")), tag(32, fromHex("01 00 00 00 00 00 00")),
-                    tag(39, sprite), tag(26, fromHex("02 01 00 02 00")), kShowFrame, kEnd}));
+                       tag(39, sprite), tag(26, fromHex("02 01 00 02 00")), kShowFrame, kEnd}));
 }
 
 TEST(DumpOptions, BriefListsOneLinePerTag) {
@@ -176,7 +176,7 @@ TEST(DumpOptions, LzmaCompressedFile) {
 // Tags of versions after 6 get their names; their bodies are not decoded.
 TEST(DumpOptions, NamesTagsThroughVersion10) {
   const Bytes file = movie(concat({tag(69, fromHex("08 00 00 00")), tag(91, fromHex("01 00")),
-                                tag(86, fromHex("00")), kShowFrame, kEnd}));
+                                   tag(86, fromHex("00")), kShowFrame, kEnd}));
   const DumpResult r = dump(file, {"--brief"});
   EXPECT_EQ(r.out, header(file) +
                        "0x0014 tag 69 FileAttributes length 4\n"
@@ -205,7 +205,7 @@ TEST(DumpIds, PlacedAndReferencedIdsAreDefinedFirst) {
     {"imported", concat({tag(57, fromHex("61 00 01 00 01 00 62 00")), place1}), ""},
     // ExportAssets: one asset, id 3, name "c"; RemoveObject of id 4, depth 1.
     {"exported and removed", concat({tag(56, fromHex("01 00 03 00 63 00")),
-                                  tag(5, fromHex("04 00 01 00"))}),
+                                     tag(5, fromHex("04 00 01 00"))}),
      "tulo-dump: warning at offset 0x0014: ExportAssets exports character 3, which no tag before "
      "defines\n"
      "tulo-dump: warning at offset 0x001c: RemoveObject removes character 4, which no tag before "

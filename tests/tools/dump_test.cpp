@@ -241,7 +241,7 @@ std::vector<TagCase> tagCases() {
     // Clip actions below version 6: 00 00, 01 00, 01 00, 0A 00 00 00, code, 00 00.
     {"PlaceObject2 clip action, version 5", 5,
      concat({fromHex("9B 06 82 01 00 05 00 00 00 01 00 01 00 0A 00 00 00"), stops,
-          fromHex("00 00"), end}),
+             fromHex("00 00"), end}),
      "0x0014 tag 26 PlaceObject2 length 27\n"
      "  flags 0x82 (character,clipactions)\n"
      "  depth 1\n"
@@ -252,7 +252,7 @@ std::vector<TagCase> tagCases() {
      "0x0031 tag 0 End length 0\n"},
     {"PlaceObject2 clip action, version 6", 6,
      concat({fromHex("A1 06 82 01 00 05 00 00 00 01 00 00 00 01 00 00 00 0A 00 00 00"), stops,
-          fromHex("00 00 00 00"), end}),
+             fromHex("00 00 00 00"), end}),
      "0x0014 tag 26 PlaceObject2 length 33\n"
      "  flags 0x82 (character,clipactions)\n"
      "  depth 1\n"
@@ -264,7 +264,7 @@ std::vector<TagCase> tagCases() {
     // Key press (bit 17): the size 11 counts the key code 0x41 and the code.
     {"PlaceObject2 key-press clip action", 6,
      concat({fromHex("A2 06 82 01 00 05 00 00 00 00 00 02 00 00 00 02 00 0B 00 00 00 41"), stops,
-          fromHex("00 00 00 00"), end}),
+             fromHex("00 00 00 00"), end}),
      "0x0014 tag 26 PlaceObject2 length 34\n"
      "  flags 0x82 (character,clipactions)\n"
      "  depth 1\n"
@@ -412,7 +412,7 @@ std::vector<TagCase> tagCases() {
     // and widths, then style 0 01100 1 1 and the end record: 33 00.
     {"DefineShape2 new styles", 5,
      concat({tag(22, fromHex("04 00 08 00 00 00 00 40 01 00 11 22 33 01 0A 00 44 55 66 11 33 00")),
-          end}),
+             end}),
      "0x0014 tag 22 DefineShape2 length 22\n"
      "  id 4\n"
      "  bounds (0,0,0,0)\n"
@@ -478,10 +478,10 @@ TEST(DumpTags, DecodesEachTag) {
 // 10 fill bytes + 13 line bytes + 7 start edge bytes = 30.
 Bytes morphBody(uint8_t offset) {
   return concat({fromHex("05 00 08 00 08 00"), Bytes{offset, 0, 0, 0},
-              fromHex("01 00 FF 00 00 FF 00 FF 00 FF"),
-              fromHex("01 14 00 28 00 00 00 00 FF FF FF FF FF"), fromHex("11"),
-              bits("0 01011 00101 01010 01010 1 1 11 0100 00 010100 0 00000"), fromHex("00"),
-              bits("0 00001 00110 010100 010100 11 0100 01 011110 0 00000")});
+                 fromHex("01 00 FF 00 00 FF 00 FF 00 FF"),
+                 fromHex("01 14 00 28 00 00 00 00 FF FF FF FF FF"), fromHex("11"),
+                 bits("0 01011 00101 01010 01010 1 1 11 0100 00 010100 0 00000"), fromHex("00"),
+                 bits("0 00001 00110 010100 010100 11 0100 01 011110 0 00000")});
 }
 
 TEST(DumpShapes, DecodesAMorphShape) {
@@ -695,7 +695,7 @@ TEST(DumpMalformed, SurvivesDeeplyNestedSprites) {
   for (int i = 0; i < 40; ++i) {
     const size_t n = inner.size() + 4;
     inner = concat({fromHex("FF 09"), Bytes{uint8_t(n), uint8_t(n >> 8), 0, 0},
-                 fromHex("01 00 00 00"), inner});
+                    fromHex("01 00 00 00"), inner});
   }
   const DumpRun run = runDump(movie(5, concat({inner, fromHex("00 00")})));
   EXPECT_EQ(run.status, 1);

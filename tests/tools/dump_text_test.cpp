@@ -46,7 +46,7 @@ TEST(DumpText, ListsAFontAndAText) {
   // bits 0, advance bits 8; one record: font 1, height 240, 1 glyph, index
   // 0 (no bits) advance 120 (78); the end byte.
   const DumpRun run = dumpFile(movie(concat({tag(48, fromHex(kFont)),
-                                          tag(11, fromHex("02 00 00 00 00 08 88 01 00 F0 00 01 78 00"))})));
+                                             tag(11, fromHex("02 00 00 00 00 08 88 01 00 F0 00 01 78 00"))})));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, std::string(kFontListing) +
