@@ -1,7 +1,8 @@
 # The script dialects' scanners and parsers (SWF5 and SWF4, prefixes swf5
 # and swf4) are generated into the build tree at build time; only their
 # sources (.l, .y) are kept in the repository.
-find_package(BISON 3.0 REQUIRED)
+# 3.6: the parsers report their own syntax errors (parse.error custom).
+find_package(BISON 3.6 REQUIRED)
 find_package(FLEX 2.6 REQUIRED)
 
 set(TULO_ACTIONCOMPILER_GEN ${CMAKE_CURRENT_BINARY_DIR}/generated/actioncompiler)

@@ -2105,12 +2105,36 @@ void SWFMovieClip_setSoundStream(SWFMovieClip clip, SWFSoundStream stream, float
  * reported through SWF_error while the script compiles: a syntax error
  * (shown with its line and a caret under the column), a break, continue or
  * return where none may stand, a character the scanner does not know, a
- * clip property the SWF4 dialect does not know (or cannot set), or a body,
+ * built-in called with the wrong arguments or with a scene (scenes are the
+ * movie's), an #include that cannot be read, a === or !== below version 6,
+ * a clip property the dialect does not know (or cannot set), or a body,
  * string, branch or frame number too long for its 16-bit field.  The caller owns
  * the result until it adds it to a movie, movie clip or button.  Each call starts from a clean compiler
  * state: an earlier compilation that stopped on an error leaves nothing
  * behind that changes this one. */
 SWFAction compileSWFActionCode(const char *script);
+/* The same for a script that has a name (the file it was read from, say):
+ * the compiler's messages begin with the name, the line and the column
+ * ("prog.as:3:7: syntax error: ..."); without one ("line 3, column 7:
+ * ...").  The name is copied; null is the same as compileSWFActionCode.
+ * It is also what the include function (Tulo_setIncludeFunction) is given
+ * as the file that includes the files the script names. */
+SWFAction compileSWFActionCodeNamed(const char *script, const char *name);
+/* Reads a file that a script names in a line #include "name".  from is the
+ * name of the including file: the script's name (compileSWFActionCodeNamed,
+ * null when it has none) or the path this function gave for an included
+ * file.  The function reads the file relative to from (the compiler opens
+ * no files itself) and returns its text, zero-terminated, in memory from
+ * malloc; it may store in *path the path of the file it read (from malloc
+ * too), which names the file in messages and is the from of the files it
+ * includes in turn (the name is used when *path is left null).  The
+ * compiler frees both with free.  It returns null when the file cannot be
+ * read (it may say why itself); the compiler then reports the line and
+ * the compilation gives no action. */
+typedef char *(*SWFIncludeFunction)(const char *from, const char *name, char **path, void *data);
+/* The include function and the data it is given; null (the default) makes
+ * every #include line an error.  Includes nest at most 16 deep. */
+void Tulo_setIncludeFunction(SWFIncludeFunction read, void *data);
 /* An empty DoAction block. */
 SWFAction newSWFAction(void);
 /* A DoAction block whose body is out; the block takes ownership of out. */

@@ -44,11 +44,24 @@ class Owned {
   std::vector<SWFBlock> blocks_;
 };
 
-class MovieImportsTest : public testing::Test {
- protected:
-  void SetUp() override { tulotest::resetLibrary(); }
-  void TearDown() override { Tulo_init(); }
-};
+class MovieImportsTest : public tulotest::FreshLibraryTest {};
+
+// Builds a movie on a fresh library, ends its frame when nextFrame says so,
+// and checks its tags after the header, the file and that nothing was
+// reported.
+void expectTags(void (*build)(SWFMovie, Owned &), bool nextFrame, const char *tags) {
+  tulotest::resetLibrary();
+  MessageCapture capture;
+  Owned owned;
+  MoviePtr movie(newSWFMovie());
+  build(movie.get(), owned);
+  if (nextFrame) SWFMovie_nextFrame(movie.get());
+  const Bytes file = movieBytes(movie.get());
+  EXPECT_EQ(tagsHex(file), tags);
+  EXPECT_TRUE(tulotest::wellFormedMovie(file));
+  EXPECT_TRUE(capture.errors().empty());
+  EXPECT_TRUE(capture.warnings().empty());
+}
 
 // Tags used below:
 //   ImportAssets 57 << 6 = 0xE40 + length
@@ -129,17 +142,7 @@ TEST_F(MovieImportsTest, ImportTagsStandBeforeTheirPlaceholders) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    tulotest::resetLibrary();
-    MessageCapture capture;
-    Owned owned;
-    MoviePtr movie(newSWFMovie());
-    c.build(movie.get(), owned);
-    SWFMovie_nextFrame(movie.get());
-    const Bytes file = movieBytes(movie.get());
-    EXPECT_EQ(tagsHex(file), c.tags);
-    EXPECT_TRUE(tulotest::wellFormedMovie(file));
-    EXPECT_TRUE(capture.errors().empty());
-    EXPECT_TRUE(capture.warnings().empty());
+    expectTags(c.build, true, c.tags);
   }
 }
 
@@ -263,16 +266,7 @@ TEST_F(MovieImportsTest, Exports) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    tulotest::resetLibrary();
-    MessageCapture capture;
-    Owned owned;
-    MoviePtr movie(newSWFMovie());
-    c.build(movie.get(), owned);
-    const Bytes file = movieBytes(movie.get());
-    EXPECT_EQ(tagsHex(file), c.tags);
-    EXPECT_TRUE(tulotest::wellFormedMovie(file));
-    EXPECT_TRUE(capture.errors().empty());
-    EXPECT_TRUE(capture.warnings().empty());
+    expectTags(c.build, false, c.tags);
   }
 }
 

@@ -564,11 +564,7 @@ TEST_F(MovieSaveTest, FailuresReturnMinusOne) {
 
 // ---- characters, actions and clips shared between movies ----------------
 
-class SharedBetweenMoviesTest : public testing::Test {
- protected:
-  void SetUp() override { tulotest::resetLibrary(); }
-  void TearDown() override { Tulo_init(); }
-};
+class SharedBetweenMoviesTest : public tulotest::FreshLibraryTest {};
 
 // One shape (with a bitmap fill, so a dependency) and one action added to
 // two movies: each file defines both characters and holds the action, and

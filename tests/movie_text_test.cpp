@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fontcharacters.hpp"
 #include "fontfixtures.hpp"
 #include "shapes.hpp"
 #include "swfcheck.hpp"
@@ -16,21 +17,6 @@
 using namespace tulotest;
 
 namespace {
-
-struct TextFree { void operator()(SWFText t) const { destroySWFText(t); } };
-using TextPtr = std::unique_ptr<SWFText_s, TextFree>;
-struct ClipFree { void operator()(SWFMovieClip c) const { destroySWFMovieClip(c); } };
-using ClipPtr = std::unique_ptr<SWFSprite_s, ClipFree>;
-
-// Glyphs 'A', 'B', 'C' with advances; the outlines are the end record alone.
-Bytes abcFont(const std::string &name) {
-  FontSpec spec;
-  spec.name = name;
-  for (char c : {'A', 'B', 'C'}) spec.glyphs.push_back({unsigned(c), "10 00", 500});
-  return fontFile(spec);
-}
-
-int id(const Tag &tag) { return tag.body[0] | (tag.body[1] << 8); }
 
 // The font id of the first record (it always names its font): after the id,
 // the RECT (its width in the first 5 bits), the identity matrix and the two
@@ -42,19 +28,6 @@ int fontOf(const Tag &text) {
   return text.body[flags + 1] | (text.body[flags + 2] << 8);
 }
 
-// The glyph count of a DefineFont2 body: after id, flags, language, name.
-int glyphsOf(const Tag &font) {
-  const size_t at = 4 + 1 + font.body[4];
-  return font.body[at] | (font.body[at + 1] << 8);
-}
-
-std::vector<Tag> tagsWith(const std::vector<Tag> &tags, int code) {
-  std::vector<Tag> found;
-  for (const Tag &t : tags)
-    if (t.code == code) found.push_back(t);
-  return found;
-}
-
 SWFText newText(SWFFont font, const char *string) {
   SWFText text = newSWFText();
   SWFText_setFont(text, font);
@@ -62,21 +35,7 @@ SWFText newText(SWFFont font, const char *string) {
   return text;
 }
 
-class MovieTextTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    resetLibrary();
-    f_.reset(loadFontBytes(abcFont("F")));
-    g_.reset(loadFontBytes(abcFont("G")));
-    ASSERT_NE(f_, nullptr);
-    ASSERT_NE(g_, nullptr);
-  }
-  SWFFont f() const { return f_.get(); }
-  SWFFont g() const { return g_.get(); }
-
- private:
-  OwnedFont f_, g_;
-};
+class MovieTextTest : public AbcFontsTest {};
 
 TEST_F(MovieTextTest, TextsOfOneFontShareAFontCharacterDefinedBeforeTheFirst) {
   TextPtr first(newText(f(), "AB"));   // id 1
@@ -123,33 +82,14 @@ TEST_F(MovieTextTest, ATextShownInTwoMoviesNamesEachMoviesFontCharacter) {
     resetLibrary();
     TextPtr shared(newText(f(), "B"));  // id 1
     TextPtr other(newText(f(), "A"));   // id 2: only B shows it
-    MoviePtr a(newSWFMovie()), b(newSWFMovie());
-    SWFMovie_add(a.get(), SWFBLOCK(shared.get()));  // A's font character: id 3
-    SWFMovie_add(b.get(), SWFBLOCK(other.get()));   // B's: id 4
-    SWFMovie_add(b.get(), SWFBLOCK(shared.get()));
+    MoviePtr a, b;
     Bytes fileA, fileB;
-    if (row.writeBFirst) {
-      fileB = movieBytes(b.get());
-      fileA = movieBytes(a.get());
-    } else {
-      fileA = movieBytes(a.get());
-      if (row.destroyAFirst) a.reset();
-      fileB = movieBytes(b.get());
-    }
-    ASSERT_TRUE(wellFormedMovie(fileA));
-    ASSERT_TRUE(wellFormedMovie(fileB));
+    ASSERT_NO_FATAL_FAILURE(showInTwoMovies(SWFBLOCK(shared.get()), SWFBLOCK(other.get()),
+                                            row.writeBFirst, row.destroyAFirst, a, b, fileA, fileB));
     const auto textsA = tagsWith(fileTags(fileA), SWF_DEFINETEXT);
     const auto textsB = tagsWith(fileTags(fileB), SWF_DEFINETEXT);
-    const auto fontsA = tagsWith(fileTags(fileA), SWF_DEFINEFONT2);
-    const auto fontsB = tagsWith(fileTags(fileB), SWF_DEFINEFONT2);
     ASSERT_EQ(textsA.size(), 1u);
     ASSERT_EQ(textsB.size(), 2u);
-    ASSERT_EQ(fontsA.size(), 1u);
-    ASSERT_EQ(fontsB.size(), 1u);
-    EXPECT_EQ(id(fontsA[0]), 3);
-    EXPECT_EQ(glyphsOf(fontsA[0]), 1);  // B alone
-    EXPECT_EQ(id(fontsB[0]), 4);
-    EXPECT_EQ(glyphsOf(fontsB[0]), 2);  // A and B
     EXPECT_EQ(id(textsA[0]), 1);
     EXPECT_EQ(fontOf(textsA[0]), 3);
     EXPECT_EQ(id(textsB[1]), 1);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fontcharacters.hpp"
 #include "fontfixtures.hpp"
 #include "shapes.hpp"
 #include "swfcheck.hpp"
@@ -19,26 +20,7 @@ using namespace tulotest;
 
 namespace {
 
-struct FieldFree { void operator()(SWFTextField f) const { destroySWFTextField(f); } };
-using FieldPtr = std::unique_ptr<SWFTextField_s, FieldFree>;
-struct BrowserFontFree { void operator()(SWFBrowserFont f) const { destroySWFBrowserFont(f); } };
-using BrowserFontPtr = std::unique_ptr<SWFBrowserFont_s, BrowserFontFree>;
-struct ClipFree { void operator()(SWFMovieClip c) const { destroySWFMovieClip(c); } };
-using ClipPtr = std::unique_ptr<SWFSprite_s, ClipFree>;
-
 constexpr int kDefaultFlags = 0x302D;
-
-// Glyphs 'A', 'B', 'C'; the outlines are the end record alone.
-Bytes abcFont(const std::string &name, bool layout = true) {
-  FontSpec spec;
-  spec.name = name;
-  spec.layout = layout;
-  for (char c : {'A', 'B', 'C'}) spec.glyphs.push_back({unsigned(c), "10 00", 500});
-  return fontFile(spec);
-}
-
-int u16(const Bytes &b, size_t at) { return b[at] | (b[at + 1] << 8); }
-int id(const Tag &tag) { return u16(tag.body, 0); }
 
 // The flags and font id of a DefineEditText: after the id and the RECT (its
 // width in the first 5 bits).
@@ -46,27 +28,14 @@ size_t flagsAt(const Tag &field) { return 2 + (5 + 4 * size_t(field.body[2] >> 3
 int flagsOf(const Tag &field) { return u16(field.body, flagsAt(field)); }
 int fontOf(const Tag &field) { return u16(field.body, flagsAt(field) + 2); }
 
-// The glyph count of a DefineFont2 body: after id, flags, language, name.
-int glyphsOf(const Tag &font) { return u16(font.body, 4 + 1 + font.body[4]); }
-
-std::vector<Tag> tagsWith(const std::vector<Tag> &tags, int code) {
-  std::vector<Tag> found;
-  for (const Tag &t : tags)
-    if (t.code == code) found.push_back(t);
-  return found;
-}
-
-class MovieTextFieldTest : public ::testing::Test {
+// Fonts F and G, and N without layout.
+class MovieTextFieldTest : public AbcFontsTest {
  protected:
   void SetUp() override {
-    resetLibrary();
-    f_.reset(loadFontBytes(abcFont("F")));
-    g_.reset(loadFontBytes(abcFont("G")));
+    AbcFontsTest::SetUp();
     n_.reset(loadFontBytes(abcFont("N", false)));
-    ASSERT_TRUE(f_ && g_ && n_);
+    ASSERT_NE(n_, nullptr);
   }
-  SWFFont f() const { return f_.get(); }
-  SWFFont g() const { return g_.get(); }
   SWFFont n() const { return n_.get(); }
   SWFTextField field(SWFFont font, const char *embedded) {
     SWFTextField t = newSWFTextField();
@@ -76,7 +45,7 @@ class MovieTextFieldTest : public ::testing::Test {
   }
 
  private:
-  OwnedFont f_, g_, n_;
+  OwnedFont n_;
 };
 
 TEST_F(MovieTextFieldTest, TheFontCharacterStandsBeforeTheFieldAndEmbedsItsCharacters) {
@@ -183,33 +152,14 @@ TEST_F(MovieTextFieldTest, AFieldShownInTwoMoviesNamesEachMoviesFontCharacter) {
     resetLibrary();
     FieldPtr shared(field(f(), "B"));  // id 1
     FieldPtr other(field(f(), "A"));   // id 2: only B shows it
-    MoviePtr a(newSWFMovie()), b(newSWFMovie());
-    SWFMovie_add(a.get(), SWFBLOCK(shared.get()));  // A's font character: id 3
-    SWFMovie_add(b.get(), SWFBLOCK(other.get()));   // B's: id 4
-    SWFMovie_add(b.get(), SWFBLOCK(shared.get()));
+    MoviePtr a, b;
     Bytes fileA, fileB;
-    if (row.writeBFirst) {
-      fileB = movieBytes(b.get());
-      fileA = movieBytes(a.get());
-    } else {
-      fileA = movieBytes(a.get());
-      if (row.destroyAFirst) a.reset();
-      fileB = movieBytes(b.get());
-    }
-    ASSERT_TRUE(wellFormedMovie(fileA));
-    ASSERT_TRUE(wellFormedMovie(fileB));
+    ASSERT_NO_FATAL_FAILURE(showInTwoMovies(SWFBLOCK(shared.get()), SWFBLOCK(other.get()),
+                                            row.writeBFirst, row.destroyAFirst, a, b, fileA, fileB));
     const auto fieldsA = tagsWith(fileTags(fileA), SWF_DEFINEEDITTEXT);
     const auto fieldsB = tagsWith(fileTags(fileB), SWF_DEFINEEDITTEXT);
-    const auto fontsA = tagsWith(fileTags(fileA), SWF_DEFINEFONT2);
-    const auto fontsB = tagsWith(fileTags(fileB), SWF_DEFINEFONT2);
     ASSERT_EQ(fieldsA.size(), 1u);
     ASSERT_EQ(fieldsB.size(), 2u);
-    ASSERT_EQ(fontsA.size(), 1u);
-    ASSERT_EQ(fontsB.size(), 1u);
-    EXPECT_EQ(id(fontsA[0]), 3);
-    EXPECT_EQ(glyphsOf(fontsA[0]), 1);  // B alone
-    EXPECT_EQ(id(fontsB[0]), 4);
-    EXPECT_EQ(glyphsOf(fontsB[0]), 2);  // A and B
     EXPECT_EQ(id(fieldsA[0]), 1);
     EXPECT_EQ(fontOf(fieldsA[0]), 3);
     EXPECT_EQ(id(fieldsB[1]), 1);

@@ -29,14 +29,10 @@ constexpr int kBackground = SWF_SETBACKGROUNDCOLOR, kShow = SWF_SHOWFRAME, kEnd 
 constexpr int kDefineSound = SWF_DEFINESOUND, kStart = SWF_STARTSOUND, kHead = SWF_SOUNDSTREAMHEAD,
               kBlock = SWF_SOUNDSTREAMBLOCK, kSprite = SWF_DEFINESPRITE, kExport = SWF_EXPORTASSETS;
 
-struct StreamDeleter { void operator()(SWFSoundStream s) const { destroySWFSoundStream(s); } };
-using StreamPtr = std::unique_ptr<std::remove_pointer_t<SWFSoundStream>, StreamDeleter>;
+using tulotest::StreamPtr;
 
-class MovieSoundTest : public testing::Test {
+class MovieSoundTest : public tulotest::FreshLibraryTest {
  protected:
-  void SetUp() override { tulotest::resetLibrary(); }
-  void TearDown() override { Tulo_init(); }
-
   // An 8-bit mono raw sound of four bytes over this fixture's data.
   SWFSound rawSound() {
     inputs_.push_back(tulotest::bufferInput(raw_));

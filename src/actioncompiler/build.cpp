@@ -216,8 +216,9 @@ Buffer buildStartDrag(Buffer target, Buffer lock) {
 }
 
 Buffer buildStartDragRect(Buffer target, Buffer lock, Buffer a3, Buffer a4, Buffer a5, Buffer a6) {
-  // The rectangle's arguments go in the order 3, 5, 4, 6.
-  Buffer r = join(join(join(a3, a5), a4), a6);
+  // left, top, right, bottom: StartDrag pops the bottom first, then the
+  // right, the top and the left.
+  Buffer r = join(join(join(a3, a4), a5), a6);
   r = join(r, pushName(tulo::dupString("1")));
   return buildOp(join(join(r, lock), target), SWFACTION_STARTDRAGMOVIE);
 }

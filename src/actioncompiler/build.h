@@ -67,7 +67,7 @@ Buffer buildStringAction(int opcode, char *s);
 Buffer buildGotoExpr(Buffer e, int play);
 Buffer buildCallFrame(Buffer e);
 Buffer buildStartDrag(Buffer target, Buffer lock);
-// startDrag(target, lock, a3, a4, a5, a6).
+// startDrag(target, lock, left, top, right, bottom).
 Buffer buildStartDragRect(Buffer target, Buffer lock, Buffer a3, Buffer a4, Buffer a5, Buffer a6);
 
 // --- SWF5: program and statements -----------------------------------------
@@ -78,6 +78,13 @@ void buildProgram(void *result);
 void buildEmptyProgram(void *result);
 void addTopStatement(Buffer s);
 void addTopFunction(Buffer f);
+// A function's body begins (after "function"): the declarations inside it
+// gather apart until buildFunction puts them first in the body.
+void beginFunction();
+// A function declared inside a block or a function: it runs first in the
+// function around it (or in the script).  The declaration itself leaves
+// no code where it stands.
+Buffer hoistFunction(Buffer f);
 // A statement as the list around it sees it: a break statement may be a
 // case's own ending, any other statement ends that chance.
 Buffer statement(Buffer s);
@@ -86,10 +93,10 @@ Buffer appendStatement(Buffer list, Buffer s);
 Buffer buildWith(Buffer e, Buffer s);
 Buffer buildReturn(Buffer v);
 Buffer buildFor(Buffer init, Buffer cond, Buffer update, Buffer s);
+// for (name in obj) s: a bare name is enumerated by its name; any other
+// object from version 6 by its value (Enumerate2), below it through a
+// name given to it for the moment.
 Buffer buildForIn(char *name, Buffer obj, Buffer s, int isVar);
-// The object of a for-in loop or of a delete: e.name, e[k].
-Buffer buildMemberRead(Buffer e, char *name);
-Buffer buildElementRead(Buffer e, Buffer key);
 struct switchcases casesEmpty();
 struct switchcases appendCase(struct switchcases list, struct switchcase c);
 // A case; mayEndWithBreak: a case (not default) whose statements end with
@@ -102,17 +109,34 @@ Buffer buildFunction(char *name, struct exprlist_s formals, Buffer body);
 struct exprlist_s addFormal(struct exprlist_s list, char *name);
 Buffer buildVarInit(char *name, Buffer value);
 Buffer buildVarDecl(char *name);
-// A call whose result is dropped.
-Buffer statementCall(Buffer call);
+// An expression as a statement: its statement form (an assignment that
+// leaves nothing) or its code and a Pop.
+Buffer buildExpressionStatement(Buffer e);
+// tellTarget (e) s and ifFrameLoaded (e) s: a literal path or frame
+// number goes into the action, anything else is evaluated.
+Buffer buildTellTarget5(Buffer e, Buffer s);
+Buffer buildIfFrameLoaded5(Buffer e, Buffer s);
+// ifFrameLoaded(scene, frame) s: reported (buildSceneless).
+Buffer buildIfFrameLoadedScene(Buffer scene, Buffer frame, Buffer s);
+// A form that names a scene (gotoAndPlay(scene, frame), nextScene()):
+// reported, since scenes are the movie's and a script is compiled alone.
+// Empty code.
+Buffer buildSceneless(const char *form);
 
 // --- SWF5: places and assignments ------------------------------------------
 
 struct lvalue_s makeVariable(char *name);
 struct lvalue_s makeMember(Buffer obj, char *name);
 struct lvalue_s makeComputed(Buffer obj, Buffer key);
+// The variable eval(e) names.
+struct lvalue_s makeVariableExpr(Buffer e);
 Buffer buildReadLvalue(struct lvalue_s l);
 Buffer buildAssignStmt(struct lvalue_s l, Buffer v);
+// The expression forms of assignments, compound assignments and
+// increments leave the place's new value (the old one for l++); each
+// notes its statement form, which leaves nothing.
 Buffer buildAssignExpr(struct lvalue_s l, Buffer v);
+Buffer buildUpdateExpr(struct lvalue_s l, int opcode, Buffer e);
 // "l op= e" and, with e null, "++l" and "l++" as statements.
 Buffer buildUpdateStmt(struct lvalue_s l, int opcode, Buffer e);
 Buffer buildPreIncDecExpr(struct lvalue_s l, int opcode);
@@ -124,32 +148,71 @@ Buffer buildPostIncDecExpr(struct lvalue_s l, int opcode);
 Buffer buildUnary(Buffer a, int opcode);
 // -a: a negated number literal, or a times -1.
 Buffer buildNegate(Buffer a);
+// +a: a number literal as it is, any other value made a number.
+Buffer buildToNumber(Buffer a);
 Buffer buildLogical(Buffer a, Buffer b, int isAnd);
+// a === b (a !== b with negate): version 6 and above.
+Buffer buildStrictEquals(Buffer a, Buffer b, int negate);
+// a instanceof b, which players before version 6 do not have.
+Buffer buildInstanceOf(Buffer a, Buffer b);
+// void e: e runs, the value is undefined.
+Buffer buildVoid(Buffer e);
+// delete of a variable, a member or an element: true when it was deleted.
+Buffer buildDelete(struct lvalue_s l);
 Buffer intLiteral(int i);
 Buffer doubleLiteral(double d);
 Buffer parenthesized(Buffer b);
+// A string literal: its push, and its text for the built-ins that take it.
+Buffer stringLiteral(char *s);
 Buffer pushBoolean(int b);
 Buffer pushNull();
 
 // --- SWF5: lists, objects, calls ---------------------------------------------
 
 struct exprlist_s listEmpty();
-struct exprlist_s listPrepend(struct exprlist_s list, Buffer item);
 struct exprlist_s listAppendPair(struct exprlist_s list, char *name, Buffer value);
-Buffer buildNew(char *name, struct exprlist_s args);
-Buffer buildArray(struct exprlist_s items);
+// The name an integer stands for as an object's property ("7").
+char *integerName(int i);
+// Arguments and elements in source order; argsAppend notes whether the
+// item is a literal.
+struct arglist_s argsEmpty();
+struct arglist_s argsAppend(struct arglist_s list, Buffer item);
+void argsRelease(struct arglist_s *list);
+// The items' code, last first (the first ends on top of the stack), and
+// their count; the list is consumed.
+struct exprlist_s argsToList(struct arglist_s list);
+// new target(args): a name is a global constructor (NewObject), a member
+// one kept in an object (NewMethod).
+Buffer buildNew(struct lvalue_s target, struct arglist_s args);
+Buffer buildArray(struct arglist_s items);
 Buffer buildObject(struct exprlist_s pairs);
-Buffer buildCall(char *name, struct exprlist_s args);
-Buffer buildNamedMethodCall(Buffer obj, char *name, struct exprlist_s args);
-Buffer buildMethodCall(Buffer obj, Buffer member, struct exprlist_s args);
+// name(args): a built-in's own action when name is a built-in
+// (builtins.cpp), else a call of the function of that name.
+Buffer buildCall(char *name, struct arglist_s args);
+Buffer buildNamedMethodCall(Buffer obj, char *name, struct arglist_s args);
+Buffer buildMethodCall(Buffer obj, Buffer member, struct arglist_s args);
+// A call of the function value f leaves (f()(), (a || b)()).
+Buffer buildValueCall(Buffer f, struct arglist_s args);
+// Whether name is a built-in (in any case); if so *code is its code from
+// the arguments (consumed), with its statement form noted when it gives
+// no value.
+bool buildBuiltinCall(const char *name, struct arglist_s *args, Buffer *code);
+// getProperty(target, p), setProperty(target, p, v) with p a property
+// name (_x, _alpha, ...).
+Buffer buildGetProperty5(Buffer target, char *property);
+Buffer buildSetProperty5(Buffer target, char *property, Buffer value);
 
 // --- SWF5: built-in statements -----------------------------------------------
 
-Buffer buildDeleteVar(char *name);
-Buffer buildDeleteNamedMember(Buffer obj, char *name);
-Buffer buildDeleteMember(Buffer obj, Buffer key);
 // The level argument of loadMovieNum and loadVariablesNum.
 Buffer buildLevel(Buffer e);
+// Notes that e, an expression, has the statement form stmt.
+void noteStatementForm(Buffer e, Buffer stmt);
+// Whether b is still the integer literal reduced last, and its value.
+bool isIntegerLiteral(Buffer b, int *value);
+// The text of b when it is still the string literal reduced last (the
+// literal's push is then taken back from the constant pool), else null.
+char *takeStringLiteral(Buffer b);
 Buffer buildDuplicateClip(Buffer a, Buffer b, Buffer c);
 int urlMethodFromString(char *s);
 

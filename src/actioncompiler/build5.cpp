@@ -85,12 +85,79 @@ Buffer pushLevel(int level) {
   return pushName(tulo::dupString(name));
 }
 
+// The first players with the actions of version 6 (StrictEquals,
+// InstanceOf, Enumerate2).
+constexpr int kVersion6 = 6;
+
+// The name a for-in loop below version 6 gives the object it enumerates:
+// Enumerate takes a name.  No script can name it (a name has no space),
+// and it is deleted once the names are on the stack.
+constexpr const char *kEnumeratedName = "for in";
+
+// Whether b is exactly the read of a variable named by one string: a push
+// of that string, then GetVariable.
+// The pool index a push of one string uses: its value is of type 8 or 9,
+// written after the push's 3-byte header.
+int pooledIndex(Buffer b) {
+  const byte *value = b->buffer + ACTION_HEADER_SIZE;
+  if (value[0] == PUSH_CONSTANT) return value[1];
+  if (value[0] == PUSH_CONSTANT16) return value[1] | (value[2] << 8);
+  return -1;
+}
+
+bool isVariableRead(Buffer b) {
+  const int n = bufferLength(b);
+  const byte *p = b ? b->buffer : nullptr;
+  if (n < ACTION_HEADER_SIZE + 3 || p[0] != SWFACTION_PUSHDATA || p[n - 1] != SWFACTION_GETVARIABLE)
+    return false;
+  const int length = p[1] | (p[2] << 8);
+  if (length != n - ACTION_HEADER_SIZE - 1) return false;
+  const byte *value = p + ACTION_HEADER_SIZE;
+  switch (value[0]) {
+    case PUSH_STRING: return memchr(value + 1, 0, static_cast<size_t>(length - 1)) == value + length - 1;
+    case PUSH_CONSTANT: return length == 2;
+    case PUSH_CONSTANT16: return length == 3;
+    default: return false;
+  }
+}
+
+Buffer assignExpr(struct lvalue_s l, Buffer v);
+Buffer preIncDecExpr(struct lvalue_s l, int opcode);
+Buffer postIncDecExpr(struct lvalue_s l, int opcode);
+
+// An arglist grows in steps of this many items.
+constexpr int kArgsIncrement = 8;
+
+// Arguments and elements are pushed last first: the first ends on top.
+struct exprlist_s listPrepend(struct exprlist_s list, Buffer item) {
+  list.buffer = join(item, list.buffer);
+  ++list.count;
+  return list;
+}
+
 }  // namespace
 
 // --- program ---------------------------------------------------------------
 
 void addTopStatement(Buffer s) { context().statements = join(orNew(context().statements), s); }
 void addTopFunction(Buffer f) { context().functions = join(orNew(context().functions), f); }
+
+void beginFunction() {
+  addctx(CTX_FUNCTION);
+  CompilerContext::Declarations &d = context().declarations;
+  if (d.count == d.capacity) {
+    d.capacity = d.capacity ? d.capacity * 2 : 8;
+    d.stack = tulo::growArray(d.stack, static_cast<size_t>(d.capacity));
+  }
+  d.stack[d.count++] = nullptr;
+}
+
+Buffer hoistFunction(Buffer f) {
+  CompilerContext::Declarations &d = context().declarations;
+  if (d.count == 0) addTopFunction(f);
+  else d.stack[d.count - 1] = join(orNew(d.stack[d.count - 1]), f);
+  return nullptr;
+}
 
 void buildProgram(void *result) {
   CompilerContext &c = context();
@@ -187,8 +254,19 @@ Buffer buildFor(Buffer init, Buffer cond, Buffer update, Buffer s) {
 
 Buffer buildForIn(char *name, Buffer obj, Buffer s, int isVar) {
   delctx(CTX_FOR_IN);
-  Buffer out = obj;
-  bufferWriteOp(out, SWFACTION_ENUMERATE);
+  Buffer out;
+  if (isVariableRead(obj)) {
+    // Enumerate reads the variable itself.
+    bufferTruncate(obj, bufferLength(obj) - 1);
+    out = buildOp(obj, SWFACTION_ENUMERATE);
+  } else if (SWF_versionNum >= kVersion6) {
+    out = buildOp(obj, SWFACTION_ENUM2);
+  } else {
+    out = buildOp(join(pushName(tulo::dupString(kEnumeratedName)), obj), SWFACTION_VAREQUALS);
+    out = buildOp(join(out, pushName(tulo::dupString(kEnumeratedName))), SWFACTION_ENUMERATE);
+    out = buildOp(join(out, pushName(tulo::dupString(kEnumeratedName))), SWFACTION_DELETE);
+    bufferWriteOp(out, SWFACTION_POP);
+  }
 
   // The test: the next name, or the end of the enumeration (a value of
   // type 2), which leaves the loop.
@@ -211,12 +289,6 @@ Buffer buildForIn(char *name, Buffer obj, Buffer s, int isVar) {
   bufferMarkBranchTarget(out);
   return out;
 }
-
-Buffer buildMemberRead(Buffer e, char *name) {
-  return buildOp(join(e, pushName(name)), SWFACTION_GETMEMBER);
-}
-
-Buffer buildElementRead(Buffer e, Buffer key) { return buildOp(join(e, key), SWFACTION_GETMEMBER); }
 
 struct switchcases casesEmpty() {
   struct switchcases list = {nullptr, 0};
@@ -267,6 +339,8 @@ struct exprlist_s addFormal(struct exprlist_s list, char *name) {
 
 Buffer buildFunction(char *name, struct exprlist_s formals, Buffer body) {
   delctx(CTX_FUNCTION);
+  CompilerContext::Declarations &d = context().declarations;
+  Buffer declared = d.count > 0 ? d.stack[--d.count] : nullptr;
   const char *fname = name ? name : "";
   int nameLength = static_cast<int>(strlen(fname));
   // name, 0 byte, parameter count, parameters, body size
@@ -287,6 +361,7 @@ Buffer buildFunction(char *name, struct exprlist_s formals, Buffer body) {
     // A stray break or continue (already reported) returns from the body.
     bufferResolveJumpsTo(body, bufferLength(body), bufferLength(body));
   }
+  if (declared) body = join(declared, body);
   body = checkedBody(body, "function body");
   bufferWriteS16(r, bufferLength(body));
   if (body) bufferWriteBuffer(r, body);
@@ -303,7 +378,53 @@ Buffer buildVarInit(char *name, Buffer value) {
 
 Buffer buildVarDecl(char *name) { return buildOp(pushName(name), SWFACTION_VAR); }
 
-Buffer statementCall(Buffer call) { return buildOp(call, SWFACTION_POP); }
+void noteStatementForm(Buffer e, Buffer stmt) {
+  CompilerContext::StatementForm &f = context().statementForm;
+  destroyBuffer(f.code);
+  f = {e, bufferLength(e), stmt};
+}
+
+Buffer buildExpressionStatement(Buffer e) {
+  CompilerContext::StatementForm &f = context().statementForm;
+  if (e && e == f.buffer && bufferLength(e) == f.length) {
+    Buffer code = f.code;
+    f = {};
+    destroyBuffer(e);
+    return code;
+  }
+  return buildOp(e, SWFACTION_POP);
+}
+
+Buffer buildTellTarget5(Buffer e, Buffer s) {
+  if (char *path = takeStringLiteral(e)) {
+    destroyBuffer(e);
+    return buildTellTarget(path, s);
+  }
+  return buildTellTargetExpr(e, s);
+}
+
+Buffer buildIfFrameLoaded5(Buffer e, Buffer s) {
+  int frame;
+  if (isIntegerLiteral(e, &frame)) {
+    // Frames count from 1 in scripts, from 0 in the action.
+    destroyBuffer(e);
+    if (frame < 1) {
+      compilerScriptError("ifFrameLoaded: frames are numbered from 1");
+      frame = 1;
+    }
+    char number[16];
+    snprintf(number, sizeof number, "%d", frame - 1);
+    return buildIfFrameLoaded(waitForFrame(tulo::dupString(number)), s);
+  }
+  return buildIfFrameLoaded(waitForFrameExpr(e), s);
+}
+
+Buffer buildIfFrameLoadedScene(Buffer scene, Buffer frame, Buffer s) {
+  destroyBuffer(scene);
+  destroyBuffer(frame);
+  destroyBuffer(s);
+  return buildSceneless("ifFrameLoaded(scene, frame)");
+}
 
 // --- places ----------------------------------------------------------------
 
@@ -322,6 +443,11 @@ struct lvalue_s makeComputed(Buffer obj, Buffer key) {
   return l;
 }
 
+struct lvalue_s makeVariableExpr(Buffer e) {
+  struct lvalue_s l = {nullptr, e, nullptr};
+  return l;
+}
+
 Buffer buildReadLvalue(struct lvalue_s l) {
   if (!l.obj) return buildOp(l.ident, SWFACTION_GETVARIABLE);
   return buildOp(join(l.obj, l.ident ? l.ident : l.memexpr), SWFACTION_GETMEMBER);
@@ -332,7 +458,58 @@ Buffer buildAssignStmt(struct lvalue_s l, Buffer v) {
   return buildOp(join(join(l.obj, l.ident ? l.ident : l.memexpr), v), SWFACTION_SETMEMBER);
 }
 
+namespace {
+struct lvalue_s copyOfPlace(const struct lvalue_s &l) {
+  struct lvalue_s c = {l.obj ? copyOf(l.obj) : nullptr, l.ident ? copyOf(l.ident) : nullptr,
+                       l.memexpr ? copyOf(l.memexpr) : nullptr};
+  return c;
+}
+Buffer copyOrNull(Buffer b) { return b ? copyOf(b) : nullptr; }
+}  // namespace
+
 Buffer buildAssignExpr(struct lvalue_s l, Buffer v) {
+  Buffer stmt = buildAssignStmt(copyOfPlace(l), copyOrNull(v));
+  Buffer e = assignExpr(l, v);
+  noteStatementForm(e, stmt);
+  return e;
+}
+
+Buffer buildUpdateExpr(struct lvalue_s l, int opcode, Buffer e) {
+  Buffer stmt = buildUpdateStmt(copyOfPlace(l), opcode, copyOrNull(e));
+  Buffer r;
+  if (!l.obj) {
+    // N, Dup, GetVariable, E, op, SetRegister 0, SetVariable, R0.
+    r = l.ident;
+    bufferWriteOp(r, SWFACTION_DUP);
+    bufferWriteOp(r, SWFACTION_GETVARIABLE);
+    r = join(r, e);
+    bufferWriteOp(r, opcode);
+    bufferWriteSetRegister(r, 0);
+    bufferWriteOp(r, SWFACTION_SETVARIABLE);
+  } else if (l.ident) {
+    r = l.obj;
+    bufferWriteOp(r, SWFACTION_DUP);
+    bufferWriteBuffer(r, l.ident);
+    bufferWriteOp(r, SWFACTION_GETMEMBER);
+    r = join(r, e);
+    bufferWriteOp(r, opcode);
+    r = join(r, l.ident);
+    bufferWriteOp(r, SWFACTION_SWAP);
+    bufferWriteSetRegister(r, 0);
+    bufferWriteOp(r, SWFACTION_SETMEMBER);
+  } else {
+    r = join(readComputedForUpdate(l), e);
+    bufferWriteOp(r, opcode);
+    bufferWriteSetRegister(r, 0);
+    bufferWriteOp(r, SWFACTION_SETMEMBER);
+  }
+  bufferWriteRegister(r, 0);
+  noteStatementForm(r, stmt);
+  return r;
+}
+
+namespace {
+Buffer assignExpr(struct lvalue_s l, Buffer v) {
   if (!l.obj) {
     // V, DUP, N, SWAP, SETVARIABLE: the value stays on the stack.
     bufferWriteOp(v, SWFACTION_DUP);
@@ -347,6 +524,7 @@ Buffer buildAssignExpr(struct lvalue_s l, Buffer v) {
   bufferWriteRegister(r, 0);
   return r;
 }
+}  // namespace
 
 Buffer buildUpdateStmt(struct lvalue_s l, int opcode, Buffer e) {
   Buffer r;
@@ -376,6 +554,21 @@ Buffer buildUpdateStmt(struct lvalue_s l, int opcode, Buffer e) {
 }
 
 Buffer buildPreIncDecExpr(struct lvalue_s l, int opcode) {
+  Buffer stmt = buildUpdateStmt(copyOfPlace(l), opcode, nullptr);
+  Buffer r = preIncDecExpr(l, opcode);
+  noteStatementForm(r, stmt);
+  return r;
+}
+
+Buffer buildPostIncDecExpr(struct lvalue_s l, int opcode) {
+  Buffer stmt = buildUpdateStmt(copyOfPlace(l), opcode, nullptr);
+  Buffer r = postIncDecExpr(l, opcode);
+  noteStatementForm(r, stmt);
+  return r;
+}
+
+namespace {
+Buffer preIncDecExpr(struct lvalue_s l, int opcode) {
   Buffer r;
   if (!l.obj) {
     r = copyOf(l.ident);
@@ -404,7 +597,7 @@ Buffer buildPreIncDecExpr(struct lvalue_s l, int opcode) {
   return r;
 }
 
-Buffer buildPostIncDecExpr(struct lvalue_s l, int opcode) {
+Buffer postIncDecExpr(struct lvalue_s l, int opcode) {
   Buffer r;
   if (!l.obj) {
     r = copyOf(l.ident);
@@ -436,6 +629,7 @@ Buffer buildPostIncDecExpr(struct lvalue_s l, int opcode) {
   bufferWriteRegister(r, 0);
   return r;
 }
+}  // namespace
 
 // --- operators and literals ----------------------------------------------
 
@@ -468,6 +662,11 @@ Buffer buildNegate(Buffer a) {
   return buildUnary(a, SWFACTION_MULTIPLY);
 }
 
+Buffer buildToNumber(Buffer a) {
+  if (isBareLiteral(a)) return a;
+  return buildOp(a, SWFACTION_TONUMBER);
+}
+
 Buffer buildUnary(Buffer a, int opcode) {
   bufferWriteInt(a, -1);
   bufferWriteOp(a, opcode);
@@ -483,6 +682,64 @@ Buffer buildLogical(Buffer a, Buffer b, int isAnd) {
   // The branch lands at the end: a following value must not join b's push.
   bufferMarkBranchTarget(a);
   return a;
+}
+
+Buffer buildStrictEquals(Buffer a, Buffer b, int negate) {
+  if (SWF_versionNum < kVersion6) {
+    char msg[96];
+    snprintf(msg, sizeof msg, "%s needs version 6 or above: version %d players have no strict equality",
+             negate ? "!==" : "===", SWF_versionNum);
+    compilerScriptError(msg);
+  }
+  Buffer r = buildBinary(a, b, SWFACTION_STRICTEQ);
+  return negate ? buildNot(r) : r;
+}
+
+Buffer buildInstanceOf(Buffer a, Buffer b) {
+  if (SWF_versionNum < kVersion6) {
+    char msg[96];
+    snprintf(msg, sizeof msg, "instanceof needs version 6 or above: version %d players skip it",
+             SWF_versionNum);
+    swf5warning(msg);
+  }
+  return buildBinary(a, b, SWFACTION_INSTANCEOF);
+}
+
+Buffer buildVoid(Buffer e) {
+  bufferWriteOp(e, SWFACTION_POP);
+  bufferWriteNull(e);
+  return e;
+}
+
+// Delete2 takes a name, Delete an object and a name; both leave whether
+// something was deleted.
+Buffer buildDelete(struct lvalue_s l) {
+  if (!l.obj) return buildOp(l.ident, SWFACTION_DELETE);
+  return buildOp(join(l.obj, l.ident ? l.ident : l.memexpr), SWFACTION_DELETEVAR);
+}
+
+Buffer stringLiteral(char *s) {
+  CompilerContext::StringLiteral &lit = context().stringLiteral;
+  free(lit.text);
+  Buffer b = newBuffer();
+  bufferWriteString(b, reinterpret_cast<const byte *>(s), static_cast<int>(strlen(s)) + 1);
+  lit = {b, bufferLength(b), s, pooledIndex(b)};  // the record keeps the text
+  return b;
+}
+
+bool isIntegerLiteral(Buffer b, int *value) {
+  if (!isBareLiteral(b) || context().literal.isDouble) return false;
+  *value = context().literal.intVal;
+  return true;
+}
+
+char *takeStringLiteral(Buffer b) {
+  CompilerContext::StringLiteral &lit = context().stringLiteral;
+  if (!b || b != lit.buffer || bufferLength(b) != lit.length) return nullptr;
+  char *text = lit.text;
+  compilerUnuseConstant(lit.poolIndex);
+  lit = {};
+  return text;
 }
 
 Buffer pushBoolean(int v) {
@@ -505,50 +762,99 @@ struct exprlist_s listEmpty() {
   return l;
 }
 
-// Arguments and elements are pushed last first: the first ends on top.
-struct exprlist_s listPrepend(struct exprlist_s list, Buffer item) {
-  list.buffer = join(item, list.buffer);
-  ++list.count;
-  return list;
-}
-
 struct exprlist_s listAppendPair(struct exprlist_s list, char *name, Buffer value) {
   list.buffer = join(join(list.buffer, pushName(name)), value);
   ++list.count;
   return list;
 }
 
-Buffer buildNew(char *name, struct exprlist_s args) {
-  return buildOp(join(withCount(args), pushName(name)), SWFACTION_NEW);
+char *integerName(int i) {
+  char text[16];
+  snprintf(text, sizeof text, "%d", i);
+  return tulo::dupString(text);
 }
 
-Buffer buildArray(struct exprlist_s items) { return buildOp(withCount(items), SWFACTION_INITARRAY); }
+struct arglist_s argsEmpty() {
+  struct arglist_s l = {nullptr, 0};
+  return l;
+}
+
+struct arglist_s argsAppend(struct arglist_s list, Buffer item) {
+  if (list.count % kArgsIncrement == 0)
+    list.items = tulo::growArray(list.items, static_cast<size_t>(list.count + kArgsIncrement));
+  struct argument_s &a = list.items[list.count++];
+  a = {item, ARGUMENT_VALUE, 0, 0.0, nullptr, -1};
+  const CompilerContext::Literal &lit = context().literal;
+  const CompilerContext::StringLiteral &str = context().stringLiteral;
+  if (isBareLiteral(item)) {
+    a.literal = lit.isDouble ? ARGUMENT_DOUBLE : ARGUMENT_INTEGER;
+    a.intVal = lit.intVal;
+    a.doubleVal = lit.doubleVal;
+  } else if (item && item == str.buffer && bufferLength(item) == str.length) {
+    a.literal = ARGUMENT_STRING;
+    a.text = tulo::dupString(str.text);
+    a.poolIndex = str.poolIndex;
+  }
+  return list;
+}
+
+void argsRelease(struct arglist_s *list) {
+  for (int i = 0; i < list->count; ++i) {
+    destroyBuffer(list->items[i].code);
+    free(list->items[i].text);
+  }
+  free(list->items);
+  *list = argsEmpty();
+}
+
+struct exprlist_s argsToList(struct arglist_s list) {
+  struct exprlist_s out = listEmpty();
+  for (int i = 0; i < list.count; ++i) {
+    out = listPrepend(out, list.items[i].code);
+    list.items[i].code = nullptr;
+  }
+  argsRelease(&list);
+  return out;
+}
+
+Buffer buildNew(struct lvalue_s target, struct arglist_s args) {
+  Buffer r = withCount(argsToList(args));
+  if (!target.obj) return buildOp(join(r, target.ident), SWFACTION_NEW);
+  r = join(join(r, target.obj), target.ident ? target.ident : target.memexpr);
+  return buildOp(r, SWFACTION_NEWMETHOD);
+}
+
+Buffer buildArray(struct arglist_s items) {
+  return buildOp(withCount(argsToList(items)), SWFACTION_INITARRAY);
+}
 
 Buffer buildObject(struct exprlist_s pairs) { return buildOp(withCount(pairs), SWFACTION_INITOBJECT); }
 
-Buffer buildCall(char *name, struct exprlist_s args) {
-  return buildOp(join(withCount(args), pushName(name)), SWFACTION_CALLFUNCTION);
+Buffer buildCall(char *name, struct arglist_s args) {
+  Buffer code;
+  if (buildBuiltinCall(name, &args, &code)) {
+    free(name);
+    return code;
+  }
+  return buildOp(join(withCount(argsToList(args)), pushName(name)), SWFACTION_CALLFUNCTION);
 }
 
-Buffer buildNamedMethodCall(Buffer obj, char *name, struct exprlist_s args) {
+Buffer buildNamedMethodCall(Buffer obj, char *name, struct arglist_s args) {
   return buildMethodCall(obj, pushName(name), args);
 }
 
-Buffer buildMethodCall(Buffer obj, Buffer member, struct exprlist_s args) {
-  return buildOp(join(join(withCount(args), obj), member), SWFACTION_CALLMETHOD);
+Buffer buildMethodCall(Buffer obj, Buffer member, struct arglist_s args) {
+  return buildOp(join(join(withCount(argsToList(args)), obj), member), SWFACTION_CALLMETHOD);
+}
+
+// A method call with an undefined name calls the object itself.
+Buffer buildValueCall(Buffer f, struct arglist_s args) {
+  Buffer r = join(withCount(argsToList(args)), f);
+  bufferWriteNull(r);
+  return buildOp(r, SWFACTION_CALLMETHOD);
 }
 
 // --- built-in statements ----------------------------------------------------
-
-Buffer buildDeleteVar(char *name) { return buildOp(pushName(name), SWFACTION_DELETE); }
-
-Buffer buildDeleteNamedMember(Buffer obj, char *name) {
-  return buildDeleteMember(obj, pushName(name));
-}
-
-Buffer buildDeleteMember(Buffer obj, Buffer key) {
-  return buildOp(join(obj, key), SWFACTION_DELETEVAR);
-}
 
 int urlMethodFromString(char *s) {
   int method = GETURL_METHOD_NOSEND;

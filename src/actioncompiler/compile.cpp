@@ -150,6 +150,7 @@ Buffer newBuffer(void) {
 
 void destroyBuffer(Buffer out) {
   if (!out) return;
+  compilerForgetBuffer(out);
   free(out->buffer);
   free(out);
 }
@@ -446,20 +447,37 @@ int addConstant(const char *s) {
   try {
     auto &index = currentPoolIndex();
     const auto found = index.find(std::string_view(s));
-    if (found != index.end()) return found->second;
+    if (found != index.end()) {
+      ++pool().uses[found->second];
+      return found->second;
+    }
     const int size = static_cast<int>(strlen(s)) + 1;
     if (size + pool().bytes > kMaxConstantBytes) return -1;
     if (pool().count == pool().capacity) {
       pool().capacity += kConstantsIncrement;
       pool().entries = tulo::growArray(pool().entries, static_cast<size_t>(pool().capacity));
+      pool().uses = tulo::growArray(pool().uses, static_cast<size_t>(pool().capacity));
     }
     pool().entries[pool().count] = tulo::dupString(s);
+    pool().uses[pool().count] = 1;
     pool().bytes += size;
     index.emplace(pool().entries[pool().count], pool().count);
     return pool().count++;
   } catch (const std::bad_alloc &) {
     tulo::outOfMemory();
   }
+}
+
+void compilerUnuseConstant(int index) {
+  CompilerContext::Pool &p = pool();
+  if (index < 0 || index >= p.count || p.uses[index] <= 0) return;
+  // Only the last entry can go: the others' indexes are in pushes already.
+  if (--p.uses[index] > 0 || index != p.count - 1) return;
+  p.bytes -= static_cast<int>(strlen(p.entries[index])) + 1;
+  poolIndex().erase(std::string_view(p.entries[index]));  // its key views the entry
+  free(p.entries[index]);
+  p.entries[index] = nullptr;
+  --p.count;
 }
 
 int bufferWriteConstants(Buffer out) {

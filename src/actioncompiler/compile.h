@@ -201,6 +201,10 @@ int lookupSetProperty(char *name);
 int bufferWriteSetProperty(Buffer out, char *name);
 int bufferWriteWTHITProperty(Buffer out);
 
+/* A push that referred to pool entry index has been taken back: the entry
+ * goes when nothing else refers to it and it is the last one. */
+void compilerUnuseConstant(int index);
+
 /* Entries currently in the constant pool and the context stack. */
 int compilerConstantCount(void);
 int compilerContextDepth(void);

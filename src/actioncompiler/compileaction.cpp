@@ -2,6 +2,7 @@
 // compiles and wraps the bytecode in a DoAction block.
 #include <cstring>
 
+#include "actioncompiler/lexcommon.h"
 #include "actioncompiler/swf4compiler.h"
 #include "actioncompiler/swf5compiler.h"
 #include "blocks/action.h"
@@ -23,9 +24,10 @@ struct Dialect {
 // the script compiled: the grammars go on after the errors their builders
 // report (an oversized body, a stray break), and the stand-ins that keep
 // the parse going are not what the script says.
-Buffer compileScript(const Dialect &dialect, const char *script) {
+Buffer compileScript(const Dialect &dialect, const char *script, const char *name) {
   compilerResetState();
   dialect.parseInit(script, 0);
+  lexNameScript(name);
   Buffer program = nullptr;
   int failed = dialect.parse(&program);
   if (!failed && compilerErrorCount() > 0) failed = 1;
@@ -41,7 +43,9 @@ Buffer compileScript(const Dialect &dialect, const char *script) {
 
 }  // namespace
 
-SWFAction compileSWFActionCode(const char *script) {
+SWFAction compileSWFActionCode(const char *script) { return compileSWFActionCodeNamed(script, nullptr); }
+
+SWFAction compileSWFActionCodeNamed(const char *script, const char *name) {
   if (!script) {
     SWF_error("compileSWFActionCode: no script given");
     return nullptr;
@@ -53,7 +57,7 @@ SWFAction compileSWFActionCode(const char *script) {
   }
   const Dialect swf4 = {swf4ParseInit, swf4parse};
   const Dialect swf5 = {swf5ParseInit, swf5parse};
-  Buffer code = compileScript(SWF_versionNum == kSWF4Version ? swf4 : swf5, script);
+  Buffer code = compileScript(SWF_versionNum == kSWF4Version ? swf4 : swf5, script, name);
   if (!code) return nullptr;
   SWFOutput out = newSWFOutput();
   for (const byte *p = code->buffer; p < code->pos; ++p) SWFOutput_writeUInt8(out, *p);

@@ -3,13 +3,14 @@
 
 #include <cstdlib>
 
+#include "actioncompiler/lexcommon.h"
 #include "tulo.h"
 
-namespace {
-CompilerContext gContext = {};
-}  // namespace
+CompilerContext gCompilerContext = {};
 
-CompilerContext &compilerContext() { return gContext; }
+namespace {
+CompilerContext &gContext = gCompilerContext;
+}  // namespace
 
 void compilerResetState(void) {
   CompilerContext &c = gContext;
@@ -23,20 +24,32 @@ void compilerResetState(void) {
   destroyBuffer(c.functions);
   destroyBuffer(c.statements);
   c.asmBuffer = c.functions = c.statements = nullptr;
+  for (int i = 0; i < c.declarations.count; ++i) destroyBuffer(c.declarations.stack[i]);
+  c.declarations.count = 0;  // the stack keeps its capacity
   free(c.literal.text);
   c.literal = {};
+  free(c.stringLiteral.text);
+  c.stringLiteral = {};
+  destroyBuffer(c.statementForm.code);
+  c.statementForm = {};
   c.caseEnding = {};
   c.lastBreak = nullptr;
-  c.lines.number = 0;
-  c.lines.column = 0;
-  c.lines.text[0][0] = c.lines.text[1][0] = '\0';
-  c.lines.current = c.lines.text[0];
-  c.lines.length = 0;
-  c.lines.debug = 0;
+  lexReleaseSources();
+  free(c.ends.open);
+  free(c.ends.questions);
+  free(c.ends.pending.str);
+  c.ends = {};
   c.reportError = nullptr;
   // The scanner's buffers; the next scan starts in the INITIAL condition.
   if (c.releaseScanner) c.releaseScanner();
   c.releaseScanner = nullptr;
+}
+
+void compilerForgetBuffer(Buffer b) {
+  CompilerContext &c = gContext;
+  if (c.literal.buffer == b) c.literal.buffer = nullptr;
+  if (c.stringLiteral.buffer == b) c.stringLiteral.buffer = nullptr;
+  if (c.statementForm.buffer == b) c.statementForm.buffer = nullptr;
 }
 
 void compilerClearLabels() {

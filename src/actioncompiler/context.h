@@ -4,7 +4,7 @@
 // record: the constant pool and the stack of control contexts (compile.cpp),
 // the errors reported so far, the assembler's label table (assembler.cpp),
 // the code a grammar collects beside its parse stack (the builders), and the
-// scanners' line bookkeeping (lexcommon.cpp).  compilerResetState empties it
+// scanners' sources and places (lexcommon.cpp).  compilerResetState empties it
 // all; the entry calls it before and after every compilation.  One
 // compilation runs at a time in a process.
 #ifndef TULO_ACTIONCOMPILER_CONTEXT_H
@@ -33,8 +33,26 @@ int compilerErrorCount(void);
 #ifdef __cplusplus
 }
 
-// A line's text keeps its first 1023 characters.
-constexpr int kLineTextSize = 1024;
+// Files included into one another, at most.
+constexpr int kMaxIncludeDepth = 16;
+
+// A text the scanner reads: the script or a file it includes.
+struct SourceFile {
+  char *name;        // owned; null for a script the host gave no name
+  const char *text;  // the whole text
+  int length;
+  bool ownsText;     // an included file's text, freed with the sources
+};
+
+// A stretch of a source: a token, or the end of a line or of the script,
+// where a message points.
+enum SourcePlaceKind { PLACE_TOKEN = 0, PLACE_LINE_END = 1, PLACE_END = 2 };
+struct SourcePlace {
+  int file;    // index in the sources' files
+  int start;   // byte offset in its text
+  int length;
+  int kind;    // SourcePlaceKind
+};
 
 // The label table's size, and one label: a name in an asm block and the
 // byte position it stands for in the block's code, once the block has
@@ -50,6 +68,7 @@ struct CompilerContext {
   // The constant pool of the script being compiled, in index order.
   struct Pool {
     char **entries;  // owned strings
+    int *uses;       // the pushes that refer to each entry
     int count;
     int capacity;
     int bytes;       // sum of (length + 1) over the entries
@@ -78,6 +97,13 @@ struct CompilerContext {
   // The SWF5 program's top-level function declarations and statements.
   Buffer functions;
   Buffer statements;
+  // The function declarations inside each function being compiled,
+  // innermost last: they run at the start of its body.
+  struct Declarations {
+    Buffer *stack;  // owned, null where there are none yet
+    int count;
+    int capacity;
+  } declarations;
 
   // The number literal reduced last, so that a minus sign or a level
   // argument that applies to it directly sees the literal itself; the
@@ -91,6 +117,26 @@ struct CompilerContext {
     char *text;  // an SWF4 number's text (owned)
   } literal;
 
+  // The string literal reduced last, for the built-ins that take a
+  // literal's text rather than its value (a frame label, an FSCommand):
+  // its text, and the pool entry its push uses (-1 when it is inline).
+  struct StringLiteral {
+    Buffer buffer;
+    int length;
+    char *text;  // owned
+    int poolIndex;
+  } stringLiteral;
+
+  // The expression reduced last that has a statement form of its own (an
+  // assignment, an increment, a built-in that gives no value): as a
+  // statement it compiles to that code instead of the expression's code
+  // and a Pop.
+  struct StatementForm {
+    Buffer buffer;
+    int length;
+    Buffer code;  // owned
+  } statementForm;
+
   // The statement list that ends with a break statement following at least
   // one other statement, and its length then (a case whose list is still
   // exactly that ends with its own break), and the break statement reduced
@@ -101,15 +147,42 @@ struct CompilerContext {
   } caseEnding;
   Buffer lastBreak;
 
-  // The scanner's view of the script's lines.
-  struct Lines {
-    int number;      // completed lines; the reported line is this + 1
-    int column;      // characters of the current line consumed
-    char text[2][kLineTextSize];  // the current and the previous line
-    char *current;   // text[number & 1]
-    int length;      // characters stored in current
-    int debug;       // echo every token to standard output
-  } lines;
+  // The texts being scanned: the script, and the files it includes.
+  struct Sources {
+    struct SourceFile *files;  // every text read so far, in order (owned)
+    int count;
+    int capacity;
+    // The includes being read, outermost first: the file and the bytes of
+    // it consumed.  Entry 0 is the script.
+    struct Reading { int file; int offset; } reading[kMaxIncludeDepth + 1];
+    int depth;            // entries of reading in use, less one
+    struct SourcePlace lastMatch;  // the text the scanner matched last
+    struct SourcePlace reported;   // the token the parser holds now
+    bool lineEnded;       // a line ended since the last token
+    int debug;            // echo every token to standard output
+  } sources;
+
+  // Where the SWF5 dialect's statements may end without a semicolon.
+  struct StatementEnds {
+    int *open;            // the brackets open now (OpenBracket), innermost last
+    int *questions;       // per bracket level, the '?' waiting for their ':'
+    int count;
+    int capacity;
+    int last;             // the tokens handed to the parser last
+    int beforeLast;
+    int lastFlags;        // what the last token was (TokenFlag)
+    int bodyKind;         // the brace a function header is waiting for, or 0
+    // A token read ahead: the parser gets a semicolon first.
+    struct Pending {
+      bool held;
+      int token;
+      char *str;          // owned
+      int intVal;
+      double doubleVal;
+      bool lineEnded;
+      struct SourcePlace place;
+    } pending;
+  } ends;
 
   // Set by the scanner of the dialect being compiled: its error routine
   // (the message with the line and a caret under the column), and what
@@ -118,8 +191,13 @@ struct CompilerContext {
   void (*releaseScanner)(void);
 };
 
-// The one working state of the compiler.
-CompilerContext &compilerContext();
+// The one working state of the compiler (context.cpp).
+extern CompilerContext gCompilerContext;
+inline CompilerContext &compilerContext() { return gCompilerContext; }
+// A buffer is being destroyed: the records of the literal, the string
+// literal and the statement form that name it are dropped, so that a new
+// buffer at the same address is not taken for it.
+void compilerForgetBuffer(Buffer b);
 // Empties the label table: each asm block has labels of its own.
 void compilerClearLabels();
 

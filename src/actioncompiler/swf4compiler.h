@@ -23,6 +23,9 @@ void swf4ParseInit(const char *script, int debug);
  * 10000 entries. */
 int swf4parse(void *result);
 int swf4lex(void);
+/* The tokens the parser reads: swf4lex's, each noted as the place of the
+ * messages about it. */
+int swf4token(void);
 void swf4error(const char *msg);
 int swf4wrap(void);
 void do_unput4(int c);

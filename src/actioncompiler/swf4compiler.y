@@ -9,6 +9,8 @@
 }
 
 %code {
+#include <cstring>
+
 #include "actioncompiler/build.h"
 #include "actioncompiler/lexcommon.h"
 #include "tulo.h"
@@ -17,6 +19,10 @@
 #define YYMAXDEPTH 10000
 // The parser's own messages, as the dialects word them.
 #define YY_(msg) lexParserMessage(msg)
+// The parser reads its tokens through the scanner's wrapper, which notes
+// where each one stands.
+#undef yylex
+#define yylex swf4token
 
 // The parser hands its parameter to the error routine as well.
 inline void swf4error(void *, const char *msg) { swf4error(msg); }
@@ -25,6 +31,8 @@ using namespace codegen;
 }
 
 %define api.prefix {swf4}
+%define parse.error custom
+%define parse.lac full
 /* Resolved by the default shift: the literal forms of frameLoaded(3),
  * gotoFrame(3), gotoFrame("a"), setTarget("a") and tellTarget("a") win
  * over the expression forms, and a path followed by ':' names a variable
@@ -44,16 +52,22 @@ using namespace codegen;
 %destructor { free($$); } <str>
 
 /* Keywords. */
-%token BREAK CONTINUE ELSE FOR IF WHILE DO EVAL TIME RANDOM LENGTH INT CONCAT
-%token DUPLICATECLIP REMOVECLIP TRACE STARTDRAG STOPDRAG ORD CHR CALLFRAME GETURL
-%token GETURL1 LOADMOVIE LOADVARIABLES SUBSTR GETPROPERTY NEXTFRAME PREVFRAME PLAY
-%token STOP TOGGLEQUALITY STOPSOUNDS GOTOFRAME GOTOANDPLAY FRAMELOADED SETTARGET
-%token TELLTARGET THIS
+%token BREAK "break" CONTINUE "continue" ELSE "else" FOR "for" IF "if" WHILE "while"
+%token DO "do" EVAL "valueOf" TIME "time" RANDOM "random" LENGTH "length" INT "int"
+%token CONCAT "concat" DUPLICATECLIP "duplicateClip" REMOVECLIP "removeClip"
+%token TRACE "trace" STARTDRAG "startDrag" STOPDRAG "stopDrag" ORD "ord" CHR "chr"
+%token CALLFRAME "callFrame" GETURL "getURL" GETURL1 "getURL1" LOADMOVIE "loadMovie"
+%token LOADVARIABLES "loadVariables" SUBSTR "substr" GETPROPERTY "getProperty"
+%token NEXTFRAME "nextFrame" PREVFRAME "prevFrame" PLAY "play" STOP "stop"
+%token TOGGLEQUALITY "toggleQuality" STOPSOUNDS "stopSounds" GOTOFRAME "gotoFrame"
+%token GOTOANDPLAY "gotoAndPlay" FRAMELOADED "frameLoaded" SETTARGET "setTarget"
+%token TELLTARGET "tellTarget" THIS "this"
 /* Operators. */
-%token INC DEC LE GE EQ NE LAN LOR MEQ DEQ IEQ SEQ STREQ STRNE STRCMP PARENT
+%token INC "++" DEC "--" LE "<=" GE ">=" EQ "==" NE "!=" LAN "&&" LOR "||" MEQ "*="
+%token DEQ "/=" IEQ "+=" SEQ "-=" STREQ "===" STRNE "!==" STRCMP "<=>" PARENT ".."
 
-%token <str> NUMBER STRING IDENTIFIER PATH
-%token <getURLMethod> GETURL_METHOD
+%token <str> NUMBER "number" STRING "string" IDENTIFIER "name" PATH "path"
+%token <getURLMethod> GETURL_METHOD "URL method"
 
 %type <action> elems elem stmt statements assign_stmts assign_stmts_opt
 %type <action> if_stmt iter_stmt cont_stmt break_stmt frame_test
@@ -314,3 +328,59 @@ expr
   ;
 
 %%
+
+namespace {
+
+bool named(yysymbol_kind_t k, const char *const *names) {
+  for (; *names; ++names)
+    if (strcmp(yysymbol_name(k), *names) == 0) return true;
+  return false;
+}
+
+bool startsExpression(yysymbol_kind_t k) {
+  static const char *const kStarts[] = {"'('", "'-'", "'!'", "'.'", "'/'", "++", "--", nullptr};
+  return (k >= YYSYMBOL_BREAK && k <= YYSYMBOL_THIS) ||
+         (k >= YYSYMBOL_NUMBER && k <= YYSYMBOL_PATH) || k == YYSYMBOL_PARENT ||
+         named(k, kStarts);
+}
+
+bool startsStatement(yysymbol_kind_t k) {
+  static const char *const kStarts[] = {"'{'", "';'", nullptr};
+  return startsExpression(k) || named(k, kStarts);
+}
+
+bool isOperator(yysymbol_kind_t k) {
+  static const char *const kOperators[] = {"'='", "'?'", "'<'", "'>'", "'&'", "'+'", "'-'",
+                                           "'*'", "'/'", nullptr};
+  return (k >= YYSYMBOL_INC && k <= YYSYMBOL_STRCMP) || named(k, kOperators);
+}
+
+}  // namespace
+
+// As in the SWF5 grammar: what the parser found, and what it could take.
+static int yyreport_syntax_error(const yypcontext_t *ctx, void *) {
+  yysymbol_kind_t expected[YYNTOKENS];
+  const int n = yypcontext_expected_tokens(ctx, expected, YYNTOKENS);
+  bool has[YYNTOKENS] = {};
+  for (int i = 0; i < n; ++i)
+    if (expected[i] >= 0 && expected[i] < YYNTOKENS) has[expected[i]] = true;
+  ExpectedTokens e;
+  e.statement = has[YYSYMBOL_IF] && has[YYSYMBOL_IDENTIFIER];
+  e.expression = e.statement || (has[YYSYMBOL_IDENTIFIER] && has[YYSYMBOL_NUMBER]);
+  e.name = has[YYSYMBOL_IDENTIFIER] && !e.expression;
+  e.operation = has[YYSYMBOL_LAN];
+  e.end = has[YYSYMBOL_YYEOF];
+  for (int i = 0; i < n; ++i) {
+    const yysymbol_kind_t k = expected[i];
+    if (k == YYSYMBOL_YYEOF || k == YYSYMBOL_YYEMPTY) continue;
+    if (e.statement && startsStatement(k)) continue;
+    if (e.expression && startsExpression(k)) continue;
+    if (e.name && k == YYSYMBOL_IDENTIFIER) continue;
+    if (e.operation && isOperator(k)) continue;
+    e.add(yysymbol_name(k));
+  }
+  char text[512];
+  lexDescribeExpected(e, text, sizeof text);
+  lexSyntaxError(text);
+  return 0;
+}

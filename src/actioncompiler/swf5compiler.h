@@ -21,6 +21,24 @@ struct exprlist_s {
   int count;
 };
 
+/* One argument of a call, with what a built-in may take from it: a literal
+ * argument's value or text (ARGUMENT_ kind). */
+enum { ARGUMENT_VALUE = 0, ARGUMENT_INTEGER, ARGUMENT_DOUBLE, ARGUMENT_STRING };
+struct argument_s {
+  Buffer code;        /* the argument's code (owned) */
+  int literal;        /* ARGUMENT_ kind */
+  int intVal;
+  double doubleVal;
+  char *text;         /* a string literal's text (owned) */
+  int poolIndex;      /* the pool entry a string literal's push uses, or -1 */
+};
+
+/* The arguments of a call (or the elements of an array), in source order. */
+struct arglist_s {
+  struct argument_s *items;  /* owned */
+  int count;
+};
+
 struct lvalue_s {
   Buffer obj;      /* pushes the owning object; null for a variable */
   Buffer ident;    /* pushes the name; null for a computed member */
@@ -35,6 +53,10 @@ void swf5ParseInit(const char *script, int debug);
  * a syntax error or when the parse stack would exceed 10000 entries. */
 int swf5parse(void *result);
 int swf5lex(void);
+/* The tokens the parser reads: swf5lex's, with a semicolon wherever a
+ * statement ends without one (at a line end, before a '}', at the end of
+ * the script). */
+int swf5token(void);
 void swf5error(const char *msg);
 /* A warning in the scanner's format: the previous and current line, a
  * caret under the column and the line number. */

@@ -2,13 +2,21 @@
  *
  * Every rule builds the bytecode of its construct from the code of its
  * parts, bottom-up; there is no syntax tree.  Each action calls one builder
- * (build.h), which owns the byte layout.  Top-level function declarations
- * are collected apart from the other statements so that they run first. */
+ * (build.h), which owns the byte layout.  Function declarations are
+ * collected apart from the other statements so that they run first, in the
+ * script or in the function around them.
+ *
+ * A statement is an expression, which the builders turn into its
+ * statement form (an assignment sets and leaves nothing, a call's result
+ * is dropped), or one of the statement keywords.  The scanner hands over a
+ * semicolon wherever a statement ends without one (swf5token). */
 %code requires {
 #include "actioncompiler/swf5compiler.h"
 }
 
 %code {
+#include <cstring>
+
 #include "actioncompiler/build.h"
 #include "actioncompiler/lexcommon.h"
 #include "tulo.h"
@@ -17,6 +25,9 @@
 #define YYMAXDEPTH 10000
 // The parser's own messages, as the dialects word them.
 #define YY_(msg) lexParserMessage(msg)
+// The parser reads its tokens through the statement-end filter.
+#undef yylex
+#define yylex swf5token
 
 // The parser hands its parameter to the error routine as well.
 inline void swf5error(void *, const char *msg) { swf5error(msg); }
@@ -25,10 +36,14 @@ using namespace codegen;
 }
 
 %define api.prefix {swf5}
+%define parse.error custom
+%define parse.lac full
 /* Resolved by the default shift: "var a, b" in a for header declares both;
  * "new instanceof" names the class instanceof; gotoFrame(3),
- * gotoFrame("a") and setTarget("a") take their literal forms. */
-%expect 5
+ * gotoFrame("a") and setTarget("a") take their literal forms; "new a.b"
+ * and "new a[k]" construct the member (not the member of what "new a"
+ * makes). */
+%expect 7
 %parse-param {void *result}
 
 %union {
@@ -40,6 +55,7 @@ using namespace codegen;
   int len;
   double doubleVal;
   struct exprlist_s exprlist;
+  struct arglist_s args;
   struct switchcase switchcase;
   struct switchcases switchcases;
   struct lvalue_s lval;
@@ -48,6 +64,7 @@ using namespace codegen;
 %destructor { destroyBuffer($$); } <action>
 %destructor { free($$); } <str>
 %destructor { destroyBuffer($$.buffer); } <exprlist>
+%destructor { argsRelease(&$$); } <args>
 %destructor { destroyBuffer($$.cond); destroyBuffer($$.action); } <switchcase>
 %destructor {
   for (int i = 0; i < $$.count; ++i) {
@@ -59,11 +76,23 @@ using namespace codegen;
 %destructor { destroyBuffer($$.obj); destroyBuffer($$.ident); destroyBuffer($$.memexpr); } <lval>
 
 /* Keywords. */
-%token BREAK CONTINUE FUNCTION ELSE SWITCH CASE DEFAULT FOR IN IF WHILE DO VAR NEW
-%token DELETE RETURN WITH ASM EVAL TYPEOF INSTANCEOF RANDOM GETTIMER LENGTH CONCAT
-%token SUBSTR TRACE INT ORD CHR GETURL GETURL1 NEXTFRAME PREVFRAME PLAY STOP
-%token TOGGLEQUALITY STOPSOUNDS CALLFRAME GOTOFRAME SETTARGET LOADVARIABLES LOADMOVIE
-%token LOADVARIABLESNUM LOADMOVIENUM DUPLICATEMOVIECLIP REMOVEMOVIECLIP NULLVAL
+%token BREAK "break" CONTINUE "continue" FUNCTION "function" ELSE "else" SWITCH "switch"
+%token CASE "case" DEFAULT "default" FOR "for" IN "in" IF "if" WHILE "while" DO "do"
+%token VAR "var" NEW "new" DELETE "delete" RETURN "return" WITH "with" ASM "asm"
+%token EVAL "eval" TYPEOF "typeof" TYPEOF_CALL "typeof(" INSTANCEOF "instanceof"
+%token VOID "void" RANDOM "random" GETTIMER "getTimer" LENGTH "length" CONCAT "concat"
+%token SUBSTR "substr" TRACE "trace" INT "int" ORD "ord" CHR "chr" GETURL "getURL"
+%token GETURL1 "getURL1" NEXTFRAME "nextFrame" PREVFRAME "prevFrame" PLAY "play"
+%token STOP "stop" TOGGLEQUALITY "toggleQuality" STOPSOUNDS "stopSounds"
+%token CALLFRAME "callFrame" GOTOFRAME "gotoFrame" SETTARGET "setTarget"
+%token LOADVARIABLES "loadVariables" LOADMOVIE "loadMovie"
+%token LOADVARIABLESNUM "loadVariablesNum" LOADMOVIENUM "loadMovieNum"
+%token DUPLICATEMOVIECLIP "duplicateMovieClip" REMOVEMOVIECLIP "removeMovieClip"
+%token GETPROPERTY "getProperty" SETPROPERTY "setProperty" TELLTARGET "tellTarget"
+%token IFFRAMELOADED "ifFrameLoaded" NULLVAL "null" NEWLINE "newline"
+/* A brace that opens an object literal: the scanner tells it from one that
+ * opens a block (swf5token). */
+%token OBJECT_BRACE "{ of an object"
 /* Assembler mnemonics (keywords only inside asm blocks). */
 %token DUP SWAP POP PUSH SETREGISTER CALLFUNCTION CALLMETHOD AND OR XOR MODULO ADD
 %token LESSTHAN EQUALS INC DEC ENUMERATE INITOBJECT INITARRAY GETMEMBER SETMEMBER
@@ -72,41 +101,48 @@ using namespace codegen;
 %token GETVARIABLE SETVARIABLE SETTARGETEXPRESSION STARTDRAG STOPDRAG STRINGLESSTHAN
 %token MBLENGTH MBSUBSTRING MBORD MBCHR BRANCHALWAYS BRANCHIFTRUE GETURL2 POST GET END
 /* Operators. */
-%token INCR DECR LE GE EQ NE LAN LOR IEQ SEQ MEQ DEQ AEQ OEQ SHL SHR SHR2
-%token SHLEQ SHREQ SHR2EQ REQ XEQ
+%token INCR "++" DECR "--" LE "<=" GE ">=" EQ "==" NE "!=" STRICTEQ "===" STRICTNE "!=="
+%token LAN "&&" LOR "||" IEQ "+=" SEQ "-=" MEQ "*=" DEQ "/=" AEQ "&=" OEQ "|=" SHL "<<"
+%token SHR ">>" SHR2 ">>>" SHLEQ "<<=" SHREQ ">>=" SHR2EQ ">>>=" REQ "%=" XEQ "^="
 
-%token <str> STRING IDENTIFIER REGISTER
-%token <intVal> INTEGER BOOLEAN
-%token <doubleVal> DOUBLE
+%token <str> STRING "string" IDENTIFIER "name" REGISTER "register"
+%token <intVal> INTEGER "integer" BOOLEAN "boolean"
+%token <doubleVal> DOUBLE "number"
 
-%type <action> stmt stmts if_stmt iter_stmt cont_stmt break_stmt
+%type <action> stmt stmt_or_decl stmts stmts_opt if_stmt iter_stmt cont_stmt break_stmt
 %type <action> switch_stmt return_stmt with_stmt function_decl assign_stmt
-%type <action> assign_stmts assign_stmts_opt init_vars init_var expr_opt obj_ref
-%type <action> expr expr_or_obj primary lvalue_expr function_call method_call
+%type <action> assign_stmts assign_stmts_opt init_vars init_var expr_opt
+%type <action> expr expr_or_obj primary member_base call new_expr
 %type <action> void_function_call anon_function_decl level opcode_block
-%type <str> identifier
-%type <exprlist> formals_list expr_list objexpr_list
+%type <action> tell_target_stmt frame_loaded_stmt
+%type <str> identifier name property property_key
+%type <exprlist> formals_list objexpr_list
+%type <args> expr_list
 %type <switchcase> switch_case
 %type <switchcases> switch_cases
-%type <lval> lvalue
+%type <lval> lvalue new_target
 %type <op> incdecop assignop
 %type <intVal> urlmethod
 %type <len> opcode_list opcode push_list push_item
 
-/* Loosest to tightest. */
+/* Loosest to tightest, as in ActionScript: a ? b : c ? d : e is
+ * a ? b : (c ? d : e), a || b && c is a || (b && c), a & b == c is
+ * a & (b == c), -a instanceof B is (-a) instanceof B. */
 %precedence NOELSE
 %precedence ELSE
 %precedence '='
-%left '?' ':'
-%left LOR LAN
-%left EQ NE
-%left '<' '>' LE GE
-%left '&' '|' '^'
+%right '?' ':'
+%left LOR
+%left LAN
+%left '|'
+%left '^'
+%left '&'
+%left EQ NE STRICTEQ STRICTNE
+%left '<' '>' LE GE INSTANCEOF
 %left SHL SHR SHR2
 %left '+' '-'
 %left '*' '/' '%'
-%precedence UMINUS '!'
-%precedence INSTANCEOF
+%precedence UMINUS '!' TYPEOF VOID
 
 %%
 
@@ -126,8 +162,20 @@ anycode
   ;
 
 stmts
-  : stmt                  { $$ = $1; }
-  | stmts stmt            { $$ = appendStatement($1, $2); }
+  : stmt_or_decl          { $$ = $1; }
+  | stmts stmt_or_decl    { $$ = appendStatement($1, $2); }
+  ;
+
+/* Functions declared in blocks and in functions run first in the function
+ * around them, as at the top level. */
+stmt_or_decl
+  : stmt
+  | function_decl         { $$ = statement(hoistFunction($1)); }
+  ;
+
+stmts_opt
+  : %empty                { $$ = NULL; }
+  | stmts
   ;
 
 emptybraces
@@ -147,15 +195,26 @@ stmt
   | switch_stmt           { $$ = statement($1); }
   | return_stmt           { $$ = statement($1); }
   | with_stmt             { $$ = statement($1); }
+  | tell_target_stmt      { $$ = statement($1); }
+  | frame_loaded_stmt     { $$ = statement($1); }
   ;
 
 with_stmt
-  : with_head '(' expr ')' '{' stmts '}'
-                                        { $$ = buildWith($3, $6); }
+  : with_head '(' expr ')' stmt         { $$ = buildWith($3, $5); }
   ;
 
 with_head
   : WITH                                { addctx(CTX_WITH); }
+  ;
+
+tell_target_stmt
+  : TELLTARGET '(' expr ')' stmt        { $$ = buildTellTarget5($3, $5); }
+  ;
+
+frame_loaded_stmt
+  : IFFRAMELOADED '(' expr ')' stmt     { $$ = buildIfFrameLoaded5($3, $5); }
+  | IFFRAMELOADED '(' expr ',' expr ')' stmt
+                                        { $$ = buildIfFrameLoadedScene($3, $5, $7); }
   ;
 
 return_stmt
@@ -184,25 +243,39 @@ switch_cases
 
 /* A "break ;" that follows at least one statement of a case and is
  * directly followed by case, default or '}' is the case's own ending
- * (makeCase finds it); anywhere else it is a break statement. */
+ * (makeCase finds it); anywhere else it is a break statement.  A case
+ * with no statements falls through into the next. */
 switch_case
-  : CASE expr ':' stmts                 { $$ = makeCase($2, $4, 1); }
-  | DEFAULT ':' stmts                   { $$ = makeCase(NULL, $3, 0); }
+  : CASE expr ':' stmts_opt             { $$ = makeCase($2, $4, 1); }
+  | DEFAULT ':' stmts_opt               { $$ = makeCase(NULL, $3, 0); }
   ;
 
 function_start
-  : FUNCTION                            { addctx(CTX_FUNCTION); }
+  : FUNCTION                            { beginFunction(); }
   ;
 
+/* Types written after names ("a:Number", "):Void") carry no code. */
 function_decl
-  : function_start identifier '(' formals_list ')' stmt
-                                        { $$ = buildFunction($2, $4, $6); }
+  : function_start identifier '(' formals_list ')' type_opt stmt
+                                        { $$ = buildFunction($2, $4, $7); }
   ;
 
 formals_list
   : %empty                              { $$ = listEmpty(); }
-  | identifier                          { $$ = addFormal(listEmpty(), $1); }
-  | formals_list ',' identifier         { $$ = addFormal($1, $3); }
+  | identifier type_opt                 { $$ = addFormal(listEmpty(), $1); }
+  | formals_list ',' identifier type_opt
+                                        { $$ = addFormal($1, $3); }
+  ;
+
+type_opt
+  : %empty
+  | ':' type_name
+  ;
+
+type_name
+  : identifier                          { free($1); }
+  | FUNCTION
+  | type_name '.' identifier            { free($3); }
   ;
 
 loop_start
@@ -221,25 +294,17 @@ do_start
   : DO                                  { addctx(CTX_LOOP); }
   ;
 
+/* The object of a for-in loop is any expression: a bare name is handed
+ * to the enumeration as a name, anything else is evaluated. */
 iter_stmt
   : while_start '(' expr ')' stmt       { $$ = buildWhile($3, $5); }
   | do_start stmt WHILE '(' expr ')'    { $$ = buildDoWhile($2, $5); }
   | FOR '(' assign_stmts_opt ';' expr_opt ';' assign_stmts_opt ')' loop_start stmt
                                         { $$ = buildFor($3, $5, $7, $10); }
-  | FOR '(' identifier IN obj_ref ')' for_in_start stmt
+  | FOR '(' identifier IN expr ')' for_in_start stmt
                                         { $$ = buildForIn($3, $5, $8, 0); }
-  | FOR '(' VAR identifier IN obj_ref ')' for_in_start stmt
-                                        { $$ = buildForIn($4, $6, $9, 1); }
-  ;
-
-/* The object of a for-in loop: a bare name is handed to the enumeration
- * as a string; a member, an element or a call is evaluated. */
-obj_ref
-  : identifier                          { $$ = pushName($1); }
-  | lvalue_expr '.' identifier          { $$ = buildMemberRead($1, $3); }
-  | lvalue_expr '[' expr ']'            { $$ = buildElementRead($1, $3); }
-  | function_call
-  | method_call
+  | FOR '(' VAR identifier type_opt IN expr ')' for_in_start stmt
+                                        { $$ = buildForIn($4, $7, $10, 1); }
   ;
 
 assign_stmts_opt
@@ -269,12 +334,7 @@ assign_stmt
   : ASM '{' opcode_block '}'            { $$ = $3; }
   | VAR init_vars                       { $$ = $2; }
   | void_function_call
-  | function_call                       { $$ = statementCall($1); }
-  | method_call                         { $$ = statementCall($1); }
-  | incdecop lvalue                     { $$ = buildUpdateStmt($2, $1, NULL); }
-  | lvalue incdecop                     { $$ = buildUpdateStmt($1, $2, NULL); }
-  | lvalue '=' expr_or_obj              { $$ = buildAssignStmt($1, $3); }
-  | lvalue assignop expr                { $$ = buildUpdateStmt($1, $2, $3); }
+  | expr                                { $$ = buildExpressionStatement($1); }
   ;
 
 init_vars
@@ -283,16 +343,18 @@ init_vars
   ;
 
 init_var
-  : identifier '=' expr_or_obj          { $$ = buildVarInit($1, $3); }
-  | identifier                          { $$ = buildVarDecl($1); }
+  : identifier type_opt '=' expr_or_obj { $$ = buildVarInit($1, $4); }
+  | identifier type_opt                 { $$ = buildVarDecl($1); }
   ;
 
 /* ---- expressions ------------------------------------------------------ */
 
+/* A name: of a variable, a function, a parameter.  The keywords stand for
+ * fixed names here, so that they serve as names of members and variables
+ * (clip.play(), s.length, x.substr(1)). */
 identifier
   : IDENTIFIER                          { $$ = $1; }
   | NEW                                 { $$ = tulo::dupString("new"); }
-  | DELETE                              { $$ = tulo::dupString("delete"); }
   | RANDOM                              { $$ = tulo::dupString("random"); }
   | GETTIMER                            { $$ = tulo::dupString("getTimer"); }
   | LENGTH                              { $$ = tulo::dupString("length"); }
@@ -326,7 +388,6 @@ identifier
   | EQUALS                              { $$ = tulo::dupString("equals"); }
   | INC                                 { $$ = tulo::dupString("inc"); }
   | DEC                                 { $$ = tulo::dupString("dec"); }
-  | TYPEOF                              { $$ = tulo::dupString("typeof"); }
   | INSTANCEOF                          { $$ = tulo::dupString("instanceof"); }
   | ENUMERATE                           { $$ = tulo::dupString("enumerate"); }
   | INITOBJECT                          { $$ = tulo::dupString("initobject"); }
@@ -368,25 +429,76 @@ identifier
   | GET                                 { $$ = tulo::dupString("get"); }
   | LOADVARIABLES                       { $$ = tulo::dupString("loadvariables"); }
   | LOADMOVIE                           { $$ = tulo::dupString("loadmovie"); }
+  | TYPEOF_CALL                         { $$ = tulo::dupString("typeof"); }
+  | GETPROPERTY                         { $$ = tulo::dupString("getProperty"); }
+  | SETPROPERTY                         { $$ = tulo::dupString("setProperty"); }
+  | TELLTARGET                          { $$ = tulo::dupString("tellTarget"); }
+  | IFFRAMELOADED                       { $$ = tulo::dupString("ifFrameLoaded"); }
   ;
 
+
+/* The name of a member or of an object literal's property: any name, and
+ * the keywords that cannot name variables (o.default, o.delete). */
+name
+  : identifier
+  | TYPEOF                              { $$ = tulo::dupString("typeof"); }
+  | VOID                                { $$ = tulo::dupString("void"); }
+  | DELETE                              { $$ = tulo::dupString("delete"); }
+  | BREAK                               { $$ = tulo::dupString("break"); }
+  | CONTINUE                            { $$ = tulo::dupString("continue"); }
+  | FUNCTION                            { $$ = tulo::dupString("function"); }
+  | ELSE                                { $$ = tulo::dupString("else"); }
+  | SWITCH                              { $$ = tulo::dupString("switch"); }
+  | CASE                                { $$ = tulo::dupString("case"); }
+  | DEFAULT                             { $$ = tulo::dupString("default"); }
+  | FOR                                 { $$ = tulo::dupString("for"); }
+  | IN                                  { $$ = tulo::dupString("in"); }
+  | IF                                  { $$ = tulo::dupString("if"); }
+  | WHILE                               { $$ = tulo::dupString("while"); }
+  | DO                                  { $$ = tulo::dupString("do"); }
+  | VAR                                 { $$ = tulo::dupString("var"); }
+  | RETURN                              { $$ = tulo::dupString("return"); }
+  | WITH                                { $$ = tulo::dupString("with"); }
+  | EVAL                                { $$ = tulo::dupString("eval"); }
+  | CALLFRAME                           { $$ = tulo::dupString("callFrame"); }
+  | GOTOFRAME                           { $$ = tulo::dupString("gotoFrame"); }
+  | SETTARGET                           { $$ = tulo::dupString("setTarget"); }
+  | LOADVARIABLESNUM                    { $$ = tulo::dupString("loadVariablesNum"); }
+  | LOADMOVIENUM                        { $$ = tulo::dupString("loadMovieNum"); }
+  | NEWLINE                             { $$ = tulo::dupString("newline"); }
+  ;
+
+/* A place that can be assigned: a variable (or the variable eval names),
+ * a member, an element. */
 lvalue
   : identifier                          { $$ = makeVariable($1); }
-  | lvalue_expr '.' identifier          { $$ = makeMember($1, $3); }
-  | lvalue_expr '[' expr ']'            { $$ = makeComputed($1, $3); }
+  | EVAL '(' expr ')'                   { $$ = makeVariableExpr($3); }
+  | member_base '.' name          { $$ = makeMember($1, $3); }
+  | member_base '[' expr ']'            { $$ = makeComputed($1, $3); }
   ;
 
-lvalue_expr
+/* What can be followed by a member, an element or (a call) arguments. */
+member_base
   : lvalue                              { $$ = buildReadLvalue($1); }
-  | function_call
-  | method_call
+  | call
+  | new_expr
+  | '(' expr_or_obj ')'                 { $$ = parenthesized($2); }
+  | STRING                              { $$ = stringLiteral($1); }
+  | NEWLINE                             { $$ = pushName(tulo::dupString("\n")); }
+  | '[' expr_list ']'                   { $$ = buildArray($2); }
+  | OBJECT_BRACE '}'                    { $$ = buildObject(listEmpty()); }
+  | OBJECT_BRACE objexpr_list '}'       { $$ = buildObject($2); }
   ;
 
 expr
   : primary
   | '-' expr %prec UMINUS               { $$ = buildNegate($2); }
+  | '+' expr %prec UMINUS               { $$ = buildToNumber($2); }
   | '~' expr %prec UMINUS               { $$ = buildUnary($2, SWFACTION_BITWISEXOR); }
   | '!' expr                            { $$ = buildNot($2); }
+  | TYPEOF expr                         { $$ = buildOp($2, SWFACTION_TYPEOF); }
+  | VOID expr                           { $$ = buildVoid($2); }
+  | DELETE lvalue                       { $$ = buildDelete($2); }
   | expr LOR expr                       { $$ = buildLogical($1, $3, 0); }
   | expr LAN expr                       { $$ = buildLogical($1, $3, 1); }
   | expr '*' expr                       { $$ = buildBinary($1, $3, SWFACTION_MULTIPLY); }
@@ -406,25 +518,30 @@ expr
   | expr GE expr                        { $$ = buildBinaryNot($1, $3, SWFACTION_NEWLESSTHAN); }
   | expr EQ expr                        { $$ = buildBinary($1, $3, SWFACTION_NEWEQUALS); }
   | expr NE expr                        { $$ = buildBinaryNot($1, $3, SWFACTION_NEWEQUALS); }
+  | expr STRICTEQ expr                  { $$ = buildStrictEquals($1, $3, 0); }
+  | expr STRICTNE expr                  { $$ = buildStrictEquals($1, $3, 1); }
   | expr '?' expr ':' expr              { $$ = buildConditional($1, $3, $5); }
   | lvalue '=' expr_or_obj              { $$ = buildAssignExpr($1, $3); }
-  | expr INSTANCEOF lvalue_expr         { $$ = buildBinary($1, $3, SWFACTION_INSTANCEOF); }
+  | lvalue assignop expr %prec '='      { $$ = buildUpdateExpr($1, $2, $3); }
+  | expr INSTANCEOF member_base         { $$ = buildInstanceOf($1, $3); }
   ;
 
 /* An assignment's value runs as far to the right as it can. */
 expr_or_obj
   : expr %prec '='
-  | NEW identifier                      { $$ = buildNew($2, listEmpty()); }
-  | NEW identifier '(' expr_list ')'    { $$ = buildNew($2, $4); }
-  | '[' expr_list ']'                   { $$ = buildArray($2); }
-  | '{' '}'                             { $$ = buildObject(listEmpty()); }
-  | '{' objexpr_list '}'                { $$ = buildObject($2); }
   ;
 
 objexpr_list
-  : identifier ':' expr_or_obj          { $$ = listAppendPair(listEmpty(), $1, $3); }
-  | objexpr_list ',' identifier ':' expr_or_obj
+  : property_key ':' expr_or_obj        { $$ = listAppendPair(listEmpty(), $1, $3); }
+  | objexpr_list ',' property_key ':' expr_or_obj
                                         { $$ = listAppendPair($1, $3, $5); }
+  ;
+
+/* An object literal's property: a name, a string or an integer. */
+property_key
+  : name
+  | STRING
+  | INTEGER                             { $$ = integerName($1); }
   ;
 
 /* An integer literal by itself is the literal form. */
@@ -433,26 +550,39 @@ level
   ;
 
 primary
-  : anon_function_decl
-  | lvalue_expr
+  : member_base
+  | anon_function_decl
   | incdecop lvalue                     { $$ = buildPreIncDecExpr($2, $1); }
   | lvalue incdecop                     { $$ = buildPostIncDecExpr($1, $2); }
-  | '(' expr ')'                        { $$ = parenthesized($2); }
   | INTEGER                             { $$ = intLiteral($1); }
   | DOUBLE                              { $$ = doubleLiteral($1); }
   | BOOLEAN                             { $$ = pushBoolean($1); }
   | NULLVAL                             { $$ = pushNull(); }
-  | STRING                              { $$ = pushName($1); }
   ;
 
 anon_function_decl
-  : function_start '(' formals_list ')' stmt
-                                        { $$ = buildFunction(NULL, $3, $5); }
+  : function_start '(' formals_list ')' type_opt stmt
+                                        { $$ = buildFunction(NULL, $3, $6); }
   ;
 
-function_call
+/* new Name(...) makes an object of a global constructor, new a.b.C(...)
+ * one of a constructor kept in an object. */
+new_expr
+  : NEW new_target                      { $$ = buildNew($2, argsEmpty()); }
+  | NEW new_target '(' expr_list ')'    { $$ = buildNew($2, $4); }
+  ;
+
+new_target
+  : identifier                          { $$ = makeVariable($1); }
+  | new_target '.' name           { $$ = makeMember(buildReadLvalue($1), $3); }
+  | new_target '[' expr ']'             { $$ = makeComputed(buildReadLvalue($1), $3); }
+  ;
+
+/* A call of a name is a built-in's action when the name is one
+ * (builtins.cpp); the result of a call, or a value in parentheses, may be
+ * called in turn. */
+call
   : IDENTIFIER '(' expr_list ')'        { $$ = buildCall($1, $3); }
-  | EVAL '(' expr ')'                   { $$ = buildOp($3, SWFACTION_GETVARIABLE); }
   | GETTIMER '(' ')'                    { $$ = buildOp0(SWFACTION_GETTIMER); }
   | RANDOM '(' expr ')'                 { $$ = buildOp($3, SWFACTION_RANDOM); }
   | LENGTH '(' expr_or_obj ')'          { $$ = buildOp($3, SWFACTION_STRINGLENGTH); }
@@ -462,28 +592,34 @@ function_call
   | CONCAT '(' expr ',' expr ')'        { $$ = buildBinary($3, $5, SWFACTION_STRINGCONCAT); }
   | SUBSTRING '(' expr ',' expr ',' expr ')'
                                         { $$ = buildTernary($3, $5, $7, SWFACTION_SUBSTRING); }
-  | TYPEOF '(' expr_or_obj ')'          { $$ = buildOp($3, SWFACTION_TYPEOF); }
+  | TYPEOF_CALL '(' expr_or_obj ')'     { $$ = buildOp($3, SWFACTION_TYPEOF); }
+  | GETPROPERTY '(' expr ',' property ')'
+                                        { $$ = buildGetProperty5($3, $5); }
+  | member_base '.' name '(' expr_list ')'
+                                        { $$ = buildNamedMethodCall($1, $3, $5); }
+  | member_base '[' expr ']' '(' expr_list ')'
+                                        { $$ = buildMethodCall($1, $3, $6); }
+  | call '(' expr_list ')'              { $$ = buildValueCall($1, $3); }
+  | '(' expr_or_obj ')' '(' expr_list ')'
+                                        { $$ = buildValueCall(parenthesized($2), $5); }
   ;
 
-method_call
-  : lvalue_expr '.' identifier '(' expr_list ')'
-                                        { $$ = buildNamedMethodCall($1, $3, $5); }
-  | lvalue_expr '[' expr ']' '(' expr_list ')'
-                                        { $$ = buildMethodCall($1, $3, $6); }
+/* A clip property: its name (_x) or the name as a string. */
+property
+  : IDENTIFIER
+  | STRING
   ;
 
 expr_list
-  : %empty                              { $$ = listEmpty(); }
-  | expr_or_obj                         { $$ = listPrepend(listEmpty(), $1); }
-  | expr_list ',' expr_or_obj           { $$ = listPrepend($1, $3); }
+  : %empty                              { $$ = argsEmpty(); }
+  | expr_or_obj                         { $$ = argsAppend(argsEmpty(), $1); }
+  | expr_list ',' expr_or_obj           { $$ = argsAppend($1, $3); }
   ;
 
-/* A plain call "f(...);" is the assign_stmt form function_call. */
+/* The built-ins that are statements only. */
 void_function_call
-  : DELETE IDENTIFIER                   { $$ = buildDeleteVar($2); }
-  | DELETE lvalue_expr '.' IDENTIFIER   { $$ = buildDeleteNamedMember($2, $4); }
-  | DELETE lvalue_expr '[' expr ']'     { $$ = buildDeleteMember($2, $4); }
-  | TRACE '(' expr_or_obj ')'           { $$ = buildOp($3, SWFACTION_TRACE); }
+  : TRACE '(' expr_or_obj ')'           { $$ = buildOp($3, SWFACTION_TRACE); }
+  | GETURL '(' expr ')'                 { $$ = buildGetURL2($3, pushName(tulo::dupString("")), 0); }
   | GETURL '(' expr ',' expr urlmethod ')'
                                         { $$ = buildGetURL2($3, $5, $6); }
   | LOADVARIABLES '(' expr ',' expr urlmethod ')'
@@ -514,6 +650,8 @@ void_function_call
   | GOTOFRAME '(' expr ')'              { $$ = buildGotoExpr($3, 0); }
   | SETTARGET '(' STRING ')'            { $$ = buildStringAction(SWFACTION_SETTARGET, $3); }
   | SETTARGET '(' expr ')'              { $$ = buildOp($3, SWFACTION_SETTARGETEXPRESSION); }
+  | SETPROPERTY '(' expr ',' property ',' expr ')'
+                                        { $$ = buildSetProperty5($3, $5, $7); }
   ;
 
 urlmethod
@@ -647,3 +785,71 @@ push_item
   ;
 
 %%
+
+namespace {
+
+bool named(yysymbol_kind_t k, const char *const *names) {
+  for (; *names; ++names)
+    if (strcmp(yysymbol_name(k), *names) == 0) return true;
+  return false;
+}
+
+// Keywords (names where a name may stand) and literals.
+bool isWord(yysymbol_kind_t k) {
+  return (k >= YYSYMBOL_BREAK && k <= YYSYMBOL_END) ||
+         (k >= YYSYMBOL_STRING && k <= YYSYMBOL_DOUBLE && k != YYSYMBOL_REGISTER);
+}
+
+bool startsExpression(yysymbol_kind_t k) {
+  static const char *const kStarts[] = {"'('", "'['", "'-'", "'+'", "'!'", "'~'", "++", "--", nullptr};
+  return isWord(k) || k == YYSYMBOL_OBJECT_BRACE || named(k, kStarts);
+}
+
+bool startsStatement(yysymbol_kind_t k) {
+  static const char *const kStarts[] = {"'{'", "';'", nullptr};
+  return startsExpression(k) || named(k, kStarts);
+}
+
+bool isOperator(yysymbol_kind_t k) {
+  static const char *const kOperators[] = {
+      "'='", "'?'", "'<'", "'>'", "'&'", "'|'", "'^'", "'+'", "'-'", "'*'", "'/'", "'%'",
+      "'.'", "'['", "'('", nullptr};
+  return (k >= YYSYMBOL_INCR && k <= YYSYMBOL_XEQ) || k == YYSYMBOL_INSTANCEOF ||
+         named(k, kOperators);
+}
+
+}  // namespace
+
+// The syntax error names what the parser found and what it could have
+// taken there, with groups of tokens said in a word: any statement, any
+// expression, any operator, any assembler instruction.
+static int yyreport_syntax_error(const yypcontext_t *ctx, void *) {
+  yysymbol_kind_t expected[YYNTOKENS];
+  const int n = yypcontext_expected_tokens(ctx, expected, YYNTOKENS);
+  bool has[YYNTOKENS] = {};
+  for (int i = 0; i < n; ++i)
+    if (expected[i] >= 0 && expected[i] < YYNTOKENS) has[expected[i]] = true;
+  ExpectedTokens e;
+  // A name alone after '.', a mnemonic or a label inside asm blocks.
+  e.instruction = has[YYSYMBOL_PUSH] && !has[YYSYMBOL_LENGTH];
+  e.expression = has[YYSYMBOL_IDENTIFIER] && has[YYSYMBOL_INTEGER];
+  e.statement = e.expression && has[YYSYMBOL_IF];
+  e.name = has[YYSYMBOL_IDENTIFIER] && !e.expression && !e.instruction;
+  e.operation = has[YYSYMBOL_LAN];
+  e.end = has[YYSYMBOL_YYEOF];
+  for (int i = 0; i < n; ++i) {
+    const yysymbol_kind_t k = expected[i];
+    if (k == YYSYMBOL_YYEOF || k == YYSYMBOL_YYEMPTY) continue;
+    if (e.instruction && ((k >= YYSYMBOL_BREAK && k <= YYSYMBOL_END) || k == YYSYMBOL_IDENTIFIER))
+      continue;
+    if (e.statement && startsStatement(k)) continue;
+    if (e.expression && startsExpression(k)) continue;
+    if (e.name && isWord(k)) continue;
+    if (e.operation && isOperator(k)) continue;
+    e.add(yysymbol_name(k));
+  }
+  char text[512];
+  lexDescribeExpected(e, text, sizeof text);
+  lexSyntaxError(text);
+  return 0;
+}

@@ -3,7 +3,10 @@
 // depend on how the previous one ended.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "actioncompiler/compile.h"
 #include "compiletest.hpp"
@@ -58,17 +61,17 @@ TEST_F(CompileActionTest, SWF4UsesTheSWF4Dialect) {
 TEST_F(CompileActionTest, DialectsOneAfterTheOther) {
   struct Step { int version; const char *script; const char *hex; const char *error; };
   const Step steps[] = {
-      {5, "asm { push", "null", "Unexpected EOF"},
+      {5, "asm { push", "null", "found the end of the script"},
       {4, "x = 1;", "96 03 00 00 78 00 96 03 00 00 31 00 1D 00", nullptr},
       {5, "end = 2;", "88 06 00 01 00 65 6E 64 00 96 07 00 08 00 07 02 00 00 00 1D 00", nullptr},
-      {4, "while (a) {\n x = ", "null", "Line 2: Reason: 'Unexpected EOF"},
-      {5, "break;", "null", "Line 1:  Reason: 'break outside switch / loop'"},
-      {4, "break;", "null", "Line 1:  Reason: 'break outside switch / loop'"},
+      {4, "while (a) {\n x = ", "null", "line 2, column 5: syntax error: found the end of the script"},
+      {5, "break;", "null", "line 1, column 6: break outside switch / loop"},
+      {4, "break;", "null", "line 1, column 6: break outside switch / loop"},
       {5, "y = 'leftover'; x = ;", "null", "syntax error"},
-      {4, "x = 5 +", "null", "Unexpected EOF"},
+      {4, "x = 5 +", "null", "found the end of the script"},
       {4, "x = -5;", "96 03 00 00 78 00 96 04 00 00 2D 35 00 1D 00", nullptr},
       {5, "x = 1;", "88 04 00 01 00 78 00 96 07 00 08 00 07 01 00 00 00 1D 00", nullptr},
-      {4, "x = 'abc\n", "null", "Unexpected EOF"},
+      {4, "x = 'abc\n", "null", "found the end of the script"},
       {5, "x = 'abc';", "88 08 00 02 00 78 00 61 62 63 00 96 04 00 08 00 08 01 1D 00", nullptr},
   };
   for (const Step &step : steps) {
@@ -110,7 +113,8 @@ TEST_F(CompileActionTest, StackBeyond10000EntriesStopsTheCompilation) {
   MessageCapture capture;
   EXPECT_EQ(compileHex(nested(12000).c_str()), "null");
   ASSERT_EQ(capture.errors().size(), 1u);
-  EXPECT_NE(capture.errors()[0].find("Line 1:  Reason: 'parser stack overflow'"), std::string::npos);
+  EXPECT_NE(capture.errors()[0].find(": parser stack overflow\n"), std::string::npos)
+      << capture.errors()[0].substr(0, 80);
   // the next compilation is not affected
   EXPECT_EQ(compileInlineHex("x = 1;"), "96 08 00 00 78 00 07 01 00 00 00 1D 00");
 }
@@ -279,6 +283,121 @@ TEST_F(CompileActionTest, DeepBlocksOverflowTheStackCleanly) {
   EXPECT_EQ(compileHex(script.c_str()), "null");
   ASSERT_EQ(capture.errors().size(), 1u);
   EXPECT_NE(capture.errors()[0].find("parser stack overflow"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// --- #include and named scripts ------------------------------------------------
+
+// Files served to the compiler from memory; every request is noted as
+// "from -> name".
+struct IncludeFiles {
+  std::vector<std::pair<std::string, std::string>> files;  // path, text
+  std::vector<std::string> requests;
+};
+
+char *serveInclude(const char *from, const char *name, char **path, void *data) {
+  IncludeFiles *f = static_cast<IncludeFiles *>(data);
+  f->requests.push_back(std::string(from ? from : "(none)") + " -> " + name);
+  // relative to the folder of the including file
+  std::string folder = from ? from : "";
+  folder = folder.substr(0, folder.find_last_of('/') + 1);
+  const std::string file = folder + name;
+  for (const auto &entry : f->files) {
+    if (entry.first == file) {
+      *path = strdup(file.c_str());
+      return strdup(entry.second.c_str());
+    }
+  }
+  return nullptr;
+}
+
+class IncludeTest : public CompileActionTest {
+ protected:
+  void SetUp() override {
+    CompileActionTest::SetUp();
+    Tulo_setIncludeFunction(serveInclude, &files_);
+  }
+  void TearDown() override {
+    Tulo_setIncludeFunction(nullptr, nullptr);
+    CompileActionTest::TearDown();
+  }
+  std::string compileNamed(const char *script, const char *name) {
+    Tulo_useConstants(0);
+    SWFAction action = compileSWFActionCodeNamed(script, name);
+    Tulo_useConstants(1);
+    if (!action) return "null";
+    std::string h = tulotest::outputHex(SWFOutputBlock_getOutput(action));
+    destroySWFAction(action);
+    return h;
+  }
+  IncludeFiles files_;
+};
+
+// The included text stands where the line is; the files it includes are
+// read relative to it.  An included file ends its last statement.
+TEST_F(IncludeTest, IncludedFilesAreCompiledInPlace) {
+  files_.files = {{"lib/a.as", "x = 1\n#include \"b.as\"\n"}, {"lib/b.as", "y = 2"}};
+  EXPECT_EQ(compileNamed("#include \"lib/a.as\"\nz = 3;", "main.as"),
+            compileInlineHex("x = 1; y = 2; z = 3;"));
+  EXPECT_EQ(files_.requests,
+            (std::vector<std::string>{"main.as -> lib/a.as", "lib/a.as -> b.as"}));
+  // a script without a name includes from nowhere in particular
+  files_.requests.clear();
+  files_.files = {{"b.as", "y = 2"}};
+  EXPECT_EQ(compileNamed("#include 'b.as'", nullptr), compileInlineHex("y = 2;"));
+  EXPECT_EQ(files_.requests, std::vector<std::string>{"(none) -> b.as"});
+}
+
+// A message about an included file names it and its own line.
+TEST_F(IncludeTest, MessagesNameTheIncludedFile) {
+  MessageCapture capture;
+  files_.files = {{"lib/a.as", "x = 1\ny = ;\n"}};
+  EXPECT_EQ(compileNamed("a = 0\n#include \"lib/a.as\"\n", "main.as"), "null");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0],
+            "lib/a.as:2:5: syntax error: found ';', expected an expression\ny = ;\n    ^");
+  // two files deep: the parse stops inside the inner one (and, under the
+  // sanitizers, the scanner's buffers of all three are freed)
+  capture.clear();
+  files_.files = {{"lib/a.as", "x = (\n#include \"b.as\"\n"}, {"lib/b.as", "y = 1 z"}};
+  EXPECT_EQ(compileNamed("#include \"lib/a.as\"\n", "main.as"), "null");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0],
+            "lib/b.as:1:7: syntax error: found 'z', expected ')' or an operator\ny = 1 z\n      ^");
+  capture.clear();
+  EXPECT_EQ(compileNamed("a = 0\nb = ;", "main.as"), "null");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0].substr(0, 13), "main.as:2:5: ");
+}
+
+TEST_F(IncludeTest, FaultsAreReportedWithTheLine) {
+  files_.files = {{"self.as", "#include \"self.as\"\n"}};
+  struct ErrorCase { const char *script; const char *error; };
+  const ErrorCase cases[] = {
+      {"x = 1\n#include \"missing.as\"\n",
+       "main.as:2:1: #include: \"missing.as\" cannot be read\n#include \"missing.as\"\n^"},
+      {"#include \"self.as\"", "self.as:1:1: #include: files included more than 16 deep"},
+  };
+  for (const ErrorCase &c : cases) {
+    SCOPED_TRACE(c.script);
+    MessageCapture capture;
+    EXPECT_EQ(compileNamed(c.script, "main.as"), "null");
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0].substr(0, strlen(c.error)), c.error);
+  }
+}
+
+// Without an include function the library reads no file.
+TEST_F(CompileActionTest, IncludeNeedsTheHostsFunction) {
+  MessageCapture capture;
+  EXPECT_EQ(compileHex("#include \"a.as\""), "null");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0],
+            "line 1, column 1: #include needs a way to read files, which the host has not given "
+            "(Tulo_setIncludeFunction)\n#include \"a.as\"\n^");
 }
 
 }  // namespace

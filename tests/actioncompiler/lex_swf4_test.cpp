@@ -91,9 +91,16 @@ TEST(Swf4Lexer, UnrecognizedCharactersAreReported) {
   MessageCapture capture;
   EXPECT_EQ(scan("x = a % b ^ c;"), "ID:x = ID:a ID:b ID:c ;");
   ASSERT_EQ(capture.errors().size(), 2u);
-  EXPECT_EQ(capture.errors()[0], "Unrecognized character: %\n");
-  EXPECT_EQ(capture.errors()[1], "Unrecognized character: ^\n");
+  EXPECT_EQ(capture.errors()[0], "line 1, column 7: Unrecognized character: %\nx = a % b ^ c;\n      ^");
+  EXPECT_EQ(capture.errors()[1], "line 1, column 11: Unrecognized character: ^\nx = a % b ^ c;\n          ^");
   EXPECT_TRUE(capture.warnings().empty());
+}
+
+// Version 4 players read strings as Windows-1252, like version 5 ones.
+TEST(Swf4Lexer, StringsInWindows1252) {
+  Tulo_useSWFVersion(4);
+  EXPECT_EQ(compileHex("x = '\xC3\xA9';"), "96 03 00 00 78 00 96 03 00 00 E9 00 1D 00");
+  tulotest::resetLibrary();
 }
 
 TEST(Swf4Messages, LinesAndWarningsAreCounted) {
@@ -101,11 +108,10 @@ TEST(Swf4Messages, LinesAndWarningsAreCounted) {
   Tulo_useSWFVersion(4);
   EXPECT_EQ(compileHex("/* a\nb */ x = 1; // c\ny = \"abc\n; z = ;"), "null");
   ASSERT_EQ(capture.warnings().size(), 1u);
-  EXPECT_EQ(capture.warnings()[0],
-            // the '*' a block comment examines as a possible end is not kept
-            "\nb / x = 1; // c\ny = \"abc\n       ^\nLine 0003:  Reason: 'Unterminated string!' \n");
+  EXPECT_EQ(capture.warnings()[0], "line 3, column 5: Unterminated string!\ny = \"abc\n    ^");
   ASSERT_EQ(capture.errors().size(), 1u);
-  EXPECT_EQ(capture.errors()[0], "\n; z = ;\n      ^\nLine 4:  Reason: 'syntax error'\n");
+  EXPECT_EQ(capture.errors()[0],
+            "line 4, column 7: syntax error: found ';', expected an expression\n; z = ;\n      ^");
   tulotest::resetLibrary();
 }
 

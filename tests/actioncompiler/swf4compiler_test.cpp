@@ -174,9 +174,10 @@ const Case kBuiltins[] = {
   {"loadVariables(\"u\", \"t\");", "96 03 00 00 75 00 96 03 00 00 74 00 9A 01 00 80 00"},
   {"getURL1(\"u\", \"t\");", "83 04 00 75 00 74 00 00"},
   {"startDrag(\"/a\", 1);", "96 03 00 00 30 00 " ONE "96 04 00 00 2F 61 00 27 00"},
-  // the rectangle's arguments in the order 3, 5, 4, 6
+  // the rectangle's left, top, right and bottom, as StartDrag pops them
+  // last first
   {"startDrag(\"/a\", 1, 2, 3, 4, 5);",
-   "96 03 00 00 32 00 96 03 00 00 34 00 96 03 00 00 33 00 96 03 00 00 35 00 "
+   "96 03 00 00 32 00 96 03 00 00 33 00 96 03 00 00 34 00 96 03 00 00 35 00 "
    "96 03 00 00 31 00 " ONE "96 04 00 00 2F 61 00 27 00"},
   // the depth plus the float 16384.0, with the old Add
   {"duplicateClip(\"/a\", \"b\", 1);",
@@ -198,20 +199,30 @@ TEST_F(Swf4Test, BuiltIns) { expectCases(kBuiltins, std::size(kBuiltins)); }
 TEST_F(Swf4Test, ErrorsGiveNoAction) {
   struct ErrorCase { const char *script; const char *error; };
   const ErrorCase cases[] = {
-      {"", "\nLine 1: Reason: 'Unexpected EOF found while looking for input.'\n"},
+      {"", "line 1, column 1: syntax error: found the end of the script, expected a statement\n\n^"},
       {"tellTarget(\"/a\") { stop(); }",
-       "\nLine 1: Reason: 'Unexpected EOF found while looking for input.'\n"},
-      {"a || b;", "\na ||\n   ^\nLine 1:  Reason: 'syntax error'\n"},
-      {"x = clip:v;", "\nx = clip:\n        ^\nLine 1:  Reason: 'syntax error'\n"},
-      {"x = 1\ny = 2;", "\ny\n^\nLine 2:  Reason: 'syntax error'\n"},
+       "line 1, column 29: syntax error: found the end of the script, expected ';'\n"
+       "tellTarget(\"/a\") { stop(); }\n"
+       "                            ^"},
+      {"a || b;",
+       "line 1, column 3: syntax error: found '||', expected '++', '--', '*=', '/=', '+=', '-=', "
+       "'=' or '.'\n"
+       "a || b;\n"
+       "  ^"},
+      {"x = clip:v;",
+       "line 1, column 9: syntax error: found ':', expected ';', '.' or an operator\n"
+       "x = clip:v;\n"
+       "        ^"},
+      {"x = 1\ny = 2;",
+       "line 2, column 1: syntax error: found 'y', expected ';' or an operator\ny = 2;\n^"},
       {"clip._x = 10;", "No such property: _x\n"},
       {"clip.width = 10;", "No such property: width\n"},
-      {"x = 1 $ 2;", "Unrecognized character: $\n"},
+      {"x = 1 $ 2;", "line 1, column 7: Unrecognized character: $\nx = 1 $ 2;\n      ^"},
       {"gotoFrame(70000);", "frame number 70000 does not fit in 16 bits"},
       // break and continue outside a loop would jump outside the code
-      {"break;", "\nbreak;\n     ^\nLine 1:  Reason: 'break outside switch / loop'\n"},
+      {"break;", "line 1, column 6: break outside switch / loop\nbreak;\n     ^"},
       {"if (a) continue;",
-       "\nif (a) continue;\n               ^\nLine 1:  Reason: 'continue outside loop'\n"},
+       "line 1, column 16: continue outside loop\nif (a) continue;\n               ^"},
   };
   for (const ErrorCase &c : cases) {
     SCOPED_TRACE(c.script);

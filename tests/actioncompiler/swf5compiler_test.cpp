@@ -102,6 +102,14 @@ const Case kStatements[] = {
    "96 08 00 00 78 00 07 01 00 00 00 1D 00"},
   // two parameters, empty body
   {"function f(a, b) { }", "9B 0A 00 66 00 02 00 61 00 62 00 00 00 00"},
+  // a function declared inside a function comes first in its body (18 of
+  // the 34 bytes), one declared in a block first in the script
+  {"function f() { x = g(); function g() { return 1; } }",
+   "9B 06 00 66 00 00 00 22 00 9B 06 00 67 00 00 00 09 00 96 05 00 07 01 00 00 00 3E "
+   "96 0B 00 00 78 00 07 00 00 00 00 00 67 00 3D 1D 00"},
+  {"if (a) { function h() {} } y = 1;",
+   "9B 06 00 68 00 00 00 00 00 96 03 00 00 61 00 1C 12 9D 02 00 00 00 "
+   "96 08 00 00 79 00 07 01 00 00 00 1D 00"},
   {"function f() { return; }", "9B 06 00 66 00 00 00 05 00 96 01 00 03 3E 00"},
   {"var a = 1;", "96 08 00 00 61 00 07 01 00 00 00 3C 00"},
   {"var a;", "96 03 00 00 61 00 41 00"},
@@ -109,6 +117,12 @@ const Case kStatements[] = {
   // with: 94, length 2, size of the body (13)
   {"with (o) { f(); }",
    "96 03 00 00 6F 00 1C 94 02 00 0D 00 96 08 00 07 00 00 00 00 00 66 00 3D 17 00"},
+  // the body of with is any statement: 12 bytes here, none in the other
+  {"with (o) x = 1;",
+   "96 03 00 00 6F 00 1C 94 02 00 0C 00 96 08 00 00 78 00 07 01 00 00 00 1D 00"},
+  {"with (o) {}", "96 03 00 00 6F 00 1C 94 02 00 00 00 00"},
+  // $ is a letter of names
+  {"x = $version;", "96 0D 00 00 78 00 00 24 76 65 72 73 69 6F 6E 00 1C 1D 00"},
   // if: test, Not, If over the 13 bytes of f()
   {"if (a) f();",
    "96 03 00 00 61 00 1C 12 9D 02 00 0D 00 96 08 00 07 00 00 00 00 00 66 00 3D 17 00"},
@@ -158,10 +172,14 @@ const Case kLoops[] = {
   {"for (var k in o) {}",
    "96 03 00 00 6F 00 46 87 01 00 00 96 01 00 02 49 9D 02 00 0E 00 "
    "96 05 00 00 6B 00 04 00 3C 99 02 00 E4 FF 00"},
-  // a member as the object is evaluated
+  // any other object is evaluated; Enumerate takes a name below version
+  // 6, so the object is the local "for in" (66 6F 72 20 69 6E) for the
+  // moment: push "for in", o.p, DefineLocal, push "for in", Enumerate,
+  // push "for in", Delete2, Pop
   {"for (k in o.p) {}",
-   "96 03 00 00 6F 00 1C 96 03 00 00 70 00 4E 46 87 01 00 00 96 01 00 02 49 9D 02 00 0E 00 "
-   "96 05 00 00 6B 00 04 00 1D 99 02 00 E4 FF 00"},
+   "96 0B 00 00 66 6F 72 20 69 6E 00 00 6F 00 1C 96 03 00 00 70 00 4E 3C "
+   "96 08 00 00 66 6F 72 20 69 6E 00 46 96 08 00 00 66 6F 72 20 69 6E 00 3B 17 "
+   "87 01 00 00 96 01 00 02 49 9D 02 00 0E 00 96 05 00 00 6B 00 04 00 1D 99 02 00 E4 FF 00"},
 };
 
 TEST_F(Swf5Test, Loops) { expectCases(kLoops, std::size(kLoops), false); }
@@ -258,24 +276,44 @@ const Case kExpressions[] = {
   {"x = a || b;", "96 06 00 00 78 00 00 61 00 1C 4C 9D 02 00 08 00 17 96 03 00 00 62 00 1C 1D 00"},
   {"x = a && b;", "96 06 00 00 78 00 00 61 00 1C 4C 12 9D 02 00 08 00 17 96 03 00 00 62 00 1C "
                   "1D 00"},
-  // (a || b) && c
+  // a || (b && c): A, Dup, If over Pop and B && C (22 + 1), Pop, B && C
   {"x = a || b && c;",
-   "96 06 00 00 78 00 00 61 00 1C 4C 9D 02 00 08 00 17 96 03 00 00 62 00 1C "
+   "96 06 00 00 78 00 00 61 00 1C 4C 9D 02 00 17 00 17 96 03 00 00 62 00 1C "
    "4C 12 9D 02 00 08 00 17 96 03 00 00 63 00 1C 1D 00"},
-  // a == (b | c)
-  {"x = a == b | c;", "96 06 00 00 78 00 00 61 00 1C 96 03 00 00 62 00 1C 96 03 00 00 63 00 1C "
-                      "61 49 1D 00"},
+  {"x = a && b || c;",
+   "96 06 00 00 78 00 00 61 00 1C 4C 12 9D 02 00 08 00 17 96 03 00 00 62 00 1C "
+   "4C 9D 02 00 08 00 17 96 03 00 00 63 00 1C 1D 00"},
+  // (a == b) | c, and a & (b == c): the bit operators bind more loosely
+  // than comparisons, & before ^ before |
+  {"x = a == b | c;", "96 06 00 00 78 00 00 61 00 1C 96 03 00 00 62 00 1C 49 "
+                      "96 03 00 00 63 00 1C 61 1D 00"},
+  {"x = a & b == c;", "96 06 00 00 78 00 00 61 00 1C 96 03 00 00 62 00 1C 96 03 00 00 63 00 1C "
+                      "49 60 1D 00"},
+  {"x = a | b ^ c & d;",
+   "96 06 00 00 78 00 00 61 00 1C 96 03 00 00 62 00 1C 96 03 00 00 63 00 1C "
+   "96 03 00 00 64 00 1C 60 62 61 1D 00"},
+  // a || (b | c)
+  {"x = a || b | c;",
+   "96 06 00 00 78 00 00 61 00 1C 4C 9D 02 00 10 00 17 96 03 00 00 62 00 1C "
+   "96 03 00 00 63 00 1C 61 1D 00"},
   // p ? a : b: P, If over B and the jump (7 + 5), B, Jump over A (7), A
   {"x = p ? a : b;", "96 06 00 00 78 00 00 70 00 1C 9D 02 00 0C 00 96 03 00 00 62 00 1C "
                      "99 02 00 07 00 96 03 00 00 61 00 1C 1D 00"},
-  // (p ? q : r) ? s : t
+  // p ? q : (r ? s : t): P, If over the inner conditional (31) and the
+  // jump (5), the inner one, Jump over Q (7), Q
   {"x = p ? q : r ? s : t;",
-   "96 06 00 00 78 00 00 70 00 1C 9D 02 00 0C 00 96 03 00 00 72 00 1C 99 02 00 07 00 "
-   "96 03 00 00 71 00 1C 9D 02 00 0C 00 96 03 00 00 74 00 1C 99 02 00 07 00 "
-   "96 03 00 00 73 00 1C 1D 00"},
-  // -(a instanceof b)
-  {"x = -a instanceof b;", "96 06 00 00 78 00 00 61 00 1C 96 03 00 00 62 00 1C 54 "
-                           "96 05 00 07 FF FF FF FF 0C 1D 00"},
+   "96 06 00 00 78 00 00 70 00 1C 9D 02 00 24 00 "
+   "96 03 00 00 72 00 1C 9D 02 00 0C 00 96 03 00 00 74 00 1C 99 02 00 07 00 "
+   "96 03 00 00 73 00 1C 99 02 00 07 00 96 03 00 00 71 00 1C 1D 00"},
+  // (-a) instanceof b; a + b instanceof C is (a + b) instanceof C
+  {"x = -a instanceof b;", "96 06 00 00 78 00 00 61 00 1C 96 05 00 07 FF FF FF FF 0C "
+                           "96 03 00 00 62 00 1C 54 1D 00"},
+  {"x = a + b instanceof C;", "96 06 00 00 78 00 00 61 00 1C 96 03 00 00 62 00 1C 47 "
+                              "96 03 00 00 43 00 1C 54 1D 00"},
+  // unary plus makes a number: ToNumber; a number literal stays as it is
+  {"x = +y;", "96 06 00 00 78 00 00 79 00 1C 4A 1D 00"},
+  {"x = +5;", "96 08 00 00 78 00 07 05 00 00 00 1D 00"},
+  {"x = a - +b;", "96 06 00 00 78 00 00 61 00 1C 96 03 00 00 62 00 1C 4A 0B 1D 00"},
   // a + (b = c): c, Dup, "b", Swap, SetVariable
   {"x = a + b = c;", "96 06 00 00 78 00 00 61 00 1C 96 03 00 00 63 00 1C 4C 96 03 00 00 62 00 "
                      "4D 1D 47 1D 00"},
@@ -312,6 +350,13 @@ const Case kObjects[] = {
   {"x = {a: 1, b: [2]};",
    "96 18 00 00 78 00 00 61 00 07 01 00 00 00 00 62 00 07 02 00 00 00 07 01 00 00 00 42 "
    "96 05 00 07 02 00 00 00 43 1D 00"},
+  // newline is the string of one line feed (0A)
+  {"x = newline + o.newline;",
+   "96 09 00 00 78 00 00 0A 00 00 6F 00 1C 96 09 00 00 6E 65 77 6C 69 6E 65 00 4E 47 1D 00"},
+  // properties written as strings and integers: their names as strings
+  {"x = {\"b c\": 1, 7: 2};",
+   "96 1A 00 00 78 00 00 62 20 63 00 07 01 00 00 00 00 37 00 07 02 00 00 00 07 02 00 00 00 "
+   "43 1D 00"},
 };
 
 TEST_F(Swf5Test, ObjectsAndArrays) { expectCases(kObjects, std::size(kObjects), false); }
@@ -367,10 +412,9 @@ const Case kCalls[] = {
   {"x = chr(s);", "96 06 00 00 78 00 00 73 00 1C 33 1D 00"},
   {"x = typeof(s);", "96 06 00 00 78 00 00 73 00 1C 44 1D 00"},
   {"x = concat(a, b);", "96 06 00 00 78 00 00 61 00 1C 96 03 00 00 62 00 1C 21 1D 00"},
-  // substring is an ordinary function outside asm blocks
+  // substring is the StringExtract action, as in asm blocks
   {"x = substring(a, 1, 2);",
-   "96 10 00 00 78 00 07 02 00 00 00 07 01 00 00 00 00 61 00 1C "
-   "96 10 00 07 03 00 00 00 00 73 75 62 73 74 72 69 6E 67 00 3D 1D 00"},
+   "96 06 00 00 78 00 00 61 00 1C 96 0A 00 07 01 00 00 00 07 02 00 00 00 15 1D 00"},
 };
 
 TEST_F(Swf5Test, Calls) { expectCases(kCalls, std::size(kCalls), false); }
@@ -378,9 +422,10 @@ TEST_F(Swf5Test, Calls) { expectCases(kCalls, std::size(kCalls), false); }
 const Case kBuiltins[] = {
   {"play();", "06 00"},
   {"stop(); nextFrame(); prevFrame(); stopSounds(); toggleQuality();", "07 04 05 09 08 00"},
-  {"delete x;", "96 03 00 00 78 00 3B 00"},
-  {"delete o.x;", "96 03 00 00 6F 00 1C 96 03 00 00 78 00 3A 00"},
-  {"delete o[k];", "96 03 00 00 6F 00 1C 96 03 00 00 6B 00 1C 3A 00"},
+  // Delete2 and Delete leave whether they deleted: the statement drops it
+  {"delete x;", "96 03 00 00 78 00 3B 17 00"},
+  {"delete o.x;", "96 03 00 00 6F 00 1C 96 03 00 00 78 00 3A 17 00"},
+  {"delete o[k];", "96 03 00 00 6F 00 1C 96 03 00 00 6B 00 1C 3A 17 00"},
   {"trace(x);", "96 03 00 00 78 00 1C 26 00"},
   {"trace({});", "96 05 00 07 00 00 00 00 43 26 00"},
   {"getURL('u', 'w');", "96 06 00 00 75 00 00 77 00 9A 01 00 00 00"},
@@ -409,6 +454,252 @@ const Case kBuiltins[] = {
 
 TEST_F(Swf5Test, BuiltinStatements) { expectCases(kBuiltins, std::size(kBuiltins), false); }
 
+// --- members and calls of any expression ------------------------------------------
+
+const Case kAnyExpression[] = {
+  // a string literal's member: push "x", "abc", "length" in one push
+  {"x = \"abc\".length;",
+   "96 10 00 00 78 00 00 61 62 63 00 00 6C 65 6E 67 74 68 00 4E 1D 00"},
+  // an array literal's member: the elements last first, their count, InitArray
+  {"x = [1, 2].length;",
+   "96 12 00 00 78 00 07 02 00 00 00 07 01 00 00 00 07 02 00 00 00 42 "
+   "96 08 00 00 6C 65 6E 67 74 68 00 4E 1D 00"},
+  // the result of f() is called: no arguments, the function, undefined as
+  // the method name, CallMethod; then the statement drops the result
+  {"f()();",
+   "96 0D 00 07 00 00 00 00 07 00 00 00 00 00 66 00 3D 96 01 00 03 52 17 00"},
+  // a method of a new object: 0 arguments, 0 arguments and "Date" for
+  // NewObject, then "getTime" for CallMethod
+  {"new Date().getTime();",
+   "96 10 00 07 00 00 00 00 07 00 00 00 00 00 44 61 74 65 00 40 "
+   "96 09 00 00 67 65 74 54 69 6D 65 00 52 17 00"},
+  // the || code ends where its branch lands, so "c" opens a push of its own
+  {"x = (a || b).c;",
+   "96 06 00 00 78 00 00 61 00 1C 4C 9D 02 00 08 00 17 96 03 00 00 62 00 1C "
+   "96 03 00 00 63 00 4E 1D 00"},
+  // a constructor kept in an object: the arguments, their count, a.b and
+  // "C" for NewMethod
+  {"x = new a.b.C(1);",
+   "96 10 00 00 78 00 07 01 00 00 00 07 01 00 00 00 00 61 00 1C 96 03 00 00 62 00 4E "
+   "96 03 00 00 43 00 53 1D 00"},
+  {"x = new a[k];",
+   "96 0B 00 00 78 00 07 00 00 00 00 00 61 00 1C 96 03 00 00 6B 00 1C 53 1D 00"},
+  // a value in parentheses called: (f)(1)
+  {"(f)(1);",
+   "96 0D 00 07 01 00 00 00 07 01 00 00 00 00 66 00 1C 96 01 00 03 52 17 00"},
+  // an expression as a statement: its value is dropped
+  {"a + 1;", "96 03 00 00 61 00 1C 96 05 00 07 01 00 00 00 47 17 00"},
+  {"x;", "96 03 00 00 78 00 1C 17 00"},
+  {"new A();", "96 08 00 07 00 00 00 00 00 41 00 40 17 00"},
+  // an assignment in parentheses is still an assignment statement
+  {"(x = 1);", "96 08 00 00 78 00 07 01 00 00 00 1D 00"},
+  // members named like keywords
+  {"o.default = o.new;",
+   "96 03 00 00 6F 00 1C 96 0C 00 00 64 65 66 61 75 6C 74 00 00 6F 00 1C 96 05 00 00 6E 65 77 "
+   "00 4E 4F 00"},
+  {"x = {if: 1};", "96 11 00 00 78 00 00 69 66 00 07 01 00 00 00 07 01 00 00 00 43 1D 00"},
+  // object literals are operands like any other value
+  {"x = {a: 1}.a;",
+   "96 10 00 00 78 00 00 61 00 07 01 00 00 00 07 01 00 00 00 43 96 03 00 00 61 00 4E 1D 00"},
+  {"x = o || {};",
+   "96 06 00 00 78 00 00 6F 00 1C 4C 9D 02 00 0A 00 17 96 05 00 07 00 00 00 00 43 1D 00"},
+  {"x = c ? {} : {b: 1};",
+   "96 06 00 00 78 00 00 63 00 1C 9D 02 00 16 00 96 0D 00 00 62 00 07 01 00 00 00 07 01 00 00 00 "
+   "43 99 02 00 09 00 96 05 00 07 00 00 00 00 43 1D 00"},
+};
+
+TEST_F(Swf5Test, MembersAndCallsOfAnyExpression) {
+  expectCases(kAnyExpression, std::size(kAnyExpression), false);
+}
+
+const Case kOperators[] = {
+  {"x = typeof y;", "96 06 00 00 78 00 00 79 00 1C 44 1D 00"},
+  // typeof binds like the other prefix operators: (typeof y) + 1
+  {"x = typeof y + 1;", "96 06 00 00 78 00 00 79 00 1C 44 96 05 00 07 01 00 00 00 47 1D 00"},
+  // void: the value runs and is dropped, undefined (type 3) stays
+  {"x = void 0;", "96 08 00 00 78 00 07 00 00 00 00 17 96 01 00 03 1D 00"},
+  // delete leaves whether it deleted: Delete2 for a name, Delete for a
+  // member or an element
+  {"x = delete y;", "96 06 00 00 78 00 00 79 00 3B 1D 00"},
+  {"x = delete o.a;", "96 06 00 00 78 00 00 6F 00 1C 96 03 00 00 61 00 3A 1D 00"},
+  {"x = delete o[k];", "96 06 00 00 78 00 00 6F 00 1C 96 03 00 00 6B 00 1C 3A 1D 00"},
+  {"delete o.delete;", "96 03 00 00 6F 00 1C 96 08 00 00 64 65 6C 65 74 65 00 3A 17 00"},
+  // a compound assignment inside an expression leaves the new value:
+  // x, Dup, GetVariable, 2, Add2, SetRegister 0, SetVariable, push r0
+  {"y = (x += 2);",
+   "96 06 00 00 79 00 00 78 00 4C 1C 96 05 00 07 02 00 00 00 47 87 01 00 00 1D "
+   "96 02 00 04 00 1D 00"},
+  {"y = (o.a -= 1);",
+   "96 06 00 00 79 00 00 6F 00 1C 4C 96 03 00 00 61 00 4E 96 05 00 07 01 00 00 00 0B "
+   "96 03 00 00 61 00 4D 87 01 00 00 4F 96 02 00 04 00 1D 00"},
+  // eval(e) names a variable, also on the left of an assignment
+  {"eval(\"v\" + 1) = 5;",
+   "96 08 00 00 76 00 07 01 00 00 00 47 96 05 00 07 05 00 00 00 1D 00"},
+  {"eval(n)++;", "96 03 00 00 6E 00 1C 4C 1C 50 1D 00"},
+};
+
+TEST_F(Swf5Test, UnaryOperatorsAndAssignments) { expectCases(kOperators, std::size(kOperators), false); }
+
+// Doubles: 1000 is 408F4000 00000000, 0.5 is 3FE00000 00000000, 0.0015 is
+// 3F589374 BC6A7EFA; the high word first.
+const Case kNumbers[] = {
+  {"x = 1e3;", "96 0C 00 00 78 00 06 00 40 8F 40 00 00 00 00 1D 00"},
+  {"x = .5;", "96 0C 00 00 78 00 06 00 00 E0 3F 00 00 00 00 1D 00"},
+  {"x = 1.5E-3;", "96 0C 00 00 78 00 06 74 93 58 3F FA 7E 6A BC 1D 00"},
+  {"x = -.5;", "96 0C 00 00 78 00 06 00 00 E0 BF 00 00 00 00 1D 00"},
+};
+
+TEST_F(Swf5Test, NumbersWithExponentsAndLeadingPoints) {
+  expectCases(kNumbers, std::size(kNumbers), false);
+}
+
+// Under version 6 the strict equality and for-in over any object.
+const Case kVersion6[] = {
+  {"x = 1 === 2;", "96 0D 00 00 78 00 07 01 00 00 00 07 02 00 00 00 66 1D 00"},
+  {"x = 1 !== 2;", "96 0D 00 00 78 00 07 01 00 00 00 07 02 00 00 00 66 12 1D 00"},
+  // a member is enumerated by its value (Enumerate2); a bare name still by
+  // its name (Enumerate)
+  {"for (k in o.p) {}",
+   "96 03 00 00 6F 00 1C 96 03 00 00 70 00 4E 55 87 01 00 00 96 01 00 02 49 9D 02 00 0E 00 "
+   "96 05 00 00 6B 00 04 00 1D 99 02 00 E4 FF 00"},
+  {"for (k in o) {}",
+   "96 03 00 00 6F 00 46 87 01 00 00 96 01 00 02 49 9D 02 00 0E 00 "
+   "96 05 00 00 6B 00 04 00 1D 99 02 00 E4 FF 00"},
+  {"for (var k in f()) {}",
+   "96 08 00 07 00 00 00 00 00 66 00 3D 55 87 01 00 00 96 01 00 02 49 9D 02 00 0E 00 "
+   "96 05 00 00 6B 00 04 00 3C 99 02 00 E4 FF 00"},
+};
+
+TEST_F(Swf5Test, Version6Operations) {
+  SWF_versionNum = 6;
+  expectCases(kVersion6, std::size(kVersion6), false);
+}
+
+// Below version 6 a strict equality is an error, instanceof a warning: the
+// players skip the actions they do not know.
+TEST_F(Swf5Test, Version6OperationsBelowIt) {
+  MessageCapture capture;
+  EXPECT_EQ(compileInlineHex("x = a === b;"), "null");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0],
+            "line 1, column 12: === needs version 6 or above: version 5 players have no strict "
+            "equality\nx = a === b;\n           ^");
+  capture.clear();
+  EXPECT_EQ(compileInlineHex("x = a instanceof B;"),
+            "96 06 00 00 78 00 00 61 00 1C 96 03 00 00 42 00 1C 54 1D 00");
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_NE(capture.warnings()[0].find("instanceof needs version 6 or above"), std::string::npos);
+}
+
+// Types written after names carry no code.
+TEST_F(Swf5Test, TypeAnnotationsAreIgnored) {
+  const std::pair<const char *, const char *> pairs[] = {
+      {"var x:Number = 5;", "var x = 5;"},
+      {"var x:mx.controls.Button;", "var x;"},
+      {"function f(a:Number, b:String):Void { return; }", "function f(a, b) { return; }"},
+      {"g = function (a:Object):Function { };", "g = function (a) { };"},
+      {"for (var k:String in o) { }", "for (var k in o) { }"},
+      {"for (var i:Number = 0; i < 2; i++) { }", "for (var i = 0; i < 2; i++) { }"},
+  };
+  for (const auto &p : pairs) {
+    SCOPED_TRACE(p.first);
+    const std::string expected = compileInlineHex(p.second);
+    ASSERT_NE(expected, "null");
+    EXPECT_EQ(compileInlineHex(p.first), expected);
+  }
+}
+
+// Keywords are matched in any case, as before; Function and Void written
+// so are names (the global object and the type), under every version.
+TEST_F(Swf5Test, FunctionAndVoidAreNames) {
+  for (int version : {5, 6}) {
+    SCOPED_TRACE(version);
+    SWF_versionNum = version;
+    // Function, GetVariable, "prototype", GetMember, "x", 1, SetMember
+    EXPECT_EQ(compileInlineHex("Function.prototype.x = 1;"),
+              "96 0A 00 00 46 75 6E 63 74 69 6F 6E 00 1C 96 0B 00 00 70 72 6F 74 6F 74 79 70 65 "
+              "00 4E 96 08 00 00 78 00 07 01 00 00 00 4F 00");
+    EXPECT_EQ(compileInlineHex("x = Void;"), "96 09 00 00 78 00 00 56 6F 69 64 00 1C 1D 00");
+    EXPECT_EQ(compileInlineHex("FUNCTION f() { }"), compileInlineHex("function f() { }"));
+    EXPECT_EQ(compileInlineHex("x = VOID 0;"), compileInlineHex("x = void 0;"));
+  }
+}
+
+// tellTarget and ifFrameLoaded: a literal path or frame number goes into
+// the action (and its string out of the pool), anything else is evaluated.
+const Case kTargetsAndFrames[] = {
+  {"tellTarget(\"/a\") { stop(); }", "8B 03 00 2F 61 00 07 8B 01 00 00 00"},
+  {"tellTarget(a) stop();", "88 04 00 01 00 61 00 96 02 00 08 00 1C 20 07 8B 01 00 00 00"},
+  // frame 5 is WaitForFrame 4; the wait skips the Jump +5 when frame 5 is
+  // not loaded, and the Jump after it leaves out the statement
+  {"ifFrameLoaded(5) { stop(); }", "8A 03 00 04 00 01 99 02 00 05 00 99 02 00 01 00 07 00"},
+  {"ifFrameLoaded(\"end\") stop();",
+   "88 06 00 01 00 65 6E 64 00 96 02 00 08 00 8D 01 00 01 99 02 00 05 00 99 02 00 01 00 07 00"},
+};
+
+TEST_F(Swf5Test, TellTargetAndIfFrameLoaded) {
+  expectCases(kTargetsAndFrames, std::size(kTargetsAndFrames), true);
+}
+
+// Where a line end, a '}' or the end of the script ends a statement, the
+// semicolon may be left out: the code is that of the script with them.
+TEST_F(Swf5Test, SemicolonsAreOptionalAtLineEnds) {
+  const std::pair<const char *, const char *> pairs[] = {
+      {"x = 1\ny = 2", "x = 1; y = 2;"},
+      // an operator at the start of the next line goes on with the expression
+      {"x = a\n  + b\ny = 2", "x = a + b; y = 2;"},
+      {"x = c\n? 1\n: 2", "x = c ? 1 : 2;"},
+      {"x = y\n(z)", "x = y(z);"},
+      {"x = o\n.p\n[0]", "x = o.p[0];"},
+      {"var a = 1,\n  b = 2", "var a = 1, b = 2;"},
+      // nothing ends after a header, inside parentheses or brackets, or
+      // inside an object literal
+      {"if (a)\n  f()\nelse\n  g()", "if (a) f(); else g();"},
+      {"for (i = 0;\n i < 3;\n i++)\n f()", "for (i = 0; i < 3; i++) f();"},
+      {"f(1,\n 2)\ng([3\n, 4])", "f(1, 2); g([3, 4]);"},
+      {"o = {\n  a: 1,\n  b: {c: 2}\n}\ntrace(o)", "o = {a: 1, b: {c: 2}}; trace(o);"},
+      {"function f(a)\n{\n  return a\n}", "function f(a) { return a; }"},
+      {"function f() {\n return\n}", "function f() { return; }"},
+      // a return at the end of a line takes a value on the next one; a
+      // statement there stands on its own
+      {"function f() {\n return\n a + b\n}", "function f() { return a + b; }"},
+      {"function f() {\n if (a) return\n trace(1)\n}", "function f() { if (a) return; trace(1); }"},
+      {"function f() {\n if (a) return\n else stop()\n}",
+       "function f() { if (a) return; else stop(); }"},
+      {"function f() {\n return\n var x = 1\n}", "function f() { return; var x = 1; }"},
+      // ++ on the next line goes with what follows it
+      {"x = a\n++b", "x = a; ++b;"},
+      {"f = function () { return 1 }\ng = 2", "f = function () { return 1; }; g = 2;"},
+      {"x = function (a:Number):Number\n{\n return a\n}\ny = 1",
+       "x = function (a) { return a; }; y = 1;"},
+      {"do x++\nwhile (x < 3)", "do x++; while (x < 3)"},
+      {"i++\n++j", "i++; ++j;"},
+      {"x = -1\ny = !x", "x = -1; y = !x;"},
+      {"while (a) { a-- }", "while (a) { a--; }"},
+      {"if (a) { b() }\nelse { c() }", "if (a) { b(); } else { c(); }"},
+      {"switch (x) {\n case 1:\n  f()\n  break\n default:\n  g()\n}",
+       "switch (x) { case 1: f(); break; default: g(); }"},
+      {"with (o)\n{\n a = 1\n}", "with (o) { a = 1; }"},
+      {"tellTarget(\"/a\")\n{\n stop()\n}", "tellTarget(\"/a\") { stop(); }"},
+      {"asm { push 1\n pop }\nx = 1", "asm { push 1 pop }; x = 1;"},
+      // a line end inside a comment ends the line
+      {"x = 1 /* c\n */ y = 2", "x = 1; y = 2;"},
+      {"x = 1 // c\ny = 2\r\nz = 3", "x = 1; y = 2; z = 3;"},
+  };
+  for (const auto &p : pairs) {
+    SCOPED_TRACE(p.first);
+    const std::string expected = compileInlineHex(p.second);
+    ASSERT_NE(expected, "null");
+    EXPECT_EQ(compileInlineHex(p.first), expected);
+  }
+}
+
+// Cases without statements of their own fall through to the next.
+TEST_F(Swf5Test, EmptyCasesFallThrough) {
+  EXPECT_EQ(compileInlineHex("switch (x) { case 1: case 2: f(); break; default: }"),
+            compileInlineHex("switch (x) { case 1: ; case 2: f(); break; default: ; }"));
+}
+
 // --- the inline assembler ----------------------------------------------------
 
 const Case kAssembler[] = {
@@ -422,7 +713,8 @@ const Case kAssembler[] = {
   // with, length 2, size 6: a push of length 2 (5 bytes) and GetVariable
   {"asm { with push 'x' getvariable end };",
    "88 04 00 01 00 78 00 94 02 00 06 00 96 02 00 08 00 1C 00"},
-  {"asm { push 1 }", "null"},
+  // the end of the script ends the statement
+  {"asm { push 1 }", "96 05 00 07 01 00 00 00 00"},
   {"asm { push -1 };", "null"},
   // labels: an If back to the start, 0 - (8 + 5); a Jump over Pop, 6 - 5
   {"asm { loop: push 1 branchiftrue 'loop' };", "96 05 00 07 01 00 00 00 9D 02 00 F3 FF 00"},
@@ -466,18 +758,16 @@ TEST_F(Swf5Test, AssemblerLabelFaultsGiveNoAction) {
 // --- what the language does not accept ------------------------------------------
 
 const char *const kSyntaxErrors[] = {
-  "x;",
-  "a + 1;",
-  "f()();",
-  "x = [1, 2].length;",
-  "x = new A() + 1;",
-  "x = {\"a\": 1};",
-  "function f() { function g() {} }",
   "getURL('u', 'w', POST);",
-  "x = 1e5;",
-  "x = typeof y;",
   "x = (1;",
   "case 1:",
+  // two statements on one line need a semicolon between them
+  "x = 1 y = 2;",
+  "if (a) x = 1 else y = 2;",
+  "{a: 1};",
+  "delete f();",
+  "x = typeof;",
+  "x = 1 +\n",
 };
 
 TEST_F(Swf5Test, SyntaxErrorsGiveNoAction) {
@@ -503,10 +793,12 @@ TEST_F(Swf5Test, FunctionExpressionInsideFunctionIsAccepted) {
 TEST_F(Swf5Test, ExitsOutsideTheirConstructsAreReportedWithoutAnAction) {
   struct Case { const char *script; const char *error; };
   const Case cases[] = {
-      {"return 1;", "\nreturn 1;\n        ^\nLine 1:  Reason: 'return outside function'\n"},
-      {"break;", "\nbreak;\n     ^\nLine 1:  Reason: 'break outside switch / loop'\n"},
+      {"return 1;", "line 1, column 9: return outside function\nreturn 1;\n        ^"},
+      {"break;", "line 1, column 6: break outside switch / loop\nbreak;\n     ^"},
       {"function f() { continue; }",
-       "\nfunction f() { continue;\n                       ^\nLine 1:  Reason: 'continue outside loop'\n"},
+       "line 1, column 24: continue outside loop\n"
+       "function f() { continue; }\n"
+       "                       ^"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.script);
@@ -546,9 +838,9 @@ TEST_F(Swf5Test, UnknownURLMethodWarnsAndSendsNothing) {
   EXPECT_EQ(compileInlineHex("getURL('u', 'w', 'PUT');"), "96 06 00 00 75 00 00 77 00 9A 01 00 00 00");
   ASSERT_EQ(capture.warnings().size(), 1u);
   EXPECT_EQ(capture.warnings()[0],
-            "\ngetURL('u', 'w', 'PUT'"
-            "\n                     ^"
-            "\nLine 0001:  Reason: 'unknown URL method, the variables are not sent' \n");
+            "line 1, column 18: unknown URL method, the variables are not sent"
+            "\ngetURL('u', 'w', 'PUT');"
+            "\n                 ^");
   EXPECT_TRUE(capture.errors().empty());
 }
 

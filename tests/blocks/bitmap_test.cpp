@@ -13,9 +13,6 @@ using namespace tulotest;
 
 namespace {
 
-struct InputDeleter { void operator()(SWFInput i) const { destroySWFInput(i); } };
-using InputPtr = std::unique_ptr<SWFInput_s, InputDeleter>;
-
 Bytes smallPng() {
   PngFixture s;
   s.width = 3;

@@ -17,9 +17,6 @@ using namespace tulotest;
 
 namespace {
 
-struct BrowserFontFree { void operator()(SWFBrowserFont f) const { destroySWFBrowserFont(f); } };
-using BrowserFontPtr = std::unique_ptr<SWFBrowserFont_s, BrowserFontFree>;
-
 TEST(BrowserFont, TheBodyFollowsTheVersion) {
   struct Row { const char *name; int created; int completed; const char *body; };
   const Row rows[] = {

@@ -570,10 +570,8 @@ TEST_F(ButtonTest, LayersFollowTheMovieVersion) {
 // SOUNDINFO (flags and the fields they announce), or 00 00 when empty.  In
 // the tables the sound has id 1 and the button id 2.
 
-class ButtonSoundTest : public testing::Test {
+class ButtonSoundTest : public tulotest::FreshLibraryTest {
  protected:
-  void SetUp() override { tulotest::resetLibrary(); }
-  void TearDown() override { Tulo_init(); }
   // An 8-bit mono raw sound of four bytes, which outlive it.
   SWFSound rawSound() {
     inputs_.push_back(tulotest::bufferInput(raw_));

@@ -14,9 +14,6 @@ using namespace tulotest;
 
 namespace {
 
-struct InputDeleter { void operator()(SWFInput i) const { destroySWFInput(i); } };
-using InputPtr = std::unique_ptr<SWFInput_s, InputDeleter>;
-
 // A payload: format 5, width 32 (20 00), height 16 (10 00), then 11 bytes
 // standing for the compressed pixels; 16 bytes in all.
 const char *kPayload16 = "05 20 00 10 00 01 02 03 04 05 06 07 08 09 0A 0B";

@@ -23,8 +23,6 @@ namespace {
 
 struct FontDeleter { void operator()(SWFFont f) const { destroySWFFont(f); } };
 using FontPtr = std::unique_ptr<SWFFont_s, FontDeleter>;
-struct InputDeleter { void operator()(SWFInput i) const { destroySWFInput(i); } };
-using InputPtr = std::unique_ptr<SWFInput_s, InputDeleter>;
 
 // Glyph 'A': fill and line index widths 1 and 0 (10), then
 //   000101 00101 00000 10110 1   style change: fill 1, move; width 5,
@@ -513,8 +511,6 @@ namespace {
 
 struct FontCharacterFree { void operator()(SWFFontCharacter fc) const { destroySWFFontCharacter(fc); } };
 using FontCharacterPtr = std::unique_ptr<SWFFontCharacter_s, FontCharacterFree>;
-struct TextFree { void operator()(SWFText t) const { destroySWFText(t); } };
-using TextPtr = std::unique_ptr<SWFText_s, TextFree>;
 
 // Glyph 'B' below: a move, then the end record.
 //   0001 0000                  fill and line index widths 1 and 0

@@ -13,9 +13,6 @@ using namespace tulotest;
 
 namespace {
 
-struct InputDeleter { void operator()(SWFInput i) const { destroySWFInput(i); } };
-using InputPtr = std::unique_ptr<SWFInput_s, InputDeleter>;
-
 // Colour map entry i = (i, 2i, 255 - i) for n entries.
 std::vector<uint8_t> colourMap(int n) {
   std::vector<uint8_t> m;
@@ -79,12 +76,6 @@ Bytes screenRows(int sw, int sh, int bg, const GifImage &im) {
   return rows;
 }
 
-Bytes cat(const Bytes &a, const Bytes &b) {
-  Bytes out = a;
-  out.insert(out.end(), b.begin(), b.end());
-  return out;
-}
-
 }  // namespace
 
 class GifTest : public ::testing::Test {
@@ -103,7 +94,7 @@ TEST_F(GifTest, TransparentIndexGivesAlphaTable) {
   EXPECT_EQ(tag.width, 4);
   EXPECT_EQ(tag.height, 2);
   // 64-byte table, entry 7 zeros; then the raster as it is (4 wide).
-  EXPECT_EQ(hex(tag.raw), hex(cat(table(16, 7, true), fromHex("0A 0B 0C 0D 0E 0F 00 01"))));
+  EXPECT_EQ(hex(tag.raw), hex(concat({table(16, 7, true), fromHex("0A 0B 0C 0D 0E 0F 00 01")})));
 }
 
 TEST_F(GifTest, NoTransparencyGivesRGBTable) {
@@ -115,7 +106,7 @@ TEST_F(GifTest, NoTransparencyGivesRGBTable) {
   EXPECT_EQ(tag.code, SWF_DEFINELOSSLESS);
   EXPECT_EQ(tag.tableSize, 3);
   // 10..15 mod 4 = 2 3 0 / 1 2 3, rows padded from 3 to 4 bytes.
-  EXPECT_EQ(hex(tag.raw), hex(cat(table(4, -1, false), fromHex("02 03 00 00 01 02 03 00"))));
+  EXPECT_EQ(hex(tag.raw), hex(concat({table(4, -1, false), fromHex("02 03 00 00 01 02 03 00")})));
 }
 
 struct TransparentCase { const char *name; int colours; int index; };
@@ -136,7 +127,7 @@ TEST_F(GifTest, TransparentIndexIsTheNamedEntry) {
     const LosslessTag tag = convert(makeGif(s));
     EXPECT_EQ(tag.code, SWF_DEFINELOSSLESS2);
     EXPECT_EQ(tag.tableSize, c.colours - 1);
-    EXPECT_EQ(hex(tag.raw), hex(cat(table(c.colours, c.index, true), fromHex("0A 0B 0C 0D"))));
+    EXPECT_EQ(hex(tag.raw), hex(concat({table(c.colours, c.index, true), fromHex("0A 0B 0C 0D")})));
     resetLibrary();
   }
 }
@@ -161,7 +152,7 @@ TEST_F(GifTest, ImageIsDrawnOnTheScreenAndClipped) {
     const LosslessTag tag = convert(makeGif(s));
     EXPECT_EQ(tag.width, c.sw);
     EXPECT_EQ(tag.height, c.sh);
-    const Bytes expected = cat(table(256, -1, false), screenRows(c.sw, c.sh, c.bg, s.images[0]));
+    const Bytes expected = concat({table(256, -1, false), screenRows(c.sw, c.sh, c.bg, s.images[0])});
     EXPECT_EQ(hex(tag.raw), hex(expected));
     resetLibrary();
   }
@@ -193,7 +184,7 @@ TEST_F(GifTest, LocalMapWithoutGlobalMapUsesTransparentBackground) {
   const LosslessTag tag = convert(makeGif(s));
   EXPECT_EQ(tag.code, SWF_DEFINELOSSLESS2);
   // Background = the transparent index 3.
-  EXPECT_EQ(hex(tag.raw), hex(cat(table(16, 3, true), fromHex("03 0A 0B 03 03 03 03 03"))));
+  EXPECT_EQ(hex(tag.raw), hex(concat({table(16, 3, true), fromHex("03 0A 0B 03 03 03 03 03")})));
 }
 
 TEST_F(GifTest, FromFile) {
@@ -205,7 +196,7 @@ TEST_F(GifTest, FromFile) {
   SWFDBLBitmapData bitmap = newSWFDBLBitmapData_fromGifFile((dir + "/a.gif").c_str());
   ASSERT_NE(bitmap, nullptr);
   EXPECT_EQ(hex(parseLossless(blockBytes(SWFBLOCK(bitmap))).raw),
-            hex(cat(table(2, -1, false), fromHex("00 01 00 01"))));
+            hex(concat({table(2, -1, false), fromHex("00 01 00 01")})));
   destroySWFBitmap(reinterpret_cast<SWFBitmap>(bitmap));
 
   MessageCapture capture;

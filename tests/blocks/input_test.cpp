@@ -17,9 +17,6 @@ using namespace tulotest;
 
 namespace {
 
-struct InputDeleter { void operator()(SWFInput i) const { destroySWFInput(i); } };
-using InputPtr = std::unique_ptr<SWFInput_s, InputDeleter>;
-
 // Bytes 0, 1, 2, ... 255, 0, 1, ... : byte number i of the stream is i % 256.
 Bytes counting(size_t n) {
   Bytes b(n);

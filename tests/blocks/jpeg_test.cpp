@@ -16,15 +16,7 @@ using namespace tulotest;
 
 namespace {
 
-struct InputDeleter { void operator()(SWFInput i) const { destroySWFInput(i); } };
-using InputPtr = std::unique_ptr<SWFInput_s, InputDeleter>;
-
 Bytes filled(size_t n, uint8_t v) { return Bytes(n, v); }
-Bytes cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes &p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
 
 const Bytes kSOI = {0xFF, 0xD8};
 const Bytes kEOI = {0xFF, 0xD9};
@@ -45,9 +37,9 @@ struct Example {
   Bytes dht = jpegSegment(0xC4, filled(29, 0x02));
   Bytes sos = jpegSegment(0xDA, filled(10, 0x03));
   Bytes scan = filled(1000, 0x55);
-  Bytes file = cat({kSOI, app0, dqt, sof, dht, sos, scan, kEOI});
+  Bytes file = concat({kSOI, app0, dqt, sof, dht, sos, scan, kEOI});
   // What the tag carries: no APP0.
-  Bytes stream = cat({kSOI, dqt, sof, dht, sos, scan, kEOI});
+  Bytes stream = concat({kSOI, dqt, sof, dht, sos, scan, kEOI});
 };
 
 Bytes bodyOf(const Bytes &tag, int *code) {
@@ -88,7 +80,7 @@ TEST_F(JpegTest, WorkedExampleLengths) {
   EXPECT_EQ(SWFBitmap_getHeight(reinterpret_cast<SWFBitmap>(jpeg)), 48);
   EXPECT_EQ(completeSWFBlock(SWFBLOCK(jpeg)), 1141 + 6);
   // 21 × 64 + 63 = 0x057F, length 1141 = 0x475, id 1, then the stream.
-  const Bytes expected = cat({fromHex("7F 05 75 04 00 00 01 00"), ex.stream});
+  const Bytes expected = concat({fromHex("7F 05 75 04 00 00 01 00"), ex.stream});
   EXPECT_EQ(blockBytes(SWFBLOCK(jpeg)), expected);
   EXPECT_EQ(blockBytes(SWFBLOCK(jpeg)), expected);  // the writer rewinds
   destroySWFBitmap(reinterpret_cast<SWFBitmap>(jpeg));
@@ -103,14 +95,14 @@ TEST_F(JpegTest, StreamKeepsTablesInOrderAndDropsTheRest) {
   const Bytes sof1 = frame(0xC1, 10, 20);
   const Bytes sof0 = frame(0xC0, 30, 40);  // the last frame header decides the size
   const Bytes sos = jpegSegment(0xDA, filled(10, 0x03));
-  const Bytes tail = cat({filled(20, 0x77), kEOI, {0x12, 0x34}});  // bytes after EOI go too
-  const Bytes file = cat({kSOI, com, dht, app1, dri, sof1, dqt, com, sof0, sos, tail});
+  const Bytes tail = concat({filled(20, 0x77), kEOI, {0x12, 0x34}});  // bytes after EOI go too
+  const Bytes file = concat({kSOI, com, dht, app1, dri, sof1, dqt, com, sof0, sos, tail});
   InputPtr in(newSWFInput_buffer(const_cast<uint8_t *>(file.data()), int(file.size())));
 
   Bytes written;
   methodWriteJpegFile(in.get(), [](int b, void *d) { static_cast<Bytes *>(d)->push_back(uint8_t(b)); },
                       &written);
-  EXPECT_EQ(hex(written), hex(cat({kSOI, dht, dri, sof1, dqt, sof0, sos, tail})));
+  EXPECT_EQ(hex(written), hex(concat({kSOI, dht, dri, sof1, dqt, sof0, sos, tail})));
 
   SWFJpegBitmap jpeg = newSWFJpegBitmap_fromInput(in.get());
   ASSERT_NE(jpeg, nullptr);
@@ -136,7 +128,7 @@ TEST_F(JpegTest, WithAlphaWorkedExample) {
   EXPECT_EQ(code, SWF_DEFINEBITSJPEG3);
   // 500 + 1139 + 6; id 1, AlphaDataOffset 1139 = 0x473, JPEG, alpha.
   ASSERT_EQ(body.size(), 1645u);
-  EXPECT_EQ(body, cat({fromHex("01 00 73 04 00 00"), ex.stream, alpha}));
+  EXPECT_EQ(body, concat({fromHex("01 00 73 04 00 00"), ex.stream, alpha}));
   destroySWFBitmap(reinterpret_cast<SWFBitmap>(jpeg));
 }
 
@@ -162,7 +154,7 @@ TEST_F(JpegTest, FileFormsOwnTheirInputs) {
 
 TEST_F(JpegTest, ProgressiveIsReportedAndKept) {
   const Bytes sof2 = frame(0xC2, 8, 8);
-  const Bytes file = cat({kSOI, sof2, jpegSegment(0xDA, {1, 2}), filled(5, 9)});
+  const Bytes file = concat({kSOI, sof2, jpegSegment(0xDA, {1, 2}), filled(5, 9)});
   InputPtr in(newSWFInput_buffer(const_cast<uint8_t *>(file.data()), int(file.size())));
   MessageCapture messages;
   SWFJpegBitmap jpeg = newSWFJpegBitmap_fromInput(in.get());
@@ -170,7 +162,7 @@ TEST_F(JpegTest, ProgressiveIsReportedAndKept) {
   ASSERT_EQ(messages.errors().size(), 1u);
   EXPECT_EQ(messages.errors()[0], "Only baseline (frame 0) jpegs are supported!");
   int code = 0;
-  EXPECT_EQ(bodyOf(blockBytes(SWFBLOCK(jpeg)), &code), cat({fromHex("01 00"), file}));
+  EXPECT_EQ(bodyOf(blockBytes(SWFBLOCK(jpeg)), &code), concat({fromHex("01 00"), file}));
   destroySWFBitmap(reinterpret_cast<SWFBitmap>(jpeg));
 }
 
@@ -180,21 +172,21 @@ TEST_F(JpegTest, BrokenFilesAreReportedAndGiveNull) {
   const Bytes dqt = jpegSegment(0xDB, filled(65, 1));
   const Bytes sos = jpegSegment(0xDA, {1, 2});
   const BadJpeg cases[] = {
-    {"not a marker",          cat({{0x00, 0xD8}, dqt, sos}),             "Initial Jpeg marker not found!"},
-    {"no SOI",                cat({{0xFF, 0xD9}, dqt, sos}),             "Jpeg SOI not found!"},
+    {"not a marker",          concat({{0x00, 0xD8}, dqt, sos}),             "Initial Jpeg marker not found!"},
+    {"no SOI",                concat({{0xFF, 0xD9}, dqt, sos}),             "Jpeg SOI not found!"},
     {"empty",                 {},                                         "Initial Jpeg marker not found!"},
-    {"garbage between",       cat({kSOI, dqt, {0x00}, sos}),             "Jpeg marker not found where expected!"},
-    {"EOI before the scan",   cat({kSOI, dqt, kEOI}),                    "Unexpected end of Jpeg file (EOI found)!"},
-    {"ends after a table",    cat({kSOI, dqt}),                          "Unexpected end of Jpeg file (EOF found)!"},
-    {"ends after a marker",   cat({kSOI, dqt, {0xFF}}),                  "Unexpected end of Jpeg file (EOF found)!"},
-    {"ends in a length",      cat({kSOI, {0xFF, 0xDB, 0x00}}),           "Unexpected end of Jpeg file (EOF found)!"},
-    {"table past the end",    cat({kSOI, {0xFF, 0xDB, 0x01, 0xF4}, filled(40, 1)}),
+    {"garbage between",       concat({kSOI, dqt, {0x00}, sos}),             "Jpeg marker not found where expected!"},
+    {"EOI before the scan",   concat({kSOI, dqt, kEOI}),                    "Unexpected end of Jpeg file (EOI found)!"},
+    {"ends after a table",    concat({kSOI, dqt}),                          "Unexpected end of Jpeg file (EOF found)!"},
+    {"ends after a marker",   concat({kSOI, dqt, {0xFF}}),                  "Unexpected end of Jpeg file (EOF found)!"},
+    {"ends in a length",      concat({kSOI, {0xFF, 0xDB, 0x00}}),           "Unexpected end of Jpeg file (EOF found)!"},
+    {"table past the end",    concat({kSOI, {0xFF, 0xDB, 0x01, 0xF4}, filled(40, 1)}),
                                                                           "Unexpected end of Jpeg file (EOF found)!"},
-    {"comment past the end",  cat({kSOI, {0xFF, 0xFE, 0x7F, 0xFF}, filled(40, 1), sos}),
+    {"comment past the end",  concat({kSOI, {0xFF, 0xFE, 0x7F, 0xFF}, filled(40, 1), sos}),
                                                                           "Unexpected end of Jpeg file (EOF found)!"},
-    {"zero length",           cat({kSOI, {0xFF, 0xE0, 0x00, 0x00}, sos}), "Jpeg segment too short!"},
-    {"length one",            cat({kSOI, {0xFF, 0xDB, 0x00, 0x01}, sos}), "Jpeg segment too short!"},
-    {"short frame header",    cat({kSOI, {0xFF, 0xC0, 0x00, 0x04, 8, 0}, sos}), "Jpeg segment too short!"},
+    {"zero length",           concat({kSOI, {0xFF, 0xE0, 0x00, 0x00}, sos}), "Jpeg segment too short!"},
+    {"length one",            concat({kSOI, {0xFF, 0xDB, 0x00, 0x01}, sos}), "Jpeg segment too short!"},
+    {"short frame header",    concat({kSOI, {0xFF, 0xC0, 0x00, 0x04, 8, 0}, sos}), "Jpeg segment too short!"},
   };
   for (const BadJpeg &c : cases) {
     SCOPED_TRACE(c.name);

@@ -17,9 +17,6 @@ using namespace tulotest;
 
 namespace {
 
-struct InputDeleter { void operator()(SWFInput i) const { destroySWFInput(i); } };
-using InputPtr = std::unique_ptr<SWFInput_s, InputDeleter>;
-
 // The grey ramp of 2^bits entries, entry i = i × 255 / (entries - 1), as hex.
 std::string greyRamp(int bits) {
   const int n = 1 << bits;

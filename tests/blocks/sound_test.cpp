@@ -20,11 +20,7 @@ using tulotest::MoviePtr;
 
 namespace {
 
-class SoundTest : public testing::Test {
- protected:
-  void SetUp() override { tulotest::resetLibrary(); }
-  void TearDown() override { Tulo_init(); }
-};
+class SoundTest : public tulotest::FreshLibraryTest {};
 
 // Raw or ADPCM data of a given length: bytes 0, 1, 2, ...
 Bytes counting(size_t n) {

@@ -20,8 +20,7 @@ using tulotest::mp3Frames;
 
 namespace {
 
-struct StreamDeleter { void operator()(SWFSoundStream s) const { destroySWFSoundStream(s); } };
-using StreamPtr = std::unique_ptr<std::remove_pointer_t<SWFSoundStream>, StreamDeleter>;
+using tulotest::StreamPtr;
 
 // RECORDHEADER: code << 6 | length, or | 63 and a UI32 length.
 Bytes tagHead(int code, size_t length) {

@@ -34,9 +34,6 @@ using namespace tulotest;
 
 namespace {
 
-struct TextFree { void operator()(SWFText t) const { destroySWFText(t); } };
-using TextPtr = std::unique_ptr<SWFText_s, TextFree>;
-
 const char *kGlyphA = "10 14 A0 B7 31 51 81 56 00 00";  // see the font tests
 const char *kGlyphB = "10 14 4B 00";
 
@@ -54,26 +51,6 @@ Bytes textFont() {
   };
   spec.kerning = {{0, 1, -64}};
   return fontFile(spec);
-}
-
-// "0 01101 01000": bits, most significant first; spaces ignored; padded
-// with zeros to a whole byte.
-Bytes bits(const std::string &text) {
-  Bytes out;
-  int n = 0;
-  for (char c : text) {
-    if (c != '0' && c != '1') continue;
-    if (n % 8 == 0) out.push_back(0);
-    if (c == '1') out.back() |= uint8_t(0x80 >> (n % 8));
-    ++n;
-  }
-  return out;
-}
-
-Bytes cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes &p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
 }
 
 // The tag a movie writes for the text (its only text tag).
@@ -129,12 +106,12 @@ TEST_F(TextTest, Tags) {
        return t;
      },
      SWF_DEFINETEXT,
-     cat({fromHex("01 00"),
-          bits("01000 00000000 01101101 11111110 00000111"),  // width 8: (0, 109, -2, 7)
-          fromHex("00 01 08"),                                 // glyph bits 1, advance bits 8
-          fromHex("8C 02 00 00 00 00 F0 00 02"),                         // font 2, height 240, 2 glyphs
-          bits("0 01101001  1 00111100"),                      // A 105, B 60
-          fromHex("00")}),
+     concat({fromHex("01 00"),
+             bits("01000 00000000 01101101 11111110 00000111"),  // width 8: (0, 109, -2, 7)
+             fromHex("00 01 08"),                                 // glyph bits 1, advance bits 8
+             fromHex("8C 02 00 00 00 00 F0 00 02"),                         // font 2, height 240, 2 glyphs
+             bits("0 01101001  1 00111100"),                      // A 105, B 60
+             fromHex("00")}),
      kNoWarning},
     {"advances truncate toward zero",
      [](SWFFont f) {
@@ -144,10 +121,10 @@ TEST_F(TextTest, Tags) {
        return t;
      },
      SWF_DEFINETEXT,
-     cat({fromHex("01 00"), bits("01000 00000000 01111000 11111110 00000000"),  // (0, 120, -2, 0)
-          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 02"),
-          bits("0 01111000  1 10001000"),  // A 120, C -120
-          fromHex("00")}),
+     concat({fromHex("01 00"), bits("01000 00000000 01111000 11111110 00000000"),  // (0, 120, -2, 0)
+             fromHex("00 01 08 8C 02 00 00 00 00 F0 00 02"),
+             bits("0 01111000  1 10001000"),  // A 120, C -120
+             fromHex("00")}),
      kNoWarning},
     {"a second string inherits the style and writes none",
      [](SWFFont f) {
@@ -158,10 +135,10 @@ TEST_F(TextTest, Tags) {
        return t;
      },
      SWF_DEFINETEXT,
-     cat({fromHex("01 00"), bits("01000 00000000 01111100 11111110 00000111"),  // (0, 124, -2, 7)
-          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"),  // A 120: no kerning across records
-          fromHex("80 01"), bits("1 00111100"),                       // flags 0: B 60
-          fromHex("00")}),
+     concat({fromHex("01 00"), bits("01000 00000000 01111100 11111110 00000111"),  // (0, 124, -2, 7)
+             fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"),  // A 120: no kerning across records
+             fromHex("80 01"), bits("1 00111100"),                       // flags 0: B 60
+             fromHex("00")}),
      kNoWarning},
     {"setHeight to the height in effect starts no record",
      [](SWFFont f) {
@@ -173,9 +150,9 @@ TEST_F(TextTest, Tags) {
        return t;
      },
      SWF_DEFINETEXT,
-     cat({fromHex("01 00"), bits("01000 00000000 01111100 11111110 00000111"),
-          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"), fromHex("80 01"),
-          bits("1 00111100"), fromHex("00")}),
+     concat({fromHex("01 00"), bits("01000 00000000 01111100 11111110 00000111"),
+             fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"), fromHex("80 01"),
+             bits("1 00111100"), fromHex("00")}),
      kNoWarning},
     {"another height starts a record that names the font again",
      [](SWFFont f) {
@@ -187,11 +164,11 @@ TEST_F(TextTest, Tags) {
        return t;
      },
      SWF_DEFINETEXT,
-     cat({fromHex("01 00"),
-          bits("01001 000000000 010000001 111111110 000001110"),  // width 9: (0, 129, -2, 14)
-          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"),
-          fromHex("88 02 00 E0 01 01"), bits("1 01111000"),  // font 2, height 480: B 120
-          fromHex("00")}),
+     concat({fromHex("01 00"),
+             bits("01001 000000000 010000001 111111110 000001110"),  // width 9: (0, 129, -2, 14)
+             fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"),
+             fromHex("88 02 00 E0 01 01"), bits("1 01111000"),  // font 2, height 480: B 120
+             fromHex("00")}),
      kNoWarning},
     {"moveTo(0, 5) after a string writes only y",
      [](SWFFont f) {
@@ -203,10 +180,10 @@ TEST_F(TextTest, Tags) {
        return t;
      },
      SWF_DEFINETEXT,
-     cat({fromHex("01 00"), bits("01000 00000000 01111100 11111110 01101011"),  // (0, 124, -2, 107)
-          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"),
-          fromHex("82 64 00 01"), bits("1 00111100"),  // y 100
-          fromHex("00")}),
+     concat({fromHex("01 00"), bits("01000 00000000 01111100 11111110 01101011"),  // (0, 124, -2, 107)
+             fromHex("00 01 08 8C 02 00 00 00 00 F0 00 01"), bits("0 01111000"),
+             fromHex("82 64 00 01"), bits("1 00111100"),  // y 100
+             fromHex("00")}),
      kNoWarning},
     {"a trailing colour is dropped; one glyph takes no glyph bits",
      [](SWFFont f) {
@@ -217,8 +194,8 @@ TEST_F(TextTest, Tags) {
        return t;
      },
      SWF_DEFINETEXT,
-     cat({fromHex("01 00"), bits("00011 000 010 110 000"),  // width 3: (0, 2, -2, 0)
-          fromHex("00 00 08 8C 02 00 00 00 00 F0 00 01 78 00")}),     // glyph bits 0: A 120 alone
+     concat({fromHex("01 00"), bits("00011 000 010 110 000"),  // width 3: (0, 2, -2, 0)
+             fromHex("00 00 08 8C 02 00 00 00 00 F0 00 01 78 00")}),     // glyph bits 0: A 120 alone
      kNoWarning},
     {"DefineText2: colour with alpha",
      [](SWFFont f) {
@@ -229,8 +206,8 @@ TEST_F(TextTest, Tags) {
        return t;
      },
      SWF_DEFINETEXT2,
-     cat({fromHex("01 00"), bits("00011 000 010 110 000"),
-          fromHex("00 00 08 8C 02 00 01 02 03 04 F0 00 01 78 00")}),
+     concat({fromHex("01 00"), bits("00011 000 010 110 000"),
+             fromHex("00 00 08 8C 02 00 01 02 03 04 F0 00 01 78 00")}),
      kNoWarning},
     {"DefineText: colour without alpha",
      [](SWFFont f) {
@@ -241,8 +218,8 @@ TEST_F(TextTest, Tags) {
        return t;
      },
      SWF_DEFINETEXT,
-     cat({fromHex("01 00"), bits("00011 000 010 110 000"),
-          fromHex("00 00 08 8C 02 00 01 02 03 F0 00 01 78 00")}),
+     concat({fromHex("01 00"), bits("00011 000 010 110 000"),
+             fromHex("00 00 08 8C 02 00 01 02 03 F0 00 01 78 00")}),
      kNoWarning},
     {"glyphs at positive coordinates: the bounds keep the origin",
      [](SWFFont f) {
@@ -253,9 +230,9 @@ TEST_F(TextTest, Tags) {
        return t;
      },
      SWF_DEFINETEXT,
-     cat({fromHex("01 00"), bits("01000 00000000 01101000 00000000 01101011"),  // (0, 104, 0, 107)
-          fromHex("00 00 07"),                                 // advance bits 7: 60
-          fromHex("8F 02 00 00 00 00 64 00 64 00 F0 00 01"), bits("0111100"), fromHex("00")}),
+     concat({fromHex("01 00"), bits("01000 00000000 01101000 00000000 01101011"),  // (0, 104, 0, 107)
+             fromHex("00 00 07"),                                 // advance bits 7: 60
+             fromHex("8F 02 00 00 00 00 64 00 64 00 F0 00 01"), bits("0111100"), fromHex("00")}),
      kNoWarning},
     {"spacing and the caller's extra advance",
      [](SWFFont f) {
@@ -266,9 +243,9 @@ TEST_F(TextTest, Tags) {
        return t;
      },
      SWF_DEFINETEXT,
-     cat({fromHex("01 00"), bits("00011 000 010 110 000"), fromHex("00 00 09 8C 02 00 00 00 00 F0 00 01"),
-          bits("010011110"),  // 158
-          fromHex("00")}),
+     concat({fromHex("01 00"), bits("00011 000 010 110 000"), fromHex("00 00 09 8C 02 00 00 00 00 F0 00 01"),
+             bits("010011110"),  // 158
+             fromHex("00")}),
      kNoWarning},
     {"a code without glyph is left out, without kerning across it",
      [](SWFFont f) {
@@ -279,9 +256,9 @@ TEST_F(TextTest, Tags) {
        return t;
      },
      SWF_DEFINETEXT,
-     cat({fromHex("01 00"), bits("01000 00000000 01111100 11111110 00000111"),
-          fromHex("00 01 08 8C 02 00 00 00 00 F0 00 02"), bits("0 01111000  1 00111100"),  // A 120, B 60
-          fromHex("00")}),
+     concat({fromHex("01 00"), bits("01000 00000000 01111100 11111110 00000111"),
+             fromHex("00 01 08 8C 02 00 00 00 00 F0 00 02"), bits("0 01111000  1 00111100"),  // A 120, B 60
+             fromHex("00")}),
      "completeSWFFontCharacter: the font \"T\" has no glyph for code 300; it is left out of the text"},
     {"the style of a record without string goes with the next record",
      [](SWFFont f) {
@@ -293,8 +270,8 @@ TEST_F(TextTest, Tags) {
        return t;
      },
      SWF_DEFINETEXT,
-     cat({fromHex("01 00"), bits("00011 000 010 110 000"),
-          fromHex("00 00 08 8C 02 00 FF 00 00 F0 00 01 78 00")}),  // font and colour
+     concat({fromHex("01 00"), bits("00011 000 010 110 000"),
+             fromHex("00 00 08 8C 02 00 FF 00 00 F0 00 01 78 00")}),  // font and colour
      kNoWarning},
   };
   for (const Row &row : rows) {
@@ -324,10 +301,10 @@ TEST_F(TextTest, ARecordOfMoreThan255GlyphsIsReportedAndSplit) {
   // 17.  Glyph bits 0, advance bits 8: each glyph is the byte 78.  The pen
   // carries on into the second record, which has no style fields.
   const Bytes body =
-      cat({fromHex("01 00"),
-           bits("10001 00000000000000000 01000110000101010 11111111111111110 00000000000000000"),
-           fromHex("00 00 08 8C 02 00 00 00 00 F0 00 FF"), Bytes(255, 0x78), fromHex("80 2D"), Bytes(45, 0x78),
-           fromHex("00")});
+      concat({fromHex("01 00"),
+              bits("10001 00000000000000000 01000110000101010 11111111111111110 00000000000000000"),
+              fromHex("00 00 08 8C 02 00 00 00 00 F0 00 FF"), Bytes(255, 0x78), fromHex("80 2D"), Bytes(45, 0x78),
+              fromHex("00")});
   EXPECT_EQ(hex(tag.body), hex(body));
 }
 
@@ -403,7 +380,7 @@ TEST_F(TextTest, Failures) {
   // A text without records: bounds (0, 0, 0, 0) as 00001 0 0 0 0.
   const Bytes empty = fromHex("01 00 08 00 00 00 00 00");
   // The string "A" at height 240 (see the table above).
-  const Bytes justA = cat({fromHex("01 00"), bits("00011 000 010 110 000"), fromHex("00 00 08 8C 02 00 00 00 00 F0 00 01 78 00")});
+  const Bytes justA = concat({fromHex("01 00"), bits("00011 000 010 110 000"), fromHex("00 00 08 8C 02 00 00 00 00 F0 00 01 78 00")});
   gBrowserFont = newEmptySWFBlock(SWF_DEFINEEDITTEXT);  // stands in for one
   const Row rows[] = {
     {"a string before any font",
@@ -484,10 +461,10 @@ TEST_F(TextTest, LaidOutWithTheHostsFontCharacter) {
   // B at 0, A at 60 (no pair B, A): bounds (0, 62, -2, 7) in 7-bit fields;
   // the table A, B: B is 1, A 0.
   const Bytes tag = blockBytes(SWFBLOCK(text.get()));
-  const Bytes body = cat({fromHex("02 00"), bits("00111 0000000 0111110 1111110 0000111"),
-                          fromHex("00 01 08 8C 01 00 00 00 00 F0 00 02"), bits("1 00111100  0 01111000"),
-                          fromHex("00")});
-  EXPECT_EQ(hex(tag), hex(cat({fromHex("D7 02"), body})));  // 11 << 6 | 23
+  const Bytes body = concat({fromHex("02 00"), bits("00111 0000000 0111110 1111110 0000111"),
+                             fromHex("00 01 08 8C 01 00 00 00 00 F0 00 02"), bits("1 00111100  0 01111000"),
+                             fromHex("00")});
+  EXPECT_EQ(hex(tag), hex(concat({fromHex("D7 02"), body})));  // 11 << 6 | 23
   EXPECT_EQ(SWFFontCharacter_getNGlyphs(fc), 2);
   destroySWFFontCharacter(fc);
 }

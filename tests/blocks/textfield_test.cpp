@@ -35,17 +35,6 @@ using namespace tulotest;
 
 namespace {
 
-struct FieldFree { void operator()(SWFTextField f) const { destroySWFTextField(f); } };
-using FieldPtr = std::unique_ptr<SWFTextField_s, FieldFree>;
-struct BrowserFontFree { void operator()(SWFBrowserFont f) const { destroySWFBrowserFont(f); } };
-using BrowserFontPtr = std::unique_ptr<SWFBrowserFont_s, BrowserFontFree>;
-
-Bytes cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes &p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
 const std::string kRect = "57 B0 14 7B 08 C0";
 const std::string kFont = "02 00 F0 00";
 const std::string kColour = "00 00 00 FF";
@@ -56,7 +45,7 @@ std::string tag(const std::string &body) {
   const Bytes b = fromHex(body);
   EXPECT_LT(b.size(), 63u);
   const unsigned header = 37u << 6 | unsigned(b.size());
-  return hex(cat({Bytes{uint8_t(header), uint8_t(header >> 8)}, b}));
+  return hex(concat({Bytes{uint8_t(header), uint8_t(header >> 8)}, b}));
 }
 
 std::string body(const std::string &flags, const std::string &rest = kFont + " " + kColour + " " + kLayout + " 00",
@@ -449,7 +438,7 @@ TEST_F(TextFieldTest, StringsAVersion6OrAnOlderReaderExpects) {
     MessageCapture capture;
     const Bytes tagBytes = blockBytes(SWFBLOCK(field()));
     EXPECT_EQ(capture.warnings(), row.warnings);
-    const Bytes string = cat({Bytes(row.written.begin(), row.written.end()), Bytes{0}});
+    const Bytes string = concat({Bytes(row.written.begin(), row.written.end()), Bytes{0}});
     EXPECT_NE(std::search(tagBytes.begin(), tagBytes.end(), string.begin(), string.end()), tagBytes.end());
   }
 }

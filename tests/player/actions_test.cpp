@@ -374,7 +374,7 @@ const ScriptCase kScripts[] = {
    {"undefined", "7", "true", "7", "3", "true", "undefined", "4", "3", "two", "30", "zero", "0",
     "undefined", "3"}},
 
-  {"MethodsNewInstanceof",
+  {"MethodsAndNew",
    R"(o = {v: 2};
       o.twice = function (x) { return x * this.v; };
       trace(o.twice(5));
@@ -391,15 +391,21 @@ const ScriptCase kScripts[] = {
       Point.prototype.sum = function () { return this.x + this.y; };
       pt = new Point(2, 3);
       trace(pt.sum());
-      trace(pt instanceof Point);
-      trace(o instanceof Point);
-      trace(!(pt instanceof Point));
       made = new Array(1, 2, 3);
       trace(made.length);
       plain = new Object;
       trace(typeof(plain));)",
-   {"10", "12", "HELLO", "ell", "5", "h", "3-1-2-4", "5", "true", "false", "false", "3",
-    "object"}},
+   {"10", "12", "HELLO", "ell", "5", "h", "3-1-2-4", "5", "3", "object"}},
+
+  // The InstanceOf action came with version 6 players.
+  {"InstanceOf",
+   R"(function Point(x, y) { this.x = x; this.y = y; }
+      o = {v: 2};
+      pt = new Point(2, 3);
+      trace(pt instanceof Point);
+      trace(o instanceof Point);
+      trace(!(pt instanceof Point));)",
+   {"true", "false", "false"}, 6},
 
   {"DeleteTypeof",
    R"(o = {a: 1, b: 2};

@@ -46,8 +46,6 @@ constexpr int kSide = 32;
 constexpr int kHalf = 16;
 constexpr Rgba kBlue = {0, 0, 255, 255};
 
-struct InputDeleter { void operator()(SWFInput i) const { destroySWFInput(i); } };
-using InputPtr = std::unique_ptr<SWFInput_s, InputDeleter>;
 
 struct Colour { uint8_t r, g, b, a; };
 

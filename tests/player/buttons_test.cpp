@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "player.hpp"
+#include "playerfixtures.hpp"
 #include "testutil.hpp"
 
 using tuloplayer::colourNear;
@@ -22,25 +23,10 @@ constexpr Rgba kGreen = {0, 255, 0, 255};
 constexpr Rgba kBlue = {0, 0, 255, 255};
 constexpr int kTolerance = 8;
 
-class PlayerButtonTest : public testing::Test {
- protected:
-  void SetUp() override { tulotest::resetLibrary(); }
-  void TearDown() override { Tulo_init(); }
-};
+class PlayerButtonTest : public tulotest::FreshLibraryTest {};
 
 // A red 100-pixel square whose corner is the shape's origin.
-SWFShape redSquare() {
-  SWFShape shape = newSWFShape();
-  SWFFill fill = SWFShape_addSolidFill(shape, 255, 0, 0, 255);
-  SWFShape_setRightFill(shape, fill);
-  destroySWFFill(fill);
-  SWFShape_movePenTo(shape, 0, 0);
-  SWFShape_drawLine(shape, 100, 0);
-  SWFShape_drawLine(shape, 0, 100);
-  SWFShape_drawLine(shape, -100, 0);
-  SWFShape_drawLine(shape, 0, -100);
-  return shape;
-}
+SWFShape redSquare() { return tuloplayer::squareShape(100, kRed); }
 
 void addTrace(SWFButton button, int conditions, const char *text) {
   const std::string script = std::string("trace(\"") + text + "\");";

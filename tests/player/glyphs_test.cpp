@@ -13,6 +13,7 @@
 
 #include "../tools/toolrun.hpp"
 #include "player.hpp"
+#include "playerfixtures.hpp"
 
 namespace {
 
@@ -26,9 +27,6 @@ using tuloplayer::Rgba;
 constexpr int kFlat = 2;
 constexpr Rgba kWhite = {255, 255, 255, 255};
 constexpr Rgba kRed = {255, 0, 0, 255};
-
-// Installed by scripts/setup.sh (fonts-dejavu-core).
-const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 struct Extent {
   int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
@@ -58,16 +56,13 @@ std::vector<Extent> contours(SWFFont font, int code) {
   return out;
 }
 
-class PlayerGlyphsTest : public testing::Test {
- protected:
-  void SetUp() override { tulotest::resetLibrary(); }
-  void TearDown() override { Tulo_init(); }
-};
+class PlayerGlyphsTest : public tulotest::FreshLibraryTest {};
 
 TEST_F(PlayerGlyphsTest, LetterAtTwoSizes) {
   const std::string dir = tulotest::scratchDir("player-glyphs");
   const std::string file = dir + "/o.font";
-  const tulotest::ToolResult converted = tulotest::runTool("tulo-font", {"--chars", "U+004F", kDejaVu, file});
+  const tulotest::ToolResult converted =
+      tulotest::runTool("tulo-font", {"--chars", "U+004F", tuloplayer::kDejaVuSans, file});
   ASSERT_EQ(converted.status, 0) << converted.output;
   FILE *f = std::fopen(file.c_str(), "rb");
   ASSERT_NE(f, nullptr);

@@ -4,6 +4,7 @@
 
 #include "fontfixtures.hpp"
 #include "player.hpp"
+#include "playerfixtures.hpp"
 #include "testutil.hpp"
 
 using tuloplayer::colourNear;
@@ -18,32 +19,14 @@ constexpr Rgba kWhite = {255, 255, 255, 255};
 constexpr Rgba kRed = {255, 0, 0, 255};
 constexpr Rgba kBlue = {0, 0, 255, 255};
 
-class PlayerImportsTest : public testing::Test {
- protected:
-  void SetUp() override { tulotest::resetLibrary(); }
-  void TearDown() override { Tulo_init(); }
-};
-
-// A 40-pixel square whose corner is the shape's origin.
-SWFShape square(int r, int g, int b) {
-  SWFShape shape = newSWFShape();
-  SWFFill fill = SWFShape_addSolidFill(shape, r, g, b, 255);
-  SWFShape_setRightFill(shape, fill);
-  destroySWFFill(fill);
-  SWFShape_movePenTo(shape, 0, 0);
-  SWFShape_drawLine(shape, 40, 0);
-  SWFShape_drawLine(shape, 0, 40);
-  SWFShape_drawLine(shape, -40, 0);
-  SWFShape_drawLine(shape, 0, -40);
-  return shape;
-}
+class PlayerImportsTest : public tulotest::FreshLibraryTest {};
 
 // The library exports a clip it never places: a red square.  The movie
 // imports it twice (the placeholder placed at two positions) beside a blue
 // square of its own.  The player runs the movie's first frame once the
 // library has come, hence two frames.
 TEST_F(PlayerImportsTest, ImportedClipShows) {
-  SWFShape red = square(255, 0, 0);
+  SWFShape red = tuloplayer::squareShape(40, kRed);  // its corner at the origin
   SWFMovieClip clip = newSWFMovieClip();
   SWFMovieClip_add(clip, SWFBLOCK(red));
   SWFMovieClip_nextFrame(clip);
@@ -55,7 +38,7 @@ TEST_F(PlayerImportsTest, ImportedClipShows) {
   SWFCharacter imported = SWFMovie_importCharacter(movie.get(), "lib.swf", "square");
   SWFDisplayItem_moveTo(SWFMovie_add(movie.get(), SWFBLOCK(imported)), 100, 100);
   SWFDisplayItem_moveTo(SWFMovie_add(movie.get(), SWFBLOCK(imported)), 100, 160);
-  SWFShape blue = square(0, 0, 255);
+  SWFShape blue = tuloplayer::squareShape(40, kBlue);
   SWFDisplayItem_moveTo(SWFMovie_add(movie.get(), SWFBLOCK(blue)), 200, 100);
   SWFMovie_nextFrame(movie.get());
 

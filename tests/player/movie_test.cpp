@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "player.hpp"
+#include "playerfixtures.hpp"
 #include "testutil.hpp"
 
 using tuloplayer::colourNear;
@@ -16,13 +17,10 @@ namespace {
 
 constexpr Rgba kWhite = {255, 255, 255, 255};
 constexpr Rgba kBackground = {0x20, 0x60, 0xA0, 255};
+constexpr Rgba kRed = {255, 0, 0, 255};
 constexpr Rgba kBlue = {0, 0, 255, 255};
 
-class PlayerMovieTest : public testing::Test {
- protected:
-  void SetUp() override { tulotest::resetLibrary(); }
-  void TearDown() override { Tulo_init(); }
-};
+class PlayerMovieTest : public tulotest::FreshLibraryTest {};
 
 TEST_F(PlayerMovieTest, EmptyMovieIsOneWhiteFrame) {
   MoviePtr movie(newSWFMovie());
@@ -59,18 +57,7 @@ TEST_F(PlayerMovieTest, LabelledFramesPlainAndCompressed) {
 }
 
 // A red 40-pixel square whose corner is the shape's origin.
-SWFShape redSquare() {
-  SWFShape shape = newSWFShape();
-  SWFFill fill = SWFShape_addSolidFill(shape, 255, 0, 0, 255);
-  SWFShape_setRightFill(shape, fill);
-  destroySWFFill(fill);
-  SWFShape_movePenTo(shape, 0, 0);
-  SWFShape_drawLine(shape, 40, 0);
-  SWFShape_drawLine(shape, 0, 40);
-  SWFShape_drawLine(shape, -40, 0);
-  SWFShape_drawLine(shape, 0, -40);
-  return shape;
-}
+SWFShape redSquare() { return tuloplayer::squareShape(40, kRed); }
 
 // Frame 1: the square at (100, 100), turned blue by its colour transform.
 // Frame 2: moved to (200, 100) and doubled.  Frame 3: removed.

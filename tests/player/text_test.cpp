@@ -11,15 +11,14 @@
 // height h pixels scales a font unit to h/1024 pixels.  Probes stay two
 // pixels or more away from every glyph edge.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "../tools/toolrun.hpp"
 #include "player.hpp"
+#include "playerfixtures.hpp"
 
 namespace {
 
@@ -38,30 +37,12 @@ constexpr Rgba kRed = {255, 0, 0, 255};
 constexpr Rgba kGreen = {0, 128, 0, 255};
 constexpr Rgba kBlue = {0, 0, 255, 255};
 
-const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-// The converted font file, made once per test binary; empty when the
-// conversion failed (the message says why).
-const std::string &dejaVuFile(std::string *problem) {
-  static std::string path, failure;
-  if (path.empty() && failure.empty()) {
-    const std::string dir = tulotest::scratchDir("player-text-font-" + std::to_string(getpid()));
-    const std::string out = dir + "/dejavu.font";
-    const tulotest::ToolResult r =
-        tulotest::runTool("tulo-font", {"--chars", "U+0020-007E", kDejaVu, out});
-    if (r.status == 0) path = out;
-    else failure = "tulo-font " + std::string(kDejaVu) + " failed: " + r.output;
-  }
-  if (problem) *problem = failure;
-  return path;
-}
-
 class PlayerText : public ::testing::Test {
  protected:
   void SetUp() override {
     tulotest::resetLibrary();
     std::string problem;
-    const std::string &path = dejaVuFile(&problem);
+    const std::string &path = tuloplayer::dejaVuAsciiFile(&problem);
     ASSERT_FALSE(path.empty()) << problem;
     FILE *f = fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);

@@ -12,15 +12,14 @@
 // gutter), and the capitals of either font cover at least y 35 to 55, so a
 // row of probes at y 45 crosses every stem.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "../tools/toolrun.hpp"
 #include "player.hpp"
+#include "playerfixtures.hpp"
 
 namespace {
 
@@ -36,23 +35,20 @@ constexpr Rgba kWhite = {255, 255, 255, 255};
 constexpr double kInkRow = 45;
 constexpr int kStageWidth = 320;
 
-const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 // The converted font, loaded once per test binary; null when the conversion
 // failed (the message says why).
 SWFFont dejaVu(std::string *problem) {
   static SWFFont font = nullptr;
   static std::string failure;
   if (!font && failure.empty()) {
-    const std::string dir = tulotest::scratchDir("player-textfield-font-" + std::to_string(getpid()));
-    const std::string out = dir + "/dejavu.font";
-    const tulotest::ToolResult r = tulotest::runTool("tulo-font", {"--chars", "U+0020-007E", kDejaVu, out});
-    FILE *f = r.status == 0 ? fopen(out.c_str(), "rb") : nullptr;
+    const std::string &path = tuloplayer::dejaVuAsciiFile(&failure);
+    FILE *f = path.empty() ? nullptr : fopen(path.c_str(), "rb");
     if (f) {
       font = loadSWFFontFromFile(f);
       fclose(f);
     }
-    if (!font) failure = "tulo-font " + std::string(kDejaVu) + " failed: " + r.output;
+    if (!font && failure.empty())
+      failure = "the font converted from " + std::string(tuloplayer::kDejaVuSans) + " did not load";
   }
   *problem = failure;
   return font;

@@ -37,10 +37,4 @@ Bytes mp3Frames(const std::string &headerHex, size_t length, int count) {
   return out;
 }
 
-Bytes concat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes &p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
 }  // namespace tulotest

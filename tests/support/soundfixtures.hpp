@@ -27,10 +27,6 @@ Bytes mp3Frames(const std::string &headerHex, size_t length, int count);
 constexpr const char *kHeader44k128 = "FF FB 90 64";
 constexpr size_t kFrame44k128 = 417;
 
-Bytes concat(std::initializer_list<Bytes> parts);
-
-struct InputDeleter { void operator()(SWFInput i) const { destroySWFInput(i); } };
-using InputPtr = std::unique_ptr<std::remove_pointer_t<SWFInput>, InputDeleter>;
 // A buffer input over bytes, which must outlive it.
 inline InputPtr bufferInput(Bytes &bytes) {
   return InputPtr(newSWFInput_buffer(bytes.data(), int(bytes.size())));

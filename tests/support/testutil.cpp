@@ -72,6 +72,24 @@ Bytes fromHex(const std::string &text) {
   return out;
 }
 
+Bytes bits(const std::string &text) {
+  Bytes out;
+  int n = 0;
+  for (char c : text) {
+    if (c != '0' && c != '1') continue;
+    if (n % 8 == 0) out.push_back(0);
+    if (c == '1') out.back() |= uint8_t(0x80 >> (n % 8));
+    ++n;
+  }
+  return out;
+}
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes &p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
 Bytes outputBytes(SWFOutput out) {
   Bytes b;
   SWFOutput_writeToMethod(out, appendByte, &b);

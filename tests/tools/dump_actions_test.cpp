@@ -6,36 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "dumprun.hpp"
 #include "testutil.hpp"
-#include "toolrun.hpp"
 
 using tulotest::Bytes;
+using tulotest::concat;
 using tulotest::containsLines;
 using tulotest::fromHex;
 using tulotest::runTool;
+using tulotest::tag;
 using tulotest::ToolResult;
 
 namespace {
 
 constexpr int kDoAction = 12;
 constexpr int kShowFrame = 1;
-constexpr int kShortLengthMax = 62;
 constexpr int kWellFormed = 0;  // tulo-dump's exit status for a well-formed file
-constexpr int kMalformed = 1;   // ... and for a malformed one  // 63 in the 6-bit field means a 32-bit length follows
-
-void appendTag(Bytes &file, int code, const Bytes &body) {
-  if (body.size() <= size_t(kShortLengthMax)) {
-    int header = (code << 6) | int(body.size());
-    file.push_back(uint8_t(header));
-    file.push_back(uint8_t(header >> 8));
-  } else {
-    int header = (code << 6) | 63;
-    file.push_back(uint8_t(header));
-    file.push_back(uint8_t(header >> 8));
-    for (int i = 0; i < 4; ++i) file.push_back(uint8_t(body.size() >> (8 * i)));
-  }
-  file.insert(file.end(), body.begin(), body.end());
-}
+constexpr int kMalformed = 1;   // ... and for a malformed one
 
 // An uncompressed version 6 file: "FWS", 6, the file length, an empty frame
 // rectangle (one byte: width field 0), rate 12.0 (00 0C), one frame; then a
@@ -43,10 +30,8 @@ void appendTag(Bytes &file, int code, const Bytes &body) {
 // bytes, so with a short tag header the first action stands at 0x000f (with
 // a long one at 0x0013).
 Bytes movieWithTag(int code, const Bytes &body) {
-  Bytes file = {'F', 'W', 'S', 6, 0, 0, 0, 0, 0x00, 0x00, 0x0C, 0x01, 0x00};
-  appendTag(file, code, body);
-  appendTag(file, kShowFrame, {});
-  appendTag(file, 0, {});
+  Bytes file = concat({{'F', 'W', 'S', 6, 0, 0, 0, 0, 0x00, 0x00, 0x0C, 0x01, 0x00},
+                       tag(code, body), tag(kShowFrame, Bytes{}), tag(0, Bytes{})});
   for (int i = 0; i < 4; ++i) file[4 + i] = uint8_t(file.size() >> (8 * i));
   return file;
 }
@@ -57,11 +42,7 @@ class DumpActions : public ::testing::Test {
  protected:
   ToolResult dump(const Bytes &actions) { return dumpFile(movieWithActions(actions)); }
   ToolResult dumpFile(const Bytes &file) {
-    std::string dir = tulotest::scratchDir(
-        std::string("dump_actions_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::string path = dir + "/movie.swf";
-    tulotest::writeFile(path, file);
-    ToolResult r = runTool("tulo-dump", {path});
+    ToolResult r = runTool("tulo-dump", {tulotest::writeScratchFile(file, "movie")});
     EXPECT_FALSE(r.signalled) << r.output;
     // Under the sanitizers a fault in the tool shows up in its output.
     EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;

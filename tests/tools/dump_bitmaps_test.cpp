@@ -5,41 +5,22 @@
 // The tag thus starts at offset 0x0014 and, with its 6-byte long header,
 // its body at 0x001a.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <zlib.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "dumprun.hpp"
 #include "testutil.hpp"
-#include "toolrun.hpp"
 
 namespace {
 
 using tulotest::Bytes;
+using tulotest::concat;
+using tulotest::DumpRun;
+using tulotest::dumpFile;
 using tulotest::fromHex;
-
-Bytes cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes &p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-// A tag with the long header: code << 6 | 63, then the 32-bit length.
-Bytes longTag(int code, const Bytes &body) {
-  const unsigned head = unsigned(code) << 6 | 63u;
-  const size_t n = body.size();
-  return cat({Bytes{uint8_t(head), uint8_t(head >> 8), uint8_t(n), uint8_t(n >> 8),
-                    uint8_t(n >> 16), uint8_t(n >> 24)},
-              body});
-}
-
-Bytes movie(const Bytes &tags) {
-  Bytes file = cat({fromHex("46 57 53 06 00 00 00 00 70 00 0C 80 00 00 96 00 00 0C 00 00"), tags,
-                    fromHex("00 00")});
-  for (int i = 0; i < 4; ++i) file[4 + i] = uint8_t(file.size() >> (8 * i));
-  return file;
-}
+using tulotest::longTag;
+using tulotest::movie;
 
 Bytes zlib(const Bytes &raw) {
   uLongf n = compressBound(uLong(raw.size()));
@@ -47,33 +28,6 @@ Bytes zlib(const Bytes &raw) {
   EXPECT_EQ(compress2(out.data(), &n, raw.data(), uLong(raw.size()), 9), Z_OK);
   out.resize(n);
   return out;
-}
-
-struct DumpRun {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string slurp(const std::string &path) {
-  const Bytes b = tulotest::readFile(path);
-  return std::string(b.begin(), b.end());
-}
-
-// The listing after the "frames" header line.
-DumpRun dumpFile(const Bytes &file) {
-  const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string dir = tulotest::scratchDir(std::string("dump_bitmaps_") + info->name());
-  tulotest::writeFile(dir + "/case.swf", file);
-  const std::string command = std::string("'") + TULO_BINARY_DIR + "/tulo-dump' '" + dir +
-                              "/case.swf' >'" + dir + "/out.txt' 2>'" + dir + "/err.txt'";
-  const int rc = std::system(command.c_str());
-  DumpRun run;
-  run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  const std::string out = slurp(dir + "/out.txt");
-  const size_t frames = out.find("frames 0\n");
-  run.out = frames == std::string::npos ? out : out.substr(frames + 9);
-  run.err = slurp(dir + "/err.txt");
-  return run;
 }
 
 // JPEG pieces: SOI, a DQT of length 4, SOF0 (length 11: precision 8,
@@ -87,8 +41,8 @@ const char *kScan = "12 FF 00 FF D3 56";
 const char *kEOI = "FF D9";
 
 Bytes jpeg() {
-  return cat({fromHex(kSOI), fromHex(kDQT), fromHex(kSOF0), fromHex(kSOS), fromHex(kScan),
-              fromHex(kEOI)});
+  return concat({fromHex(kSOI), fromHex(kDQT), fromHex(kSOF0), fromHex(kSOS), fromHex(kScan),
+                 fromHex(kEOI)});
 }
 
 // Segment offsets of that JPEG when it starts at file offset `at`.
@@ -109,7 +63,7 @@ std::string jpegListing(size_t at, const std::string &indent) {
 }  // namespace
 
 TEST(DumpBitmaps, DefineBitsJPEG2) {
-  const DumpRun run = dumpFile(movie(longTag(21, cat({fromHex("02 00"), jpeg()}))));
+  const DumpRun run = dumpFile(movie(longTag(21, concat({fromHex("02 00"), jpeg()}))));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "0x0014 tag 21 DefineBitsJPEG2 length 41 long\n"
                      "  id 2\n"
@@ -121,7 +75,7 @@ TEST(DumpBitmaps, DefineBitsJPEG2) {
 
 TEST(DumpBitmaps, DefineBitsJPEG3WithAlpha) {
   const Bytes alpha = zlib(Bytes(512, 0x80));
-  const DumpRun run = dumpFile(movie(longTag(35, cat({fromHex("03 00 27 00 00 00"), jpeg(), alpha}))));
+  const DumpRun run = dumpFile(movie(longTag(35, concat({fromHex("03 00 27 00 00 00"), jpeg(), alpha}))));
   EXPECT_EQ(run.status, 0) << run.err;
   const size_t length = 6 + 39 + alpha.size();
   EXPECT_EQ(run.out.substr(0, run.out.find("\n0x") + 1),
@@ -135,9 +89,9 @@ TEST(DumpBitmaps, DefineBitsJPEG3WithAlpha) {
 }
 
 TEST(DumpBitmaps, DefineBitsAndJPEGTables) {
-  const Bytes tables = cat({fromHex(kSOI), fromHex(kDQT), fromHex(kEOI)});
-  const Bytes image = cat({fromHex(kSOI), fromHex(kSOF0), fromHex(kSOS), fromHex(kScan), fromHex(kEOI)});
-  const DumpRun run = dumpFile(movie(cat({longTag(8, tables), longTag(6, cat({fromHex("04 00"), image}))})));
+  const Bytes tables = concat({fromHex(kSOI), fromHex(kDQT), fromHex(kEOI)});
+  const Bytes image = concat({fromHex(kSOI), fromHex(kSOF0), fromHex(kSOS), fromHex(kScan), fromHex(kEOI)});
+  const DumpRun run = dumpFile(movie(concat({longTag(8, tables), longTag(6, concat({fromHex("04 00"), image}))})));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "0x0014 tag 8 JPEGTables length 10 long\n"
                      "  segment 0x001a SOI (0xd8)\n"
@@ -157,7 +111,7 @@ TEST(DumpBitmaps, DefineBitsAndJPEGTables) {
 TEST(DumpBitmaps, DefineBitsLossless) {
   // Format 3, 2 × 1, 2 colours: table 00 00 00 FF FF FF, row 00 01 + padding.
   const Bytes data = zlib(fromHex("00 00 00 FF FF FF 00 01 00 00"));
-  const DumpRun run = dumpFile(movie(longTag(20, cat({fromHex("05 00 03 02 00 01 00 01"), data}))));
+  const DumpRun run = dumpFile(movie(longTag(20, concat({fromHex("05 00 03 02 00 01 00 01"), data}))));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "0x0014 tag 20 DefineBitsLossless length " + std::to_string(8 + data.size()) +
                          " long\n"
@@ -175,7 +129,7 @@ TEST(DumpBitmaps, DefineBitsLossless) {
 TEST(DumpBitmaps, DefineBitsLossless2TooLittleData) {
   // Format 5, 2 × 2 needs 16 bytes; 8 are there.
   const Bytes data = zlib(Bytes(8, 0xFF));
-  const DumpRun run = dumpFile(movie(longTag(36, cat({fromHex("06 00 05 02 00 02 00"), data}))));
+  const DumpRun run = dumpFile(movie(longTag(36, concat({fromHex("06 00 05 02 00 02 00"), data}))));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("  format 5 (direct 32-bit)\n  size 2x2\n  data "), std::string::npos)
       << run.out;
@@ -188,7 +142,7 @@ TEST(DumpBitmaps, DefineBitsLossless2TooLittleData) {
 // 256 MiB: 300 MiB of zeros behind a 2 × 2 header.
 TEST(DumpBitmaps, LosslessDataPast256MiBIsNotCounted) {
   const Bytes data = tulotest::zlibZeros(300);
-  const DumpRun run = dumpFile(movie(longTag(36, cat({fromHex("06 00 05 02 00 02 00"), data}))));
+  const DumpRun run = dumpFile(movie(longTag(36, concat({fromHex("06 00 05 02 00 02 00"), data}))));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("  data " + std::to_string(data.size()) +
                          " bytes compressed, more than 268435456 inflated\n"),
@@ -210,7 +164,7 @@ const BadJpegTag kBadJpegTags[] = {
 TEST(DumpBitmaps, MalformedJpegDataIsReported) {
   for (const BadJpegTag &c : kBadJpegTags) {
     SCOPED_TRACE(c.name);
-    const DumpRun run = dumpFile(movie(longTag(21, cat({fromHex("01 00"), fromHex(c.body)}))));
+    const DumpRun run = dumpFile(movie(longTag(21, concat({fromHex("01 00"), fromHex(c.body)}))));
     EXPECT_EQ(run.status, 1);
     // The offset is the segment's: after the id at 0x001a and SOI.
     EXPECT_NE(run.err.find("error at offset 0x001e: DefineBitsJPEG2 tag at offset 0x0014: "),

@@ -4,64 +4,28 @@
 // 70 00 0C 80 00 00 96 00, rate 12 (00 0C), 0 frames, then one tag with the
 // short header and End.  The tag starts at 0x0014, its body at 0x0016.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <sstream>
 #include <string>
 
+#include "dumprun.hpp"
 #include "testutil.hpp"
-#include "toolrun.hpp"
 
 namespace {
 
 using tulotest::Bytes;
-using tulotest::fromHex;
+using tulotest::DumpRun;
 
 constexpr int kDefineButton2 = 34;
 
 Bytes movie(int code, const std::string &bodyHex) {
-  const Bytes body = fromHex(bodyHex);
-  EXPECT_LT(body.size(), 63u);
-  const unsigned head = unsigned(code) << 6 | unsigned(body.size());
-  Bytes file = fromHex("46 57 53 05 00 00 00 00 70 00 0C 80 00 00 96 00 00 0C 00 00");
-  file.push_back(uint8_t(head));
-  file.push_back(uint8_t(head >> 8));
-  file.insert(file.end(), body.begin(), body.end());
-  file.push_back(0);
-  file.push_back(0);
-  for (int i = 0; i < 4; ++i) file[4 + i] = uint8_t(file.size() >> (8 * i));
-  return file;
+  return tulotest::movie(tulotest::tag(code, bodyHex), 5);
 }
 
-struct DumpRun {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string slurp(const std::string &path) {
-  const Bytes b = tulotest::readFile(path);
-  return std::string(b.begin(), b.end());
-}
-
-// The listing after the "frames" header line.
+// The listing after the header.  The cases show character 1 without
+// defining it; the note on that (DumpIds tests it) is left out.
 DumpRun dumpFile(const Bytes &file) {
-  const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string dir = tulotest::scratchDir(std::string("dump_buttons_") + info->name());
-  tulotest::writeFile(dir + "/case.swf", file);
-  const std::string command = std::string("'") + TULO_BINARY_DIR + "/tulo-dump' '" + dir +
-                              "/case.swf' >'" + dir + "/out.txt' 2>'" + dir + "/err.txt'";
-  const int rc = std::system(command.c_str());
-  DumpRun run;
-  run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  const std::string out = slurp(dir + "/out.txt");
-  const size_t frames = out.find("frames 0\n");
-  run.out = frames == std::string::npos ? out : out.substr(frames + 9);
-  // The cases show character 1 without defining it; the note on that
-  // (DumpIds tests it) is left out.
-  std::istringstream lines(slurp(dir + "/err.txt"));
-  for (std::string line; std::getline(lines, line);)
-    if (line.find("which no tag before defines") == std::string::npos) run.err += line + "\n";
+  DumpRun run = tulotest::dumpFile(file);
+  run.err = tulotest::withoutUndefinedIds(run.err);
   return run;
 }
 

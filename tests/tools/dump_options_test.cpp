@@ -11,35 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "dumprun.hpp"
 #include "testutil.hpp"
-#include "toolrun.hpp"
 
 namespace {
 
 using tulotest::Bytes;
+using tulotest::concat;
 using tulotest::fromHex;
-
-Bytes cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes &p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-// A tag with the 2-byte header: code << 6 | length.
-Bytes tag(int code, const Bytes &body) {
-  const unsigned header = unsigned(code) << 6 | unsigned(body.size());
-  return cat({Bytes{uint8_t(header & 0xFF), uint8_t(header >> 8)}, body});
-}
+using tulotest::tag;
 
 const Bytes kEnd = fromHex("00 00");
 const Bytes kShowFrame = fromHex("40 00");
 
-Bytes movie(const Bytes &tags, int frames = 1) {
-  Bytes file = cat({fromHex("46 57 53 06 00 00 00 00 70 00 0C 80 00 00 96 00 00 0C"),
-                    Bytes{uint8_t(frames), 0}, tags});
-  for (int i = 0; i < 4; ++i) file[4 + size_t(i)] = uint8_t(file.size() >> (8 * i));
-  return file;
-}
+Bytes movie(const Bytes &tags, int frames = 1) { return tulotest::swfFile(6, frames, tags); }
 
 // The same file with its body LZMA-compressed (ZWS): the prefix, the length
 // of the LZMA data, the 5 property bytes, the data.  liblzma writes the
@@ -71,12 +56,9 @@ struct DumpResult {
 };
 
 DumpResult dump(const Bytes &file, const std::vector<std::string> &options) {
-  const std::string dir = tulotest::scratchDir(
-      std::string("dump_options_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  tulotest::writeFile(dir + "/case.swf", file);
   std::vector<std::string> args = options;
-  args.push_back("case.swf");
-  const tulotest::ToolResult r = tulotest::runTool("tulo-dump", args, dir);
+  args.push_back(tulotest::writeScratchFile(file));
+  const tulotest::ToolResult r = tulotest::runTool("tulo-dump", args);
   EXPECT_FALSE(r.signalled) << r.output;
   return {r.status, r.output};
 }
@@ -100,9 +82,9 @@ std::string header(const Bytes &file) {
 // ShowFrame, End.  PlaceObject2 of the sprite: flags 02, depth 1, id 2.
 Bytes sample() {
   const Bytes sprite =
-      cat({fromHex("02 00 01 00"), tag(26, fromHex("02 01 00 01 00")), kShowFrame, kEnd});
-  return movie(cat({tag(9, fromHex("11 22 33")), tag(32, fromHex("01 00 00 00 00 00 00")),
-                    tag(39, sprite), tag(26, fromHex("02 01 00 02 00")), kShowFrame, kEnd}));
+      concat({fromHex("02 00 01 00"), tag(26, fromHex("02 01 00 01 00")), kShowFrame, kEnd});
+  return movie(concat({tag(9, fromHex("11 22 33")), tag(32, fromHex("01 00 00 00 00 00 00")),
+                       tag(39, sprite), tag(26, fromHex("02 01 00 02 00")), kShowFrame, kEnd}));
 }
 
 TEST(DumpOptions, BriefListsOneLinePerTag) {
@@ -158,7 +140,7 @@ TEST(DumpOptions, TagFilter) {
 
 TEST(DumpOptions, HexBodies) {
   const Bytes body = fromHex("00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11");
-  const Bytes file = movie(cat({tag(9, fromHex("11 22 33")), tag(77, body), kShowFrame, kEnd}));
+  const Bytes file = movie(concat({tag(9, fromHex("11 22 33")), tag(77, body), kShowFrame, kEnd}));
   const DumpResult r = dump(file, {"--hex", "--tag", "9,Metadata"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, header(file) +
@@ -193,8 +175,8 @@ TEST(DumpOptions, LzmaCompressedFile) {
 
 // Tags of versions after 6 get their names; their bodies are not decoded.
 TEST(DumpOptions, NamesTagsThroughVersion10) {
-  const Bytes file = movie(cat({tag(69, fromHex("08 00 00 00")), tag(91, fromHex("01 00")),
-                                tag(86, fromHex("00")), kShowFrame, kEnd}));
+  const Bytes file = movie(concat({tag(69, fromHex("08 00 00 00")), tag(91, fromHex("01 00")),
+                                   tag(86, fromHex("00")), kShowFrame, kEnd}));
   const DumpResult r = dump(file, {"--brief"});
   EXPECT_EQ(r.out, header(file) +
                        "0x0014 tag 69 FileAttributes length 4\n"
@@ -212,18 +194,18 @@ TEST(DumpIds, PlacedAndReferencedIdsAreDefinedFirst) {
   const Bytes place1 = tag(26, fromHex("02 01 00 01 00"));
   struct Row { const char *name; Bytes tags; std::string warnings; };
   const Row rows[] = {
-    {"defined, then placed", cat({shape1, place1}), ""},
-    {"placed first", cat({place1, shape1}),
+    {"defined, then placed", concat({shape1, place1}), ""},
+    {"placed first", concat({place1, shape1}),
      "tulo-dump: warning at offset 0x0014: PlaceObject2 places character 1, which no tag before "
      "defines\n"},
-    {"defined twice", cat({shape1, shape1, place1}),
+    {"defined twice", concat({shape1, shape1, place1}),
      "tulo-dump: warning at offset 0x001d: DefineShape3 defines character 1 again (first defined "
      "by the tag at offset 0x0014)\n"},
     // ImportAssets: url "a", one asset, id 1, name "b".
-    {"imported", cat({tag(57, fromHex("61 00 01 00 01 00 62 00")), place1}), ""},
+    {"imported", concat({tag(57, fromHex("61 00 01 00 01 00 62 00")), place1}), ""},
     // ExportAssets: one asset, id 3, name "c"; RemoveObject of id 4, depth 1.
-    {"exported and removed", cat({tag(56, fromHex("01 00 03 00 63 00")),
-                                  tag(5, fromHex("04 00 01 00"))}),
+    {"exported and removed", concat({tag(56, fromHex("01 00 03 00 63 00")),
+                                     tag(5, fromHex("04 00 01 00"))}),
      "tulo-dump: warning at offset 0x0014: ExportAssets exports character 3, which no tag before "
      "defines\n"
      "tulo-dump: warning at offset 0x001c: RemoveObject removes character 4, which no tag before "
@@ -231,7 +213,7 @@ TEST(DumpIds, PlacedAndReferencedIdsAreDefinedFirst) {
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(row.name);
-    const DumpResult r = dump(movie(cat({row.tags, kShowFrame, kEnd})), {"--brief"});
+    const DumpResult r = dump(movie(concat({row.tags, kShowFrame, kEnd})), {"--brief"});
     EXPECT_EQ(r.status, 0);
     std::string warnings;
     for (size_t at = r.out.find("tulo-dump: "); at != std::string::npos;

@@ -9,58 +9,32 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "dumprun.hpp"
 #include "testutil.hpp"
-#include "toolrun.hpp"
 
 namespace {
 
+using tulotest::bits;
 using tulotest::Bytes;
+using tulotest::concat;
+using tulotest::DumpRun;
 using tulotest::fromHex;
+using tulotest::runDump;
+using tulotest::runDumpIn;
+using tulotest::tag;
+using tulotest::tagLines;
+using tulotest::withoutUndefinedIds;
 
 constexpr int kFirstTag = 0x14;
 
-// "0 01101 01000": bits most significant first, spaces ignored, padded with
-// zeros to a whole byte.
-Bytes bits(const std::string &text) {
-  Bytes out;
-  int n = 0;
-  for (char c : text) {
-    if (c != '0' && c != '1') continue;
-    if (n % 8 == 0) out.push_back(0);
-    if (c == '1') out.back() |= uint8_t(0x80 >> (n % 8));
-    ++n;
-  }
-  return out;
-}
-
-Bytes cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes &p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-// A tag with the 2-byte header: code << 6 | length.
-Bytes tag(int code, const Bytes &body) {
-  EXPECT_LT(body.size(), 63u);
-  const unsigned header = unsigned(code) << 6 | unsigned(body.size());
-  return cat({Bytes{uint8_t(header & 0xFF), uint8_t(header >> 8)}, body});
-}
-
 // An uncompressed file around the given tags.
 Bytes movie(int version, const Bytes &tags, int frames = 1) {
-  Bytes file = cat({fromHex("46 57 53"), Bytes{uint8_t(version)}, fromHex("00 00 00 00"),
-                    fromHex("70 00 0C 80 00 00 96 00 00 0C"),
-                    Bytes{uint8_t(frames & 0xFF), uint8_t(frames >> 8)}, tags});
-  const size_t n = file.size();
-  for (int i = 0; i < 4; ++i) file[4 + i] = uint8_t(n >> (8 * i));
-  return file;
+  return tulotest::swfFile(version, frames, tags);
 }
 
 // The same file with a zlib-compressed body.
@@ -74,57 +48,10 @@ Bytes compressed(const Bytes &plain) {
   return out;
 }
 
-struct DumpRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const std::string &path) {
-  Bytes b = tulotest::readFile(path);
-  return std::string(b.begin(), b.end());
-}
-
-std::string scratch() {
-  const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return tulotest::scratchDir(std::string("dump_") + info->test_suite_name() + "_" + info->name());
-}
-
-// Runs tulo-dump with the given argument string (already quoted).
-DumpRun runWithArgs(const std::string &dir, const std::string &args) {
-  const std::string outPath = dir + "/stdout.txt", errPath = dir + "/stderr.txt";
-  const std::string command = std::string("'") + TULO_BINARY_DIR + "/tulo-dump' " + args +
-                              " >'" + outPath + "' 2>'" + errPath + "'";
-  DumpRun run;
-  const int rc = std::system(command.c_str());
-  run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  run.out = slurp(outPath);
-  run.err = slurp(errPath);
-  return run;
-}
-
-DumpRun runDump(const Bytes &file, const std::string &name = "case") {
-  const std::string dir = scratch();
-  const std::string path = dir + "/" + name + ".swf";
-  tulotest::writeFile(path, file);
-  return runWithArgs(dir, "'" + path + "'");
-}
-
 std::vector<std::string> lines(const std::string &text) {
   std::vector<std::string> out;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-// The lines after the header (everything after "frames N").
-std::string tagLines(const DumpRun &run) {
-  std::string out;
-  bool inTags = false;
-  for (const std::string &line : lines(run.out)) {
-    if (inTags) out += line + "\n";
-    else if (line.rfind("frames ", 0) == 0) inTags = true;
-  }
   return out;
 }
 
@@ -186,7 +113,7 @@ TEST(DumpHeader, PrintsOddFrameSizesAndRatesExactly) {
   // then the End tag.
   Bytes header =
       bits("01110 00000000000000 01100100001010 00000000000000 01001011000001");
-  Bytes file = cat({fromHex("46 57 53 06 00 00 00 00"), header, fromHex("80 0C 00 00 00 00")});
+  Bytes file = concat({fromHex("46 57 53 06 00 00 00 00"), header, fromHex("80 0C 00 00 00 00")});
   file[4] = uint8_t(file.size());
   const DumpRun run = runDump(file);
   EXPECT_EQ(run.status, 0);
@@ -237,54 +164,56 @@ std::vector<TagCase> tagCases() {
   const Bytes end = fromHex("00 00");
   const Bytes stops = fromHex("07 07 07 07 07 07 07 07 07 00");  // nine Stop, End
   return {
-    {"SetBackgroundColor", 5, cat({fromHex("43 02 FF 00 80"), end}),
+    {"SetBackgroundColor", 5, concat({fromHex("43 02 FF 00 80"), end}),
      "0x0014 tag 9 SetBackgroundColor length 3\n"
      "  color #ff0080\n"
      "0x0019 tag 0 End length 0\n"},
-    {"FrameLabel", 5, cat({fromHex("C2 0A 61 00"), end}),
+    {"FrameLabel", 5, concat({fromHex("C2 0A 61 00"), end}),
      "0x0014 tag 43 FrameLabel length 2\n"
      "  label \"a\"\n"
      "0x0018 tag 0 End length 0\n"},
-    {"FrameLabel with anchor and escapes", 6, cat({fromHex("C5 0A 22 5C 01 00 01"), end}),
+    {"FrameLabel with anchor and escapes", 6, concat({fromHex("C5 0A 22 5C 01 00 01"), end}),
      "0x0014 tag 43 FrameLabel length 5\n"
      "  label \"\\\"\\\\\\x01\"\n"
      "  anchor 1\n"
      "0x001b tag 0 End length 0\n"},
-    {"PlaceObject2 character only", 5, cat({fromHex("85 06 02 01 00 05 00"), end}),
+    {"PlaceObject2 character only", 5, concat({fromHex("85 06 02 01 00 05 00"), end}),
      "0x0014 tag 26 PlaceObject2 length 5\n"
      "  flags 0x02 (character)\n"
      "  depth 1\n"
      "  id 5\n"
      "0x001b tag 0 End length 0\n"},
     // Matrix 0 0 01000 01100100 10011100: translate 100,-100.
-    {"PlaceObject2 move with matrix", 5, cat({fromHex("86 06 05 03 00 10 C9 38"), end}),
+    {"PlaceObject2 move with matrix", 5, concat({fromHex("86 06 05 03 00 10 C9 38"), end}),
      "0x0014 tag 26 PlaceObject2 length 6\n"
      "  flags 0x05 (move,matrix)\n"
      "  depth 3\n"
      "  matrix [scale 1 1 rotate 0 0 translate 100 -100]\n"
      "0x001c tag 0 End length 0\n"},
     // Scale 2.0 both ways: CD 00 00 20 00 00 00.
-    {"PlaceObject2 scale", 5, cat({fromHex("8A 06 04 01 00 CD 00 00 20 00 00 00"), end}),
+    {"PlaceObject2 scale", 5, concat({fromHex("8A 06 04 01 00 CD 00 00 20 00 00 00"), end}),
      "0x0014 tag 26 PlaceObject2 length 10\n"
      "  flags 0x04 (matrix)\n"
      "  depth 1\n"
      "  matrix [scale 2 2 rotate 0 0 translate 0 0]\n"
      "0x0020 tag 0 End length 0\n"},
-    {"PlaceObject2 rotation", 5, cat({tag(26, cat({fromHex("04 01 00"), bits(kRotate90Matrix)})), end}),
+    {"PlaceObject2 rotation", 5,
+     concat({tag(26, concat({fromHex("04 01 00"), bits(kRotate90Matrix)})), end}),
      "0x0014 tag 26 PlaceObject2 length 11\n"
      "  flags 0x04 (matrix)\n"
      "  depth 1\n"
      "  matrix [scale -0.0000152587890625 -0.0000152587890625 rotate 1 -1 translate 0 0]\n"
      "0x0021 tag 0 End length 0\n"},
     // CXFORM 1 0 1001 then 255,0,0,0 in 9 bits: A5 FE 00 00 00 00.
-    {"PlaceObject2 colour offset", 5, cat({fromHex("89 06 08 01 00 A5 FE 00 00 00 00"), end}),
+    {"PlaceObject2 colour offset", 5, concat({fromHex("89 06 08 01 00 A5 FE 00 00 00 00"), end}),
      "0x0014 tag 26 PlaceObject2 length 9\n"
      "  flags 0x08 (cxform)\n"
      "  depth 1\n"
      "  cxform add(255,0,0,0)\n"
      "0x001f tag 0 End length 0\n"},
     // CXFORM 0 1 1010 then 128, 256, 256, 256 in 10 bits.
-    {"PlaceObject2 colour multiplier", 5, cat({fromHex("89 06 08 01 00 68 80 40 10 04 00"), end}),
+    {"PlaceObject2 colour multiplier", 5,
+     concat({fromHex("89 06 08 01 00 68 80 40 10 04 00"), end}),
      "0x0014 tag 26 PlaceObject2 length 9\n"
      "  flags 0x08 (cxform)\n"
      "  depth 1\n"
@@ -292,14 +221,15 @@ std::vector<TagCase> tagCases() {
      "0x001f tag 0 End length 0\n"},
     // CXFORM 1 1 0010: mult 1,-1,0,1 then add -1,0,1,0 in 2 bits each.
     {"PlaceObject2 both colour parts", 5,
-     cat({tag(26, cat({fromHex("08 01 00"), bits("1 1 0010 01 11 00 01 11 00 01 00")})), end}),
+     concat({tag(26, concat({fromHex("08 01 00"), bits("1 1 0010 01 11 00 01 11 00 01 00")})),
+             end}),
      "0x0014 tag 26 PlaceObject2 length 6\n"
      "  flags 0x08 (cxform)\n"
      "  depth 1\n"
      "  cxform mult(0.00390625,-0.00390625,0,0.00390625) add(-1,0,1,0)\n"
      "0x001c tag 0 End length 0\n"},
     {"PlaceObject2 ratio, name and clip depth", 5,
-     cat({fromHex("8C 06 72 02 00 07 00 10 00 61 62 00 05 00"), end}),
+     concat({fromHex("8C 06 72 02 00 07 00 10 00 61 62 00 05 00"), end}),
      "0x0014 tag 26 PlaceObject2 length 12\n"
      "  flags 0x72 (character,ratio,name,clipdepth)\n"
      "  depth 2\n"
@@ -310,8 +240,8 @@ std::vector<TagCase> tagCases() {
      "0x0022 tag 0 End length 0\n"},
     // Clip actions below version 6: 00 00, 01 00, 01 00, 0A 00 00 00, code, 00 00.
     {"PlaceObject2 clip action, version 5", 5,
-     cat({fromHex("9B 06 82 01 00 05 00 00 00 01 00 01 00 0A 00 00 00"), stops,
-          fromHex("00 00"), end}),
+     concat({fromHex("9B 06 82 01 00 05 00 00 00 01 00 01 00 0A 00 00 00"), stops,
+             fromHex("00 00"), end}),
      "0x0014 tag 26 PlaceObject2 length 27\n"
      "  flags 0x82 (character,clipactions)\n"
      "  depth 1\n"
@@ -321,8 +251,8 @@ std::vector<TagCase> tagCases() {
      "  clipactions end\n"
      "0x0031 tag 0 End length 0\n"},
     {"PlaceObject2 clip action, version 6", 6,
-     cat({fromHex("A1 06 82 01 00 05 00 00 00 01 00 00 00 01 00 00 00 0A 00 00 00"), stops,
-          fromHex("00 00 00 00"), end}),
+     concat({fromHex("A1 06 82 01 00 05 00 00 00 01 00 00 00 01 00 00 00 0A 00 00 00"), stops,
+             fromHex("00 00 00 00"), end}),
      "0x0014 tag 26 PlaceObject2 length 33\n"
      "  flags 0x82 (character,clipactions)\n"
      "  depth 1\n"
@@ -333,8 +263,8 @@ std::vector<TagCase> tagCases() {
      "0x0037 tag 0 End length 0\n"},
     // Key press (bit 17): the size 11 counts the key code 0x41 and the code.
     {"PlaceObject2 key-press clip action", 6,
-     cat({fromHex("A2 06 82 01 00 05 00 00 00 00 00 02 00 00 00 02 00 0B 00 00 00 41"), stops,
-          fromHex("00 00 00 00"), end}),
+     concat({fromHex("A2 06 82 01 00 05 00 00 00 00 00 02 00 00 00 02 00 0B 00 00 00 41"), stops,
+             fromHex("00 00 00 00"), end}),
      "0x0014 tag 26 PlaceObject2 length 34\n"
      "  flags 0x82 (character,clipactions)\n"
      "  depth 1\n"
@@ -345,7 +275,7 @@ std::vector<TagCase> tagCases() {
      "0x0038 tag 0 End length 0\n"},
     // Two records of one End action each, events 0x01 and 0x04.
     {"PlaceObject2 two clip actions", 5,
-     cat({fromHex("99 06 82 01 00 05 00 00 00 05 00 01 00 01 00 00 00 00 04 00 01 00 00 00 00 "
+     concat({fromHex("99 06 82 01 00 05 00 00 00 05 00 01 00 01 00 00 00 00 04 00 01 00 00 00 00 "
                   "00 00"), end}),
      "0x0014 tag 26 PlaceObject2 length 25\n"
      "  flags 0x82 (character,clipactions)\n"
@@ -357,43 +287,44 @@ std::vector<TagCase> tagCases() {
      "  clipactions end\n"
      "0x002f tag 0 End length 0\n"},
     // Matrix 00, CXFORM 1 0 0001 0 0 0 (84 00).
-    {"PlaceObject with colour transform", 5, cat({fromHex("07 01 05 00 01 00 00 84 00"), end}),
+    {"PlaceObject with colour transform", 5, concat({fromHex("07 01 05 00 01 00 00 84 00"), end}),
      "0x0014 tag 4 PlaceObject length 7\n"
      "  id 5\n"
      "  depth 1\n"
      "  matrix [scale 1 1 rotate 0 0 translate 0 0]\n"
      "  cxform add(0,0,0)\n"
      "0x001d tag 0 End length 0\n"},
-    {"PlaceObject without colour transform", 5, cat({fromHex("07 01 05 00 01 00 10 C9 38"), end}),
+    {"PlaceObject without colour transform", 5,
+     concat({fromHex("07 01 05 00 01 00 10 C9 38"), end}),
      "0x0014 tag 4 PlaceObject length 7\n"
      "  id 5\n"
      "  depth 1\n"
      "  matrix [scale 1 1 rotate 0 0 translate 100 -100]\n"
      "0x001d tag 0 End length 0\n"},
-    {"RemoveObject", 5, cat({fromHex("44 01 01 00 02 00"), end}),
+    {"RemoveObject", 5, concat({fromHex("44 01 01 00 02 00"), end}),
      "0x0014 tag 5 RemoveObject length 4\n"
      "  id 1\n"
      "  depth 2\n"
      "0x001a tag 0 End length 0\n"},
-    {"RemoveObject2", 5, cat({fromHex("02 07 01 00"), end}),
+    {"RemoveObject2", 5, concat({fromHex("02 07 01 00"), end}),
      "0x0014 tag 28 RemoveObject2 length 2\n"
      "  depth 1\n"
      "0x0018 tag 0 End length 0\n"},
-    {"Protect", 5, cat({fromHex("00 06"), end}),
+    {"Protect", 5, concat({fromHex("00 06"), end}),
      "0x0014 tag 24 Protect length 0\n"
      "0x0016 tag 0 End length 0\n"},
-    {"Protect with password", 5, cat({fromHex("05 06 00 00 61 62 00"), end}),
+    {"Protect with password", 5, concat({fromHex("05 06 00 00 61 62 00"), end}),
      "0x0014 tag 24 Protect length 5\n"
      "  reserved 0\n"
      "  password \"ab\"\n"
      "0x001b tag 0 End length 0\n"},
-    {"ExportAssets", 5, cat({fromHex("09 0E 01 00 01 00 63 6C 69 70 00"), end}),
+    {"ExportAssets", 5, concat({fromHex("09 0E 01 00 01 00 63 6C 69 70 00"), end}),
      "0x0014 tag 56 ExportAssets length 9\n"
      "  count 1\n"
      "  export id 1 name \"clip\"\n"
      "0x001f tag 0 End length 0\n"},
     {"ImportAssets", 5,
-     cat({fromHex("50 0E 61 2E 73 77 66 00 02 00 03 00 61 00 04 00 62 00"), end}),
+     concat({fromHex("50 0E 61 2E 73 77 66 00 02 00 03 00 61 00 04 00 62 00"), end}),
      "0x0014 tag 57 ImportAssets length 16\n"
      "  url \"a.swf\"\n"
      "  count 2\n"
@@ -401,14 +332,14 @@ std::vector<TagCase> tagCases() {
      "  import id 4 name \"b\"\n"
      "0x0026 tag 0 End length 0\n"},
     // Code 100 (no tag has it): 100 << 6 | 0x3F = 0x193F, then the length.
-    {"Long header form", 5, cat({fromHex("3F 19 01 00 00 00 AA"), end}),
+    {"Long header form", 5, concat({fromHex("3F 19 01 00 00 00 AA"), end}),
      "0x0014 tag 100 Unknown length 1 long\n"
      "0x001b tag 0 End length 0\n"},
-    {"Unknown tag", 5, cat({fromHex("01 19 AA"), end}),
+    {"Unknown tag", 5, concat({fromHex("01 19 AA"), end}),
      "0x0014 tag 100 Unknown length 1\n"
      "0x0017 tag 0 End length 0\n"},
     // The empty clip: id 1, one frame, ShowFrame, End.
-    {"DefineSprite", 5, cat({fromHex("C8 09 01 00 01 00 40 00 00 00"), end}),
+    {"DefineSprite", 5, concat({fromHex("C8 09 01 00 01 00 40 00 00 00"), end}),
      "0x0014 tag 39 DefineSprite length 8\n"
      "  id 1\n"
      "  frames 1\n"
@@ -416,7 +347,7 @@ std::vector<TagCase> tagCases() {
      "  0x001c tag 0 End length 0\n"
      "0x001e tag 0 End length 0\n"},
     {"DefineSprite with a placement", 5,
-     cat({fromHex("CF 09 02 00 01 00 85 06 02 01 00 05 00 40 00 00 00"), end}),
+     concat({fromHex("CF 09 02 00 01 00 85 06 02 01 00 05 00 40 00 00 00"), end}),
      "0x0014 tag 39 DefineSprite length 15\n"
      "  id 2\n"
      "  frames 1\n"
@@ -429,7 +360,7 @@ std::vector<TagCase> tagCases() {
      "0x0025 tag 0 End length 0\n"},
     // The empty shape: id 1, RECT 00001 0 0 0 0 (08 00), no styles, index
     // widths 0, the end record.
-    {"DefineShape3 empty", 5, cat({fromHex("08 08 01 00 08 00 00 00 00 00"), end}),
+    {"DefineShape3 empty", 5, concat({fromHex("08 08 01 00 08 00 00 00 00 00"), end}),
      "0x0014 tag 32 DefineShape3 length 8\n"
      "  id 1\n"
      "  bounds (0,0,0,0)\n"
@@ -440,7 +371,7 @@ std::vector<TagCase> tagCases() {
      "0x001e tag 0 End length 0\n"},
     // Bounds (-1,1,-1,1) as 16 E8; a red fill, a 20-twip black line.
     {"DefineShape3 square and curve", 5,
-     cat({tag(32, cat({fromHex("02 00 16 E8 01 00 FF 00 00 FF 01 14 00 00 00 00 FF 11"),
+     concat({tag(32, concat({fromHex("02 00 16 E8 01 00 FF 00 00 FF 01 14 00 00 00 00 FF 11"),
                        bits(kSquareRecords)})), end}),
      "0x0014 tag 32 DefineShape3 length 32\n"
      "  id 2\n"
@@ -461,7 +392,7 @@ std::vector<TagCase> tagCases() {
     // clipped bitmap fill of id 3 with a 20.0 scale; fill index width 2:
     // style 0 00010, fill0 10, end 0 00000.
     {"DefineShape gradient and bitmap fills", 4,
-     cat({tag(2, cat({fromHex("03 00 08 00 02 10 00 02 00 FF 00 00 FF 00 00 FF 41 03 00"),
+     concat({tag(2, concat({fromHex("03 00 08 00 02 10 00 02 00 FF 00 00 FF 00 00 FF 41 03 00"),
                       bits(kScale20Matrix), fromHex("00 20"), bits("0 00010 10 0 00000")})),
           end}),
      "0x0014 tag 2 DefineShape length 30\n"
@@ -480,8 +411,8 @@ std::vector<TagCase> tagCases() {
     // Style 0 10000 (new styles, padded to a byte: 40), then the new arrays
     // and widths, then style 0 01100 1 1 and the end record: 33 00.
     {"DefineShape2 new styles", 5,
-     cat({tag(22, fromHex("04 00 08 00 00 00 00 40 01 00 11 22 33 01 0A 00 44 55 66 11 33 00")),
-          end}),
+     concat({tag(22, fromHex("04 00 08 00 00 00 00 40 01 00 11 22 33 01 0A 00 44 55 66 11 33 00")),
+             end}),
      "0x0014 tag 22 DefineShape2 length 22\n"
      "  id 4\n"
      "  bounds (0,0,0,0)\n"
@@ -499,7 +430,7 @@ std::vector<TagCase> tagCases() {
      "0x002c tag 0 End length 0\n"},
     // Extended fill count FF 01 00; radial gradient with no stops.
     {"DefineShape3 extended style count", 5,
-     cat({tag(32, fromHex("05 00 08 00 FF 01 00 12 00 00 00 00 00")), end}),
+     concat({tag(32, fromHex("05 00 08 00 FF 01 00 12 00 00 00 00 00")), end}),
      "0x0014 tag 32 DefineShape3 length 13\n"
      "  id 5\n"
      "  bounds (0,0,0,0)\n"
@@ -512,7 +443,7 @@ std::vector<TagCase> tagCases() {
     // RGB line colour; style 0 01000 with line 1 (1 bit), a general line
     // 11 0110 1 of width 8 to 1,-1, the end record.
     {"DefineShape line style count", 5,
-     cat({tag(2, cat({fromHex("06 00 08 00 00 01 05 00 01 02 03 01"),
+     concat({tag(2, concat({fromHex("06 00 08 00 00 01 05 00 01 02 03 01"),
                       bits("0 01000 1 11 0110 1 00000001 11111111 0 00000")})),
           end}),
      "0x0014 tag 2 DefineShape length 17\n"
@@ -529,23 +460,13 @@ std::vector<TagCase> tagCases() {
   };
 }
 
-// The notes on ids that no tag before defines, which the single tags of
-// the cases below refer to (DumpIds tests them), taken out of the messages.
-std::string withoutUndefinedIds(const std::string &err) {
-  std::istringstream lines(err);
-  std::string line, kept;
-  while (std::getline(lines, line))
-    if (line.find(", which no tag before defines") == std::string::npos) kept += line + "\n";
-  return kept;
-}
-
 TEST(DumpTags, DecodesEachTag) {
   int n = 0;
   for (const TagCase &c : tagCases()) {
     SCOPED_TRACE(c.name);
     const DumpRun run = runDump(movie(c.version, c.tags, 0), "tag" + std::to_string(n++));
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(withoutCode(tagLines(run)), c.listing);
+    EXPECT_EQ(withoutCode(tagLines(run.out)), c.listing);
     EXPECT_EQ(withoutUndefinedIds(run.err), "");
   }
 }
@@ -556,17 +477,17 @@ TEST(DumpTags, DecodesEachTag) {
 // line 11 0100 01 011110 (dy 30), end 0 00000: 6 bytes.  The offset is
 // 10 fill bytes + 13 line bytes + 7 start edge bytes = 30.
 Bytes morphBody(uint8_t offset) {
-  return cat({fromHex("05 00 08 00 08 00"), Bytes{offset, 0, 0, 0},
-              fromHex("01 00 FF 00 00 FF 00 FF 00 FF"),
-              fromHex("01 14 00 28 00 00 00 00 FF FF FF FF FF"), fromHex("11"),
-              bits("0 01011 00101 01010 01010 1 1 11 0100 00 010100 0 00000"), fromHex("00"),
-              bits("0 00001 00110 010100 010100 11 0100 01 011110 0 00000")});
+  return concat({fromHex("05 00 08 00 08 00"), Bytes{offset, 0, 0, 0},
+                 fromHex("01 00 FF 00 00 FF 00 FF 00 FF"),
+                 fromHex("01 14 00 28 00 00 00 00 FF FF FF FF FF"), fromHex("11"),
+                 bits("0 01011 00101 01010 01010 1 1 11 0100 00 010100 0 00000"), fromHex("00"),
+                 bits("0 00001 00110 010100 010100 11 0100 01 011110 0 00000")});
 }
 
 TEST(DumpShapes, DecodesAMorphShape) {
-  const DumpRun run = runDump(movie(5, cat({tag(46, morphBody(30)), fromHex("00 00")}), 0));
+  const DumpRun run = runDump(movie(5, concat({tag(46, morphBody(30)), fromHex("00 00")}), 0));
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(tagLines(run),
+  EXPECT_EQ(tagLines(run.out),
             "0x0014 tag 46 DefineMorphShape length 47\n"
             "  id 5\n"
             "  startbounds (0,0,0,0)\n"
@@ -598,9 +519,9 @@ TEST(DumpShapes, DecodesMorphGradientAndBitmapFills) {
       "06 00 08 00 08 00 17 00 00 00 "
       "02 10 00 00 01 00 FF 00 00 FF FF 00 00 FF FF 40 07 00 00 00 "
       "00 00 00 00 00");
-  const DumpRun run = runDump(movie(5, cat({tag(46, body), fromHex("00 00")}), 0));
+  const DumpRun run = runDump(movie(5, concat({tag(46, body), fromHex("00 00")}), 0));
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(tagLines(run),
+  EXPECT_EQ(tagLines(run.out),
             "0x0014 tag 46 DefineMorphShape length 35\n"
             "  id 6\n"
             "  startbounds (0,0,0,0)\n"
@@ -684,47 +605,49 @@ std::vector<BadCase> badCases() {
      "of the file (3 bytes left)\n"},
     {"unterminated string", movie(5, fromHex("C2 0A 61 62")),
      "tulo-dump: error at offset 0x0016: FrameLabel tag at offset 0x0014: unterminated string\n"},
-    {"record past its tag", movie(5, cat({fromHex("42 02 FF FF"), end})),
+    {"record past its tag", movie(5, concat({fromHex("42 02 FF FF"), end})),
      "tulo-dump: error at offset 0x0018: SetBackgroundColor tag at offset 0x0014: record runs "
      "past the end of the tag\n"},
-    {"length larger than the fields", movie(5, cat({fromHex("44 02 FF FF FF 00"), end})),
+    {"length larger than the fields", movie(5, concat({fromHex("44 02 FF FF FF 00"), end})),
      "tulo-dump: error at offset 0x0019: SetBackgroundColor tag at offset 0x0014: 1 byte left "
      "over after the decoded fields (length 4)\n"},
-    {"name past the placement", movie(5, cat({fromHex("85 06 20 01 00 61 62"), end})),
+    {"name past the placement", movie(5, concat({fromHex("85 06 20 01 00 61 62"), end})),
      "tulo-dump: error at offset 0x0019: PlaceObject2 tag at offset 0x0014: unterminated "
      "string\n"},
     // Clip action record size 32 with 12 bytes left in the tag.
     {"clip action past its tag",
-     movie(5, cat({fromHex("9B 06 82 01 00 05 00 00 00 01 00 01 00 20 00 00 00 07 07 07 07 07 "
+     movie(5, concat({fromHex("9B 06 82 01 00 05 00 00 00 01 00 01 00 20 00 00 00 07 07 07 07 07 "
                            "07 07 07 07 00 00 00"), end})),
      "tulo-dump: error at offset 0x0021: PlaceObject2 tag at offset 0x0014: clip action record "
      "of size 32 runs past the end of the tag (12 bytes left)\n"},
     {"clip actions without end marker",
-     movie(5, cat({fromHex("90 06 82 01 00 05 00 00 00 01 00 01 00 01 00 00 00 00"), end})),
+     movie(5, concat({fromHex("90 06 82 01 00 05 00 00 00 01 00 01 00 01 00 00 00 00"), end})),
      "tulo-dump: error at offset 0x0026: PlaceObject2 tag at offset 0x0014: record runs past the "
      "end of the tag\n"},
     {"key-press clip action without key code",
-     movie(6, cat({fromHex("97 06 82 01 00 05 00 00 00 00 00 02 00 00 00 02 00 00 00 00 00 00 "
+     movie(6, concat({fromHex("97 06 82 01 00 05 00 00 00 00 00 02 00 00 00 02 00 00 00 00 00 00 "
                            "00 00 00"), end})),
      "tulo-dump: error at offset 0x0025: PlaceObject2 tag at offset 0x0014: key-press clip "
      "action record of size 0 has no key code\n"},
-    {"morph offset disagrees", movie(5, cat({tag(46, morphBody(29)), end})),
+    {"morph offset disagrees", movie(5, concat({tag(46, morphBody(29)), end})),
      "tulo-dump: error at offset 0x001c: DefineMorphShape tag at offset 0x0014: offset 29 puts "
      "the end edges at 0x003d but the start edges end at 0x003e\n"},
-    {"morph offset past the tag", movie(5, cat({tag(46, morphBody(200)), end})),
+    {"morph offset past the tag", movie(5, concat({tag(46, morphBody(200)), end})),
      "tulo-dump: error at offset 0x001c: DefineMorphShape tag at offset 0x0014: offset 200 "
      "points past the end of the tag (37 bytes follow it)\n"},
-    {"unknown fill style type", movie(5, cat({fromHex("06 08 01 00 08 00 01 20"), end})),
+    {"unknown fill style type", movie(5, concat({fromHex("06 08 01 00 08 00 01 20"), end})),
      "tulo-dump: error at offset 0x001b: DefineShape3 tag at offset 0x0014: unknown fill style "
      "type 0x20\n"},
     // Style 0 00001 (move to), its width field cut off by the end of the tag.
-    {"shape records past the tag", movie(5, cat({fromHex("08 08 01 00 08 00 00 00 00 07"), end})),
+    {"shape records past the tag",
+     movie(5, concat({fromHex("08 08 01 00 08 00 00 00 00 07"), end})),
      "tulo-dump: error at offset 0x001e: DefineShape3 tag at offset 0x0014: record runs past the "
      "end of the tag\n"},
-    {"nested tag past the sprite", movie(5, cat({fromHex("C6 09 01 00 01 00 43 02"), end})),
+    {"nested tag past the sprite", movie(5, concat({fromHex("C6 09 01 00 01 00 43 02"), end})),
      "tulo-dump: error at offset 0x001a: SetBackgroundColor tag of length 3 runs past the end of "
      "the DefineSprite (0 bytes left)\n"},
-    {"nested tag malformed", movie(5, cat({fromHex("CA 09 01 00 01 00 42 02 FF FF 00 00"), end})),
+    {"nested tag malformed",
+     movie(5, concat({fromHex("CA 09 01 00 01 00 42 02 FF FF 00 00"), end})),
      "tulo-dump: error at offset 0x001e: SetBackgroundColor tag at offset 0x001a: record runs "
      "past the end of the tag\n"},
   };
@@ -754,9 +677,9 @@ TEST(DumpMalformed, ReportsTheOffsetAndFails) {
 // says where the next one starts.
 TEST(DumpMalformed, ListsPastAMalformedTag) {
   const DumpRun run = runDump(
-      movie(5, cat({fromHex("40 00 42 02 FF FF"), fromHex("40 00"), fromHex("00 00")}), 2));
+      movie(5, concat({fromHex("40 00 42 02 FF FF"), fromHex("40 00"), fromHex("00 00")}), 2));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(tagLines(run),
+  EXPECT_EQ(tagLines(run.out),
             "0x0014 tag 1 ShowFrame length 0\n"
             "0x0016 tag 9 SetBackgroundColor length 2\n"
             "0x001a tag 1 ShowFrame length 0\n"
@@ -771,10 +694,10 @@ TEST(DumpMalformed, SurvivesDeeplyNestedSprites) {
   Bytes inner = fromHex("00 00");
   for (int i = 0; i < 40; ++i) {
     const size_t n = inner.size() + 4;
-    inner = cat({fromHex("FF 09"), Bytes{uint8_t(n), uint8_t(n >> 8), 0, 0},
-                 fromHex("01 00 00 00"), inner});
+    inner = concat({fromHex("FF 09"), Bytes{uint8_t(n), uint8_t(n >> 8), 0, 0},
+                    fromHex("01 00 00 00"), inner});
   }
-  const DumpRun run = runDump(movie(5, cat({inner, fromHex("00 00")})));
+  const DumpRun run = runDump(movie(5, concat({inner, fromHex("00 00")})));
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("DefineSprite tags nested too deeply"), std::string::npos) << run.err;
 }
@@ -870,7 +793,7 @@ TEST_F(DumpMovie, CompressedMovieListsTheSameTags) {
   EXPECT_EQ(packed.status, 0);
   EXPECT_EQ(packed.err, "");
   EXPECT_NE(packed.out.find("signature CWS\n"), std::string::npos);
-  EXPECT_EQ(tagLines(plain),
+  EXPECT_EQ(tagLines(plain.out),
             "0x0014 tag 9 SetBackgroundColor length 3\n"
             "  color #ffffff\n"
             "0x0019 tag 43 FrameLabel length 4\n"
@@ -878,7 +801,7 @@ TEST_F(DumpMovie, CompressedMovieListsTheSameTags) {
             "0x001f tag 1 ShowFrame length 0\n"
             "0x0021 tag 1 ShowFrame length 0\n"
             "0x0023 tag 0 End length 0\n");
-  EXPECT_EQ(tagLines(packed), tagLines(plain));
+  EXPECT_EQ(tagLines(packed.out), tagLines(plain.out));
 }
 
 // A clip (id 1) showing a shape (id 2: one 100-twip edge, bounds
@@ -897,7 +820,7 @@ TEST_F(DumpMovie, ClipWithAShape) {
   const DumpRun run = runDump(tulotest::movieBytes(movie.get()));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(tagLines(run),
+  EXPECT_EQ(tagLines(run.out),
             "0x0014 tag 9 SetBackgroundColor length 3\n"
             "  color #ffffff\n"
             "0x0019 tag 32 DefineShape3 length 13\n"
@@ -950,7 +873,7 @@ TEST_F(DumpMovie, MorphShape) {
   const DumpRun run = runDump(tulotest::movieBytes(movie.get()));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(tagLines(run),
+  EXPECT_EQ(tagLines(run.out),
             "0x0014 tag 9 SetBackgroundColor length 3\n"
             "  color #ffffff\n"
             "0x0019 tag 46 DefineMorphShape length 54\n"
@@ -999,7 +922,7 @@ TEST_F(DumpMovie, PlacementWithNameColourAndKeyPressAction) {
   const DumpRun run = runDump(tulotest::movieBytes(movie.get()));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(withoutCode(tagLines(run)),
+  EXPECT_EQ(withoutCode(tagLines(run.out)),
             "0x0014 tag 9 SetBackgroundColor length 3\n"
             "  color #ffffff\n"
             "0x0019 tag 32 DefineShape3 length 8\n"
@@ -1063,12 +986,12 @@ TEST(DumpLimits, StopsInflatingAt256MiB) {
 }
 
 TEST(DumpUsage, RejectsMissingArgumentsAndUnreadableFiles) {
-  const std::string dir = scratch();
-  DumpRun run = runWithArgs(dir, "");
+  const std::string dir = tulotest::dumpScratchDir();
+  DumpRun run = runDumpIn(dir, {});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), "tulo-dump: no file given\n");
   EXPECT_NE(run.err.find("usage: tulo-dump "), std::string::npos) << run.err;
-  run = runWithArgs(dir, "'" + dir + "/missing.swf'");
+  run = runDumpIn(dir, {dir + "/missing.swf"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "tulo-dump: cannot read " + dir + "/missing.swf: No such file or directory\n");
 }

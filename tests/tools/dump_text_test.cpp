@@ -5,64 +5,21 @@
 // case and End.  The first tag starts at offset 0x0014, its body (short
 // header) at 0x0016.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "dumprun.hpp"
 #include "testutil.hpp"
 
 namespace {
 
 using tulotest::Bytes;
+using tulotest::concat;
+using tulotest::DumpRun;
+using tulotest::dumpFile;
 using tulotest::fromHex;
-
-Bytes cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes &p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-// A tag with the 2-byte header: code << 6 | length.
-Bytes tag(int code, const Bytes &body) {
-  EXPECT_LT(body.size(), 63u);
-  const unsigned header = unsigned(code) << 6 | unsigned(body.size());
-  return cat({Bytes{uint8_t(header), uint8_t(header >> 8)}, body});
-}
-
-Bytes movie(const Bytes &tags) {
-  Bytes file = cat({fromHex("46 57 53 06 00 00 00 00 70 00 0C 80 00 00 96 00 00 0C 00 00"), tags,
-                    fromHex("00 00")});
-  for (int i = 0; i < 4; ++i) file[4 + i] = uint8_t(file.size() >> (8 * i));
-  return file;
-}
-
-struct DumpRun {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string slurp(const std::string &path) {
-  const Bytes b = tulotest::readFile(path);
-  return std::string(b.begin(), b.end());
-}
-
-// The listing after the "frames" header line.
-DumpRun dumpFile(const Bytes &file) {
-  const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string dir = tulotest::scratchDir(std::string("dump_text_") + info->name());
-  tulotest::writeFile(dir + "/case.swf", file);
-  const std::string command = std::string("'") + TULO_BINARY_DIR + "/tulo-dump' '" + dir +
-                              "/case.swf' >'" + dir + "/out.txt' 2>'" + dir + "/err.txt'";
-  const int rc = std::system(command.c_str());
-  DumpRun run;
-  run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  const std::string out = slurp(dir + "/out.txt");
-  const size_t frames = out.find("frames 0\n");
-  run.out = frames == std::string::npos ? out : out.substr(frames + 9);
-  run.err = slurp(dir + "/err.txt");
-  return run;
-}
+using tulotest::movie;
+using tulotest::tag;
 
 // DefineFont2, 41 bytes: id 1, flags 0x81 (layout, bold), language 0, name
 // "T", 1 glyph; offsets 4 and 14; the outline of 'A' (the font tests' glyph:
@@ -88,8 +45,8 @@ TEST(DumpText, ListsAFontAndAText) {
   // DefineText: id 2, the empty RECT (00), the identity matrix (00), glyph
   // bits 0, advance bits 8; one record: font 1, height 240, 1 glyph, index
   // 0 (no bits) advance 120 (78); the end byte.
-  const DumpRun run = dumpFile(movie(cat({tag(48, fromHex(kFont)),
-                                          tag(11, fromHex("02 00 00 00 00 08 88 01 00 F0 00 01 78 00"))})));
+  const DumpRun run = dumpFile(movie(concat({tag(48, fromHex(kFont)),
+                                             tag(11, fromHex("02 00 00 00 00 08 88 01 00 F0 00 01 78 00"))})));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, std::string(kFontListing) +
@@ -111,7 +68,7 @@ TEST(DumpText, ListsTheRecordsOfADefineText2) {
   // Record 2, flags 0x80 (no style), 1 glyph:  0 00000001   index 0 advance 1
   const Bytes text = fromHex(
       "02 00 00 00 01 08 8F 01 00 01 02 03 04 FF FF 64 00 F0 00 02 3C 22 00 80 01 00 80 00");
-  const DumpRun run = dumpFile(movie(cat({tag(48, fromHex(kFont)), tag(33, text)})));
+  const DumpRun run = dumpFile(movie(concat({tag(48, fromHex(kFont)), tag(33, text)})));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, std::string(kFontListing) +
@@ -164,11 +121,11 @@ TEST(DumpText, ReportsMalformedTags) {
     {"a glyph index the font does not have",
      // glyph bits 1: 1 01111000, index 1 of a font of one glyph; the entry
      // follows the record at 0x0047 and its 6 bytes of fields
-     cat({font, tag(11, fromHex("02 00 00 00 01 08 88 01 00 F0 00 01 BC 00 00"))}),
+     concat({font, tag(11, fromHex("02 00 00 00 01 08 88 01 00 F0 00 01 BC 00 00"))}),
      "tulo-dump: error at offset 0x004d: DefineText tag at offset 0x003f: glyph index 1 is not below "
      "the glyph count 1 of font 1"},
     {"records without the end byte",
-     cat({font, tag(11, fromHex("02 00 00 00 00 08 88 01 00 F0 00 01 78"))}),
+     concat({font, tag(11, fromHex("02 00 00 00 00 08 88 01 00 F0 00 01 78"))}),
      "tulo-dump: error at offset 0x004e: DefineText tag at offset 0x003f: record runs past the end of "
      "the tag"},
   };

@@ -8,43 +8,20 @@
 
 #include <string>
 
+#include "dumprun.hpp"
 #include "testutil.hpp"
-#include "toolrun.hpp"
 
 namespace {
 
 using tulotest::Bytes;
-using tulotest::fromHex;
-
-Bytes cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes &p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-// A tag with the 2-byte header: code << 6 | length.
-Bytes tag(int code, const std::string &body) {
-  const Bytes b = fromHex(body);
-  EXPECT_LT(b.size(), 63u);
-  const unsigned header = unsigned(code) << 6 | unsigned(b.size());
-  return cat({Bytes{uint8_t(header), uint8_t(header >> 8)}, b});
-}
-
-Bytes movie(const Bytes &tags) {
-  Bytes file = cat({fromHex("46 57 53 06 00 00 00 00 70 00 0C 80 00 00 96 00 00 0C 00 00"), tags,
-                    fromHex("00 00")});
-  for (int i = 0; i < 4; ++i) file[4 + i] = uint8_t(file.size() >> (8 * i));
-  return file;
-}
+using tulotest::concat;
+using tulotest::movie;
+using tulotest::tag;
 
 // The listing after the "frames" header line, standard error after it.
 tulotest::ToolResult dump(const Bytes &file) {
-  const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string dir = tulotest::scratchDir(std::string("dump_textfield_") + info->name());
-  tulotest::writeFile(dir + "/case.swf", file);
-  tulotest::ToolResult r = tulotest::runTool("tulo-dump", {dir + "/case.swf"});
-  const size_t frames = r.output.find("frames 0\n");
-  if (frames != std::string::npos) r.output = r.output.substr(frames + 9);
+  tulotest::ToolResult r = tulotest::runTool("tulo-dump", {tulotest::writeScratchFile(file)});
+  r.output = tulotest::tagLines(r.output);
   return r;
 }
 
@@ -67,7 +44,7 @@ TEST(DumpTextField, ListsEveryField) {
   // 3, leading -1, variable "v", text "a\nb".
   const Bytes field = tag(37, "01 00 67 EC 26 C7 EC 11 80 FF 3B 02 00 F0 00 01 02 03 04 0A 00"
                               " 02 01 00 02 00 03 00 FF FF 76 00 61 0A 62 00");
-  const auto r = dump(movie(cat({tag(48, kBrowserFont), field})));
+  const auto r = dump(movie(concat({tag(48, kBrowserFont), field})));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.output, std::string(kBrowserFontListing) +
                           "0x0024 tag 37 DefineEditText length 36\n"
@@ -100,7 +77,7 @@ TEST(DumpTextField, AFieldWithoutOptionalFields) {
 TEST(DumpTextField, AnImportedFont) {
   // ImportAssets "lib.swf", one asset: id 2 "f".
   const Bytes import = tag(57, "6C 69 62 2E 73 77 66 00 01 00 02 00 66 00");
-  const auto r = dump(movie(cat({import, tag(37, "01 00 00 01 00 02 00 F0 00 00")})));
+  const auto r = dump(movie(concat({import, tag(37, "01 00 00 01 00 02 00 F0 00 00")})));
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(tulotest::containsLines(r.output, {"flags 0x0001 (font)", "font 2 height 240", "variable \"\""}))
       << r.output;
@@ -111,7 +88,7 @@ TEST(DumpTextField, MalformedFields) {
   const Row rows[] = {
     {"a font that is not defined", tag(37, "01 00 00 01 00 02 00 F0 00 00"),
      "tulo-dump: error at offset 0x001b: DefineEditText tag at offset 0x0014: the field names font 2, which is not defined before it"},
-    {"a font defined after the field", cat({tag(37, "01 00 00 01 00 02 00 F0 00 00"), tag(48, kBrowserFont)}),
+    {"a font defined after the field", concat({tag(37, "01 00 00 01 00 02 00 F0 00 00"), tag(48, kBrowserFont)}),
      "tulo-dump: error at offset 0x001b: DefineEditText tag at offset 0x0014: the field names font 2, which is not defined before it"},
     {"a text flag without a text", tag(37, "01 00 00 80 00 00"),
      "tulo-dump: error at offset 0x001c: DefineEditText tag at offset 0x0014: unterminated string"},

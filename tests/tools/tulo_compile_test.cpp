@@ -58,6 +58,7 @@ bool containsBytes(const Bytes &hay, const Bytes &needle) {
 const char *kAssignmentTag =
     "13 03  88 04 00 01 00 78 00  96 07 00 08 00 07 01 00 00 00  1D  00";
 
+// Version 6 by default.
 TEST_F(TuloCompile, WritesOneFrameMovie) {
   write("prog.as", "x = 1;\n");
   ToolResult r = run({"prog.as"});
@@ -65,7 +66,7 @@ TEST_F(TuloCompile, WritesOneFrameMovie) {
   ASSERT_TRUE(exists("prog.swf"));
   Bytes file = read("prog.swf");
   ASSERT_GE(file.size(), 21u);
-  EXPECT_EQ(tulotest::hex(file.data(), 4), "46 57 53 05");  // "FWS", version 5
+  EXPECT_EQ(tulotest::hex(file.data(), 4), "46 57 53 06");  // "FWS", version 6
   size_t length = file[4] | (file[5] << 8) | (file[6] << 16) | (size_t(file[7]) << 24);
   EXPECT_EQ(length, file.size());
   EXPECT_TRUE(containsBytes(file, fromHex(kAssignmentTag))) << tulotest::hex(file);
@@ -113,7 +114,8 @@ TEST_F(TuloCompile, Version4) {
   write("func.as", "function f() { }\n");
   r = run({"-v", "4", "func.as"});
   EXPECT_EQ(r.status, kFailed);
-  EXPECT_NE(r.output.find("Line 1:  Reason: 'syntax error'"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("func.as:1:10: syntax error: found 'f', expected"), std::string::npos)
+      << r.output;
   EXPECT_NE(r.output.find("tulo-compile: 'func.as' did not compile"), std::string::npos) << r.output;
   EXPECT_FALSE(exists("func.swf"));
 }
@@ -129,24 +131,60 @@ TEST_F(TuloCompile, DefaultOutputNames) {
   EXPECT_TRUE(exists("noext.swf"));
 }
 
-// A syntax error shows the line up to the error, a caret under its last
-// character and the line number; nothing is written.
+// A syntax error names the file, the line and the column, what was found
+// and what was expected, then shows the line and a caret under the place;
+// nothing is written.
 TEST_F(TuloCompile, SyntaxError) {
   write("bad.as", "a = 1;\nb = ;\nc = 2;\n");
   ToolResult r = run({"bad.as"});
   EXPECT_EQ(r.status, kFailed);
-  EXPECT_NE(r.output.find("b = ;\n    ^\nLine 2:  Reason: 'syntax error'"), std::string::npos)
+  EXPECT_EQ(r.output.find("bad.as:2:5: syntax error: found ';', expected an expression\n"
+                          "b = ;\n"
+                          "    ^\n"),
+            0u)
       << r.output;
   EXPECT_NE(r.output.find("tulo-compile: 'bad.as' did not compile"), std::string::npos)
       << r.output;
   EXPECT_FALSE(exists("bad.swf"));
 }
 
+// #include reads the file relative to the file that includes it; a
+// message about an included file names it.
+TEST_F(TuloCompile, IncludesRelativeToTheIncludingFile) {
+  fs::create_directories(dir_ + "/src/lib");
+  write("src/main.as", "#include \"lib/a.as\"\ny = 3;\n");
+  write("src/lib/a.as", "#include \"b.as\"\n");
+  write("src/lib/b.as", "x = 1\n");
+  write("plain.as", "x = 1;\ny = 3;\n");
+  ASSERT_EQ(run({"-o", "inc.swf", "src/main.as"}).status, kOk);
+  ASSERT_EQ(run({"-o", "plain.swf", "plain.as"}).status, kOk);
+  EXPECT_EQ(read("inc.swf"), read("plain.swf"));
+
+  write("src/lib/b.as", "x = ;\n");
+  ToolResult r = run({"src/main.as"});
+  EXPECT_EQ(r.status, kFailed);
+  EXPECT_EQ(r.output.find("src/lib/b.as:1:5: syntax error: found ';', expected an expression\n"),
+            0u)
+      << r.output;
+  write("src/main.as", "#include \"nothing.as\"\n");
+  r = run({"src/main.as"});
+  EXPECT_EQ(r.status, kFailed);
+  EXPECT_NE(r.output.find("tulo-compile: cannot read 'src/nothing.as': No such file or directory\n"
+                          "src/main.as:1:1: #include: \"nothing.as\" cannot be read"),
+            std::string::npos)
+      << r.output;
+}
+
 TEST_F(TuloCompile, SyntaxErrorAtEndOfScript) {
   write("bad.as", "a = 1;\nif (a\n");
   ToolResult r = run({"bad.as"});
   EXPECT_EQ(r.status, kFailed);
-  EXPECT_NE(r.output.find("Unexpected EOF"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("bad.as:2:6: syntax error: found the end of the script, expected ')' or "
+                          "an operator\n"
+                          "if (a\n"
+                          "     ^\n"),
+            std::string::npos)
+      << r.output;
   EXPECT_FALSE(exists("bad.swf"));
 }
 
@@ -176,7 +214,7 @@ TEST_F(TuloCompile, ReportedErrorFailsTheRun) {
 
 // A warning is shown and the movie is written.
 TEST_F(TuloCompile, WarningKeepsTheMovie) {
-  write("warn.as", "x = \"\\x41\";\n");
+  write("warn.as", "x = \"\\x4g\";\n");
   ToolResult r = run({"warn.as"});
   EXPECT_EQ(r.status, kOk) << r.output;
   EXPECT_NE(r.output.find("unsupported escape sequence"), std::string::npos) << r.output;
@@ -308,6 +346,15 @@ TEST_F(TuloCompile, StandardInputAndOutput) {
     EXPECT_EQ(read("out.swf"), read("reference.swf"));
     EXPECT_FALSE(exists("-.swf"));
   }
+  // messages about a script from standard input name it <stdin>
+  write("bad.as", "x = ;\n");
+  const std::string failing =
+      "cd " + tulotest::shellQuote(dir_) + " && " + tool + " - < bad.as > out.swf 2> err.txt";
+  EXPECT_NE(std::system(failing.c_str()), 0);
+  const Bytes err = read("err.txt");
+  EXPECT_EQ(std::string(err.begin(), err.end()).find("<stdin>:1:5: syntax error: found ';', "
+                                                     "expected an expression\nx = ;\n    ^\n"),
+            0u);
 }
 
 TEST_F(TuloCompile, Version) {
@@ -322,6 +369,8 @@ TEST_F(TuloCompile, Help) {
   EXPECT_NE(r.output.find("usage: tulo-compile [-v 4|5|6] [-o out.swf] [--size WxH] [--rate R] "
                           "script.as"),
             std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("-v 4|5|6     the movie's version: 6 by default"), std::string::npos)
       << r.output;
 }
 

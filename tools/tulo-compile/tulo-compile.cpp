@@ -2,14 +2,16 @@
 //
 //   tulo-compile [-v 4|5|6] [-o out.swf] [-z] [--size WxH] [--rate R] script.as
 //
-// The script is compiled with compileSWFActionCode for the chosen version
-// (5 by default; version 4 selects the SWF4 dialect) and put into the first
-// frame of a movie of that version.  Without -o the movie is written next to
+// The script is compiled for the chosen version (6 by default: the
+// version whose players have onEnterFrame and read UTF-8 text; version 4
+// selects the SWF4 dialect) and put into the first frame of a movie of that
+// version.  Files the script names in #include lines are read relative to
+// the file that includes them.  Without -o the movie is written next to
 // the script, under the script's name with the extension .swf.  A script
-// named "-" is read from standard input, and its movie goes to standard
-// output unless -o names a file; "-o -" writes to standard output.  -z
-// compresses the body, which players read from version 6 on: without -v it
-// makes the movie version 6 at least, and with -v 4 or 5 it is refused.
+// named "-" is read from standard input (its #include files relative to
+// the current folder), and its movie goes to standard output unless -o
+// names a file; "-o -" writes to standard output.  -z compresses the body,
+// which players read from version 6 on: with -v 4 or 5 it is refused.
 //
 // Exit status: 0 when the movie was written; 1 when the script cannot be
 // read or does not compile, or the movie cannot be written (nothing is
@@ -40,6 +42,22 @@ constexpr const char *kStandardStream = "-";
 constexpr int kCompressionLevel = 9;
 constexpr int kFirstCompressedVersion = 6;
 
+constexpr const char *kHelp =
+    "Compiles an ActionScript file into a movie of one frame that runs it.\n"
+    "\n"
+    "  -v 4|5|6     the movie's version: 6 by default, which onEnterFrame and UTF-8\n"
+    "               text need; 4 compiles the SWF4 dialect\n"
+    "  -o out.swf   the movie file (script.swf beside the script by default)\n"
+    "  -z           a compressed movie (version 6 at least)\n"
+    "  --size WxH   the stage in pixels\n"
+    "  --rate R     frames per second\n"
+    "\n"
+    "#include \"file\" lines read the file relative to the one that includes it.\n";
+
+// The default version: version 6 players run onEnterFrame handlers and
+// read strings as UTF-8, which scripts written today take for granted.
+constexpr int kDefaultVersion = 6;
+
 enum ExitStatus { kOk = 0, kFailed = 1, kBadUsage = 2 };
 
 // The frame rate is stored as 8.8 fixed point and the frame size as twips
@@ -48,7 +66,7 @@ constexpr double kMaxRate = 255.99;
 constexpr double kMaxPixels = 100000;
 
 struct Options {
-  int version = 5;
+  int version = kDefaultVersion;
   bool versionGiven = false;
   bool compress = false;
   std::string output;
@@ -138,6 +156,7 @@ int parseArgs(int argc, char **argv, Options *o) {
 
     if (arg == "-h" || arg == "--help") {
       fputs(kUsage, stdout);
+      fputs(kHelp, stdout);
       exit(kOk);
     } else if (arg == "--version") {
       printf("tulo-compile %s\n", Tulo_getVersion());
@@ -236,6 +255,22 @@ bool readScript(const std::string &path, std::string *text) {
   return true;
 }
 
+// The folder part of a path, with its final slash ("" for none).
+std::string folderOf(const char *path) {
+  const char *slash = path ? strrchr(path, '/') : nullptr;
+  return slash ? std::string(path, static_cast<size_t>(slash - path + 1)) : std::string();
+}
+
+// #include "name": the file name relative to the including file's folder
+// (an absolute name as it is).
+char *readInclude(const char *from, const char *name, char **path, void *) {
+  std::string file = name[0] == '/' ? std::string(name) : folderOf(from) + name;
+  std::string text;
+  if (!readScript(file, &text)) return nullptr;
+  *path = strdup(file.c_str());
+  return strdup(text.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -258,8 +293,11 @@ int main(int argc, char **argv) {
   Tulo_setErrorFunction(onError);
   Tulo_setWarnFunction(onWarning);
   Tulo_useSWFVersion(o.version);
+  Tulo_setIncludeFunction(readInclude, nullptr);
 
-  SWFAction action = compileSWFActionCode(script.c_str());
+  // Messages name the script; standard input has no name of its own.
+  const char *scriptName = o.script == kStandardStream ? "<stdin>" : o.script.c_str();
+  SWFAction action = compileSWFActionCodeNamed(script.c_str(), scriptName);
   if (!action || gErrors) {
     if (action) destroySWFBlock(SWFBLOCK(action));
     fail("'%s' did not compile", o.script.c_str());
