@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <new>
-#include <unordered_set>
 #include <vector>
 
 #include "blocks/block.h"
@@ -28,10 +27,11 @@
 #include "blocks/sprite.h"
 #include "blocks/text.h"
 #include "blocks/textfield.h"
+#include "pointerset.h"
 #include "tulo.h"
 
 struct SWFBlockListIndex {
-  std::unordered_set<SWFBlock> taken;
+  tulo::PointerSet taken;
 };
 
 namespace {
@@ -79,22 +79,14 @@ void append(SWFBlockList list, SWFBlock block, bool owned) {
   if (SWFBlock_isButton(block)) list->kinds |= SWFBLOCKLIST_HELD_BUTTON;
   if (SWFBlock_isTextCopy(block)) list->kinds |= SWFBLOCKLIST_HELD_TEXTCOPY;
   if (SWFBlock_isTextFieldCopy(block)) list->kinds |= SWFBLOCKLIST_HELD_TEXTFIELDCOPY;
-  try {
-    list->index->taken.insert(block);
-  } catch (const std::bad_alloc &) {
-    tulo::outOfMemory();
-  }
+  list->index->taken.insert(block);
   SWFBlock_setDefined(block);
 }
 
 // The list's own block `own`, in place of `character`, which the list then
 // counts as held.
 void takeInPlaceOf(SWFBlockList list, SWFBlock own, SWFBlock character) {
-  try {
-    list->index->taken.insert(character);
-  } catch (const std::bad_alloc &) {
-    tulo::outOfMemory();
-  }
+  list->index->taken.insert(character);
   SWFBlock_setDefined(character);
   append(list, own, true);
 }
@@ -131,10 +123,15 @@ void addDependenciesOf(SWFBlockList list, SWFCharacter root) {
     int next;
   };
   std::vector<Expansion> stack;
-  std::unordered_set<SWFCharacter> onStack;
+  tulo::PointerSet onStack;
   auto expand = [&](SWFCharacter character) {
     Expansion e{character, nullptr, 0, 0};
     SWFCharacter_getDependencyArray(character, &e.deps, &e.nDeps);
+    // One that depends on nothing is defined at once (most are shapes).
+    if (e.nDeps == 0 && !stack.empty()) {
+      defineDependency(list, character);
+      return;
+    }
     stack.push_back(e);
     onStack.insert(character);
   };
@@ -153,7 +150,7 @@ void addDependenciesOf(SWFBlockList list, SWFCharacter root) {
     // The tag a placeholder depends on belongs to the movie that made it; a
     // movie's list takes the one its import method names instead.
     if (list->importMethod && SWFBlock_getType(block) == SWF_IMPORTASSETS) continue;
-    if (list->index->taken.count(block) || onStack.count(dependency)) continue;
+    if (list->index->taken.contains(block) || onStack.contains(dependency)) continue;
     expand(dependency);
   }
 }
@@ -174,7 +171,7 @@ SWFBlockList newSWFBlockList(void) {
 }
 
 void SWFBlockList_addBlock(SWFBlockList list, SWFBlock block) {
-  if (list->index->taken.count(block)) return;
+  if (list->index->taken.contains(block)) return;
   if (list->definer && SWFBlock_isCharacter(block)) {
     SWFBlock own = list->definer(list->definerOwner, block);
     if (own != block) {
@@ -225,7 +222,7 @@ BOOL SWFBlockList_moveBefore(SWFBlockList list, SWFBlock block, SWFBlock before)
 }
 
 BOOL SWFBlockList_holds(SWFBlockList list, SWFBlock block) {
-  return list->index->taken.count(block) ? TRUE : FALSE;
+  return list->index->taken.contains(block) ? TRUE : FALSE;
 }
 
 void SWFBlockList_addDependencies(SWFBlockList list, SWFCharacter character) {
@@ -235,7 +232,7 @@ void SWFBlockList_addDependencies(SWFBlockList list, SWFCharacter character) {
     tulo::outOfMemory();
   }
   // A placeholder's import tag counts among its dependencies.
-  if (!list->index->taken.count(&character->block)) addImportTagOf(list, character);
+  if (!list->index->taken.contains(&character->block)) addImportTagOf(list, character);
 }
 
 void SWFBlockList_setImportMethod(SWFBlockList list, SWFBlockListImportMethod method, void *data) {
@@ -337,7 +334,7 @@ void SWFBlockList_addToSprite(SWFBlockList list, SWFSprite sprite) {
 }
 
 void SWFBlockList_addOwnedBlock(SWFBlockList list, SWFBlock block) {
-  if (list->index->taken.count(block)) return;
+  if (list->index->taken.contains(block)) return;
   append(list, block, true);
 }
 

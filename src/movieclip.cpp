@@ -8,17 +8,17 @@
 #include "movieclip.h"
 
 #include <new>
-#include <unordered_set>
 #include <vector>
 
 #include "blocklist.h"
 #include "blocks/bitmap.h"
 #include "blocks/shape.h"
 #include "displaylist.h"
+#include "pointerset.h"
 #include "tulo.h"
 
 struct SWFMovieClipMembers {
-  std::unordered_set<SWFCharacter> characters;
+  tulo::PointerSet characters;
 };
 
 namespace {
@@ -57,7 +57,7 @@ SWFShape shapeForBitmap(SWFMovieClip_s *c, SWFBlock bitmap) {
 // the dependencies of its dependencies and defines what it does not hold
 // yet, so a clip nested n deep costs n, not n squared.
 void addMember(SWFMovieClip_s *c, SWFCharacter character) {
-  if (!c->members->characters.insert(character).second) return;
+  if (!c->members->characters.insert(character)) return;
   tulo::appendDependency(&c->sprite.character, character);
 }
 
@@ -71,7 +71,8 @@ bool wouldContain(SWFCharacter container, SWFCharacter character) {
   // reached from another one.
   if (!container->isDependency) return false;
   std::vector<SWFCharacter> pending{character};
-  std::unordered_set<SWFCharacter> seen{character};
+  PointerSet seen;
+  seen.insert(character);
   while (!pending.empty()) {
     SWFCharacter c = pending.back();
     pending.pop_back();
@@ -80,7 +81,7 @@ bool wouldContain(SWFCharacter container, SWFCharacter character) {
     int nDeps = 0;
     SWFCharacter_getDependencyArray(c, &deps, &nDeps);
     for (int i = 0; i < nDeps; ++i)
-      if (seen.insert(deps[i]).second) pending.push_back(deps[i]);
+      if (seen.insert(deps[i])) pending.push_back(deps[i]);
   }
   return false;
 }

@@ -173,6 +173,12 @@ constexpr size_t kMaxStateChangeBytes = 13;
 constexpr size_t kMaxLineBytes = 6;
 constexpr size_t kMaxCurveBytes = 10;
 
+// What a header takes: id, bounds and the two style counts, and a solid
+// fill or a plain line style each (larger styles make the buffer grow).
+constexpr size_t kHeaderGuess = 2 + 17 + 3 + 3;
+constexpr size_t kFillGuess = 5;
+constexpr size_t kLineGuess = 6;
+
 size_t recordBound(SWFShape shape) {
   size_t n = 0;
   for (int i = 0; i < shape->nRecords; ++i) {
@@ -934,20 +940,28 @@ void encodeShape(SWFShape shape) {
   if (shape->isEnded) return;  // a second end changes nothing: no report
   shape->isEnded = 1;
   // The header (id, bounds, styles) goes first in the same buffer: bounds
-  // and styles are final once the shape ends.
-  SWFOutput header = nullptr;
-  int headerLength = 0;
-  if (shape->character.block.type > 0) {
-    header = newSWFOutput();
-    SWFShape_writeStyleHeader(shape, header);
-    headerLength = SWFOutput_getLength(header);
-  }
+  // and styles are final once the shape ends.  The buffer is sized for a
+  // header of plain styles and grows for larger ones; then it takes room
+  // for the records.
   const size_t bound = shape->packed ? packedBound(shape->packed) : recordBound(shape);
-  SWFOutput out = newSizedSWFOutput(headerLength + 1 + static_cast<int>(bound));
-  if (header) {
-    tulo::sendOutput(header, SWFOutputMethod, out, SIZE_MAX);
-    destroySWFOutput(header);
+  const size_t headerGuess = kHeaderGuess + kFillGuess * shape->nFills + kLineGuess * shape->nLines;
+  // The buffer the shape held while open takes the body, its bytes (the
+  // index widths, records a host wrote into it) dropped.
+  SWFOutput out = shape->out;
+  destroySWFOutput(out->next);
+  out->next = nullptr;
+  // The spare byte every buffer keeps, beyond the index widths.
+  const size_t size = headerGuess + bound + 2;
+  if (static_cast<size_t>(out->buffersize) < size) {
+    out->buffer = tulo::growArray(out->buffer, size);
+    out->buffersize = static_cast<int>(size);
   }
+  out->pos = out->buffer;
+  out->free = out->buffersize;
+  out->bitpos = 0;
+  if (shape->character.block.type > 0) SWFShape_writeStyleHeader(shape, out);
+  SWFOutput_checkSize(out, static_cast<int>(1 + bound));
+  SWFOutput_checkSize(out, static_cast<int>(1 + bound));
   SWFOutput_writeUInt8(out, (SWFOutput_numBits(shape->nFills) << 4) + SWFOutput_numBits(shape->nLines));
   BitWriter w{out->pos, 0, 0};
   if (shape->packed) {
@@ -976,8 +990,6 @@ void encodeShape(SWFShape shape) {
     out->buffersize = used + 1;
     out->free = 1;
   }
-  destroySWFOutput(shape->out);
-  shape->out = out;
   shape->character.block.body = out;
   // Ending is the shape's completion, whoever asks for it (the movie, the
   // morph that holds it, the host): the body is fixed from here on, and a
