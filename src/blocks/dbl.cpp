@@ -194,15 +194,16 @@ int compressDBLData(dblData result, const unsigned char *raw, unsigned long size
   result->data = nullptr;
   result->length = 0;
   if (!dblDataFits(size)) return 0;
-  const size_t bound = std::max<size_t>(compressedBound(size), tulo::zlibBound(size));
-  auto *out = static_cast<unsigned char *>(malloc(bound));
+  // In pieces, so that no buffer of the worst case's size stands beside the
+  // pixels of a large image.
+  size_t length = 0;
+  unsigned char *out = tulo::zlibCompressInPieces(raw, size, Z_BEST_COMPRESSION, &length);
   if (!out) return 0;
-  const size_t length = tulo::zlibCompress(out, bound, raw, size, Z_BEST_COMPRESSION);
-  if (length == 0) {
+  if (length > kMaxCompressed) {
     free(out);
     return 0;
   }
-  // The bound counted the worst case: the storage beyond the stream goes back.
+  // The storage beyond the stream goes back.
   auto *fitted = static_cast<unsigned char *>(realloc(out, length));
   result->data = fitted ? fitted : out;
   result->length = static_cast<int>(length);

@@ -34,9 +34,10 @@ void writeSWFDBLBitmapDataToMethod(SWFBlock block, SWFByteOutputMethod method, v
 void destroySWFDBLBitmapData(SWFBlock block);
 
 /* Compresses the uncompressed layout of a converted image (size bytes at
- * raw) into a zlib stream at level 9 (tulo::zlibCompress) into result->data (a new buffer) and
- * result->length.  Returns 0, with result->data null, if zlib fails or the
- * result would not fit a tag. */
+ * raw) into a zlib stream at level 9 (tulo::zlibCompressInPieces) into
+ * result->data (a new buffer of the stream's size) and result->length.
+ * Returns 0, with result->data null, if compression fails or the result
+ * would not fit a tag. */
 int compressDBLData(dblData result, const unsigned char *raw, unsigned long size);
 /* Whether an uncompressed layout of size bytes may become a tag: tag
  * lengths are ints, and the converters refuse larger images before they

@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "blocks/dbl.h"
 #include "blocks/method.h"
@@ -346,6 +348,118 @@ struct Compressor {
   libdeflate_compressor *c;
 };
 
+// Where a joined stream goes: a buffer of fixed room, or one that grows
+// (malloc'd) as the pieces come, to what they need and no more.
+struct StreamOut {
+  unsigned char *p;
+  size_t used;
+  size_t room;
+  bool grows;
+  bool reserve(size_t n) {
+    if (room - used >= n) return true;
+    if (!grows) return false;
+    auto *grown = static_cast<unsigned char *>(std::realloc(p, used + n));
+    if (!grown) return false;
+    p = grown;
+    room = used + n;
+    return true;
+  }
+};
+
+// Builds one zlib stream from pieces that are compressed, each on its own,
+// and runs that are stored.  A compressed piece that is not the last one
+// loses its final mark, and the next block's header goes right after its
+// end-of-block code: the stored block that follows it, or an empty stored
+// block that brings the next compressed piece to a byte boundary.
+class StreamJoiner {
+ public:
+  StreamJoiner(StreamOut &out, int level) : out_(out), level_(level), compressor_(level) {}
+
+  bool begin() {
+    if (!compressor_.c || !out_.reserve(kZlibHeaderSize)) return false;
+    writeZlibHeader(out_.p + out_.used, level_);
+    out_.used += kZlibHeaderSize;
+    return true;
+  }
+
+  bool compressed(const unsigned char *in, size_t n, bool last) {
+    if (headerPending_ && !stored(nullptr, 0, false)) return false;
+    adler_ = libdeflate_adler32(adler_, in, n);
+    if (out_.grows && !out_.reserve(libdeflate_deflate_compress_bound(compressor_.c, n))) return false;
+    unsigned char *at = out_.p + out_.used;
+    const size_t length = libdeflate_deflate_compress(compressor_.c, in, n, at, out_.room - out_.used);
+    if (length == 0) return false;
+    if (last) {
+      out_.used += length;
+      return true;
+    }
+    StreamEnd end;
+    if (!findEnd(at, length, &end)) return false;
+    setBit(at, end.finalHeader, false);
+    // The header's three zero bits (not final, stored) start right after
+    // the end-of-block code; the bits of the byte up to its boundary are
+    // skipped.  With fewer than three bits left in the last byte, the
+    // header runs on into a zero byte of its own.
+    for (size_t bit = end.end; bit < length * 8; ++bit) setBit(at, bit, false);
+    headerBit_ = out_.used * 8 + end.end;
+    out_.used += length;
+    if (length * 8 - end.end < kBlockHeaderBits) {
+      if (!out_.reserve(1)) return false;
+      out_.p[out_.used++] = 0;
+    }
+    headerPending_ = true;
+    return true;
+  }
+
+  // n may be 0: one empty block.
+  bool stored(const unsigned char *in, size_t n, bool last) {
+    if (n > 0) adler_ = libdeflate_adler32(adler_, in, n);
+    size_t left = n;
+    do {
+      const size_t piece = std::min(left, kMaxStoredBlock);
+      const bool final = last && piece == left;
+      if (!out_.reserve(1 + kStoredBlockFields + piece)) return false;
+      if (headerPending_) {
+        setBit(out_.p, headerBit_, final);
+        headerPending_ = false;
+      } else {
+        out_.p[out_.used++] = final ? 1 : 0;
+      }
+      unsigned char *q = out_.p + out_.used;
+      q[0] = static_cast<unsigned char>(piece & 0xff);
+      q[1] = static_cast<unsigned char>(piece >> 8);
+      q[2] = static_cast<unsigned char>(~piece & 0xff);
+      q[3] = static_cast<unsigned char>((~piece >> 8) & 0xff);
+      if (piece > 0) std::memcpy(q + kStoredBlockFields, in, piece);
+      out_.used += kStoredBlockFields + piece;
+      in += piece;
+      left -= piece;
+    } while (left > 0);
+    return true;
+  }
+
+  // The Adler-32 of everything the pieces held, in order.
+  bool end() {
+    if (!out_.reserve(kAdlerSize)) return false;
+    for (int i = 3; i >= 0; --i) out_.p[out_.used++] = static_cast<unsigned char>((adler_ >> (8 * i)) & 0xff);
+    return true;
+  }
+
+ private:
+  StreamOut &out_;
+  int level_;
+  Compressor compressor_;
+  bool headerPending_ = false;
+  size_t headerBit_ = 0;
+  uint32_t adler_ = 1;
+};
+
+// Bytes compressed as one piece by zlibCompressInPieces: large enough that
+// the window lost at each cut and the empty block between two pieces are
+// lost in the noise, small enough that the room one piece needs beyond the
+// output so far is small beside the image.
+constexpr size_t kPieceSize = size_t{1} << 18;
+
 }  // namespace
 
 size_t zlibStoringBound(size_t n, const std::vector<ByteRun> &stored) {
@@ -367,69 +481,79 @@ size_t zlibCompressStoring(unsigned char *out, size_t room, const unsigned char 
                            const std::vector<ByteRun> &stored) {
   const std::vector<ByteRun> plan = planStoredRuns(n, stored);
   if (plan.empty()) return zlibCompress(out, room, in, n, level);
-  Compressor compressor(level);
-  if (!compressor.c || room < kZlibHeaderSize + kAdlerSize) return 0;
-  writeZlibHeader(out, level);
-  size_t pos = kZlibHeaderSize;
+  // The adler takes four bytes at the end: the pieces leave them.
+  if (room < kAdlerSize) return 0;
+  StreamOut target{out, 0, room - kAdlerSize, false};
+  StreamJoiner joiner(target, level);
+  if (!joiner.begin()) return 0;
   size_t at = 0;
-  // The bit where the next stored block's header goes, when it lies in
-  // the last byte of a compressed piece rather than in a byte of its own.
-  bool headerPending = false;
-  size_t headerBit = 0;
-  const size_t limit = room - kAdlerSize;
   for (const ByteRun &r : plan) {
-    if (r.start > at) {
-      const size_t length = libdeflate_deflate_compress(compressor.c, in + at, r.start - at, out + pos, limit - pos);
-      StreamEnd end;
-      if (length == 0 || !findEnd(out + pos, length, &end)) return 0;
-      setBit(out + pos, end.finalHeader, false);
-      // The header's three zero bits (not final, stored) start right
-      // after the end-of-block code; the bits of the byte up to its
-      // boundary are skipped.  With fewer than three bits left in the last
-      // byte, the header runs on into a zero byte of its own.
-      for (size_t bit = end.end; bit < length * 8; ++bit) setBit(out + pos, bit, false);
-      headerBit = pos * 8 + end.end;
-      pos += length;
-      if (length * 8 - end.end < kBlockHeaderBits) {
-        if (pos >= limit) return 0;
-        out[pos++] = 0;
-      }
-      headerPending = true;
-    }
-    const bool last = r.start + r.length == n;
-    const unsigned char *data = in + r.start;
-    size_t left = r.length;
-    while (left > 0) {
-      const size_t piece = std::min(left, kMaxStoredBlock);
-      const bool final = last && piece == left;
-      if (headerPending) {
-        setBit(out, headerBit, final);
-        headerPending = false;
-      } else {
-        if (pos >= limit) return 0;
-        out[pos++] = final ? 1 : 0;
-      }
-      if (limit - pos < kStoredBlockFields + piece) return 0;
-      out[pos++] = static_cast<unsigned char>(piece & 0xff);
-      out[pos++] = static_cast<unsigned char>(piece >> 8);
-      out[pos++] = static_cast<unsigned char>(~piece & 0xff);
-      out[pos++] = static_cast<unsigned char>((~piece >> 8) & 0xff);
-      std::memcpy(out + pos, data, piece);
-      pos += piece;
-      data += piece;
-      left -= piece;
-    }
+    if (r.start > at && !joiner.compressed(in + at, r.start - at, false)) return 0;
+    if (!joiner.stored(in + r.start, r.length, r.start + r.length == n)) return 0;
     at = r.start + r.length;
   }
-  if (at < n) {
-    // The last piece keeps its final block.
-    const size_t length = libdeflate_deflate_compress(compressor.c, in + at, n - at, out + pos, limit - pos);
-    if (length == 0) return 0;
-    pos += length;
+  // The last piece keeps its final block.
+  if (at < n && !joiner.compressed(in + at, n - at, true)) return 0;
+  target.room += kAdlerSize;
+  return joiner.end() ? target.used : 0;
+}
+
+}  // namespace tulo
+
+struct SWFPieceStream {
+  explicit SWFPieceStream(int level) : joiner(out, level) { ok = joiner.begin(); }
+  tulo::StreamOut out{nullptr, 0, 0, true};
+  tulo::StreamJoiner joiner;
+  bool ok;
+  bool ended = false;
+};
+
+namespace tulo {
+
+SWFPieceStream *newPieceStream(int level) {
+  auto *stream = new (std::nothrow) SWFPieceStream(level);
+  if (stream && !stream->ok) {
+    destroyPieceStream(stream);
+    return nullptr;
   }
-  const uint32_t adler = libdeflate_adler32(1, in, n);
-  for (int i = 3; i >= 0; --i) out[pos++] = static_cast<unsigned char>((adler >> (8 * i)) & 0xff);
-  return pos;
+  return stream;
+}
+
+bool addPiece(SWFPieceStream *stream, const unsigned char *in, size_t n, bool last) {
+  if (!stream->ok || stream->ended) return false;
+  // An empty input is one empty final block.
+  stream->ok = n > 0 ? stream->joiner.compressed(in, n, last) : stream->joiner.stored(nullptr, 0, last);
+  if (last) stream->ended = true;
+  return stream->ok;
+}
+
+unsigned char *finishPieceStream(SWFPieceStream *stream, size_t *length) {
+  if (!stream->ok || !stream->ended || !stream->joiner.end()) return nullptr;
+  unsigned char *bytes = stream->out.p;
+  *length = stream->out.used;
+  stream->out.p = nullptr;
+  return bytes;
+}
+
+void destroyPieceStream(SWFPieceStream *stream) {
+  if (!stream) return;
+  std::free(stream->out.p);
+  delete stream;
+}
+
+unsigned char *zlibCompressInPieces(const unsigned char *in, size_t n, int level, size_t *length) {
+  SWFPieceStream *stream = newPieceStream(level);
+  if (!stream) return nullptr;
+  bool ok = true;
+  size_t at = 0;
+  do {
+    const size_t piece = std::min(kPieceSize, n - at);
+    ok = addPiece(stream, in + at, piece, at + piece == n);
+    at += piece;
+  } while (ok && at < n);
+  unsigned char *bytes = ok ? finishPieceStream(stream, length) : nullptr;
+  destroyPieceStream(stream);
+  return bytes;
 }
 
 }  // namespace tulo

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <vector>
 
+struct SWFPieceStream;
+
 namespace tulo {
 
 // A run of bytes of a buffer: start offset and length.
@@ -63,6 +65,25 @@ size_t zlibStoringBound(size_t n, const std::vector<ByteRun> &stored);
 // not fit room or the compressor cannot be made.
 size_t zlibCompressStoring(unsigned char *out, size_t room, const unsigned char *in, size_t n, int level,
                            const std::vector<ByteRun> &stored);
+
+// One zlib stream of the n bytes at in, compressed at level in pieces of
+// 256 KiB joined into the one stream, in a new buffer (malloc'd, the
+// caller's) that grows with the pieces: beside the input it takes the
+// stream and the room of one piece, not the room the whole input might
+// need.  Up to one piece the stream is the one zlibCompress makes.  Null
+// when the compressor or the memory cannot be had.
+unsigned char *zlibCompressInPieces(const unsigned char *in, size_t n, int level, size_t *length);
+
+// The same for an input that comes in parts (an image decoded a few rows at
+// a time): each part added is compressed as pieces are, the last one
+// marked.  addPiece is false once anything failed; finishPieceStream gives
+// the stream (malloc'd, the caller's) after the last part, or null.  The
+// record holds no C++ object that needs more than destroyPieceStream, so a
+// caller that may longjmp can keep it in a plain record.
+SWFPieceStream *newPieceStream(int level);
+bool addPiece(SWFPieceStream *stream, const unsigned char *in, size_t n, bool last);
+unsigned char *finishPieceStream(SWFPieceStream *stream, size_t *length);
+void destroyPieceStream(SWFPieceStream *stream);
 
 }  // namespace tulo
 #endif

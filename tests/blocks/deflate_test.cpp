@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,45 @@ TEST(ZlibStoring, TooLittleRoomGivesZero) {
     SCOPED_TRACE(room);
     Bytes out(bound);
     EXPECT_EQ(tulo::zlibCompressStoring(out.data(), room, body.bytes.data(), body.bytes.size(), 9, body.runs), 0u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Large inputs are compressed in pieces of 256 KiB joined into one
+// stream; up to one piece the stream is the one zlibCompress makes.
+TEST(ZlibInPieces, InflatesToTheInput) {
+  struct Case {
+    const char *name;
+    std::vector<Piece> pieces;
+  };
+  const size_t kPiece = size_t{1} << 18;
+  const Case cases[] = {
+      {"empty", {}},
+      {"one byte", {{false, 1}}},
+      {"one piece less a byte", {{false, kPiece - 1}}},
+      {"one piece", {{false, kPiece}}},
+      {"one piece and a byte", {{false, kPiece}, {false, 1}}},
+      {"text and noise across many cuts", {{false, 2 * kPiece}, {true, 8 * kPiece}, {false, 3 * kPiece}}},
+  };
+  for (const Case &c : cases) {
+    const Body body = bodyOf(c.pieces);
+    for (int level : {1, 9}) {
+      SCOPED_TRACE(std::string(c.name) + ", level " + std::to_string(level));
+      size_t length = 0;
+      unsigned char *out = tulo::zlibCompressInPieces(body.bytes.data(), body.bytes.size(), level, &length);
+      ASSERT_NE(out, nullptr);
+      const Bytes stream(out, out + length);
+      free(out);
+      EXPECT_EQ(inflated(stream, body.bytes.size()), body.bytes);
+      if (body.bytes.size() <= kPiece) {
+        Bytes whole(tulo::zlibBound(body.bytes.size()));
+        whole.resize(tulo::zlibCompress(whole.data(), whole.size(), body.bytes.data(), body.bytes.size(), level));
+        EXPECT_EQ(stream, whole);
+      }
+    }
   }
 }
 

@@ -193,6 +193,77 @@ TEST_F(PngTest, ColourTypesAndDepths) {
   }
 }
 
+// Large images that are not interlaced are decoded and compressed a few
+// rows at a time; their layout is the one a small image gets, padding and
+// all.  The expected rows come from the samples.
+TEST_F(PngTest, LargeImagesInEveryLayout) {
+  struct Case {
+    const char *name;
+    int type, width, height;
+    bool interlaced;
+  };
+  const Case cases[] = {
+      {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 300, 300, false},
+      {"RGB, a filler byte", PNG_COLOR_TYPE_RGB, 301, 260, false},
+      {"palette, rows padded", PNG_COLOR_TYPE_PALETTE, 1001, 400, false},
+      {"grey, rows padded", PNG_COLOR_TYPE_GRAY, 1003, 300, false},
+      {"RGBA interlaced, decoded whole", PNG_COLOR_TYPE_RGB_ALPHA, 300, 300, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    PngFixture png = fixture(c.width, c.height, c.type, 8, {});
+    png.interlaced = c.interlaced;
+    Bytes raw;
+    if (c.type == PNG_COLOR_TYPE_PALETTE) {
+      for (int k = 0; k < 256; ++k) png.palette.insert(png.palette.end(), {uint8_t(k), uint8_t(255 - k), uint8_t(k / 2)});
+      raw = png.palette;
+    }
+    if (c.type == PNG_COLOR_TYPE_GRAY)
+      for (int k = 0; k < 256; ++k) raw.insert(raw.end(), 3, uint8_t(k));
+    for (int y = 0; y < c.height; ++y) {
+      const size_t rowStart = raw.size();
+      for (int x = 0; x < c.width; ++x) {
+        const unsigned r = (x * 7 + y) & 255, g = (x ^ y) & 255, b = (y * 3) & 255, a = (x + 2 * y) & 255;
+        switch (c.type) {
+          case PNG_COLOR_TYPE_RGB_ALPHA:
+            png.samples.insert(png.samples.end(), {r, g, b, a});
+            raw.insert(raw.end(), {uint8_t(a), uint8_t(r * a / 255), uint8_t(g * a / 255), uint8_t(b * a / 255)});
+            break;
+          case PNG_COLOR_TYPE_RGB:
+            png.samples.insert(png.samples.end(), {r, g, b});
+            raw.insert(raw.end(), {255, uint8_t(r), uint8_t(g), uint8_t(b)});
+            break;
+          default:  // one index or level a pixel
+            png.samples.push_back(r);
+            raw.push_back(uint8_t(r));
+            break;
+        }
+      }
+      while ((raw.size() - rowStart) % 4) raw.push_back(0);
+    }
+    const LosslessTag tag = convert(makePng(png));
+    EXPECT_EQ(tag.width, c.width);
+    EXPECT_EQ(tag.height, c.height);
+    ASSERT_EQ(tag.raw.size(), raw.size());
+    EXPECT_TRUE(tag.raw == raw) << "first difference at byte "
+                                << (std::mismatch(raw.begin(), raw.end(), tag.raw.begin()).first - raw.begin());
+    resetLibrary();
+  }
+}
+
+// A large image whose data ends early is reported as a small one is; what
+// was decoded and compressed of it goes.
+TEST_F(PngTest, LargeImageCutInTheData) {
+  PngFixture png = fixture(400, 400, PNG_COLOR_TYPE_RGB_ALPHA, 8, {});
+  for (int i = 0; i < 400 * 400; ++i) png.samples.insert(png.samples.end(), {unsigned(i & 255), 7, unsigned(i >> 9 & 255), 200});
+  const Bytes whole = makePng(png);
+  const Bytes cut(whole.begin(), whole.begin() + long(whole.size() * 2 / 3));
+  MessageCapture capture;
+  InputPtr in(newSWFInput_buffer(const_cast<uint8_t *>(cut.data()), int(cut.size())));
+  EXPECT_EQ(newSWFDBLBitmap_fromPngInput(in.get()), nullptr);
+  EXPECT_EQ(capture.errors(), std::vector<std::string>{"PNG error: Read Error"});
+}
+
 TEST_F(PngTest, FromFile) {
   const std::string dir = scratchDir("png-file");
   writeFile(dir + "/a.png", makePng(fixture(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6})));

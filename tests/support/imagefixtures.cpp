@@ -62,7 +62,8 @@ bool encodePng(png_structp png, png_infop info, const PngFixture &s, std::vector
                std::vector<png_bytep> &pointers) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, png_uint_32(s.width), png_uint_32(s.height), s.bitDepth, s.colorType,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
   for (size_t i = 0; i + 2 < s.palette.size(); i += 3)
     palette.push_back(png_color{s.palette[i], s.palette[i + 1], s.palette[i + 2]});

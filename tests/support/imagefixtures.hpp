@@ -23,6 +23,7 @@ struct PngFixture {
   std::vector<uint8_t> trnsAlpha;     // palette alphas (colour type 3)
   int trnsGray = -1;                  // transparent grey level (colour type 0)
   int trnsRGB[3] = {-1, -1, -1};      // transparent colour (colour type 2)
+  bool interlaced = false;            // Adam7
 };
 // Encodes a PNG in memory.
 Bytes makePng(const PngFixture &fixture);
