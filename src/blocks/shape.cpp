@@ -416,7 +416,57 @@ uint32_t readBits(const byte *bytes, uint64_t bit) {
   return static_cast<uint32_t>((v << (bit & 7)) >> 8);
 }
 
+uint64_t loadBig64(const byte *p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  v = __builtin_bswap64(v);
+#endif
+  return v;
+}
+
+void storeBig64(byte *p, uint64_t v) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  v = __builtin_bswap64(v);
+#endif
+  std::memcpy(p, &v, sizeof v);
+}
+
+// Copies the whole bytes of bits from..to, from a byte boundary, behind
+// the writer's waiting bits (fewer than 8 once its whole bytes are stored):
+// eight bytes at a time, each shifted by the waiting bits.  Returns the
+// position after them.
+uint64_t copyWholeBytes(BitWriter &out, const byte *bytes, uint64_t from, uint64_t to) {
+  for (; out.nbits >= 8; out.nbits -= 8) *out.p++ = static_cast<byte>(out.acc >> (out.nbits - 8));
+  const int s = out.nbits;
+  const size_t whole = static_cast<size_t>((to - from) / 8);
+  const byte *src = bytes + from / 8;
+  if (s == 0) {
+    std::memcpy(out.p, src, whole);
+    out.p += whole;
+    return from + whole * 8;
+  }
+  const uint64_t mask = (uint64_t{1} << s) - 1;
+  uint64_t carry = out.acc & mask;
+  size_t i = 0;
+  for (; i + 8 <= whole; i += 8, out.p += 8) {
+    const uint64_t w = loadBig64(src + i);
+    storeBig64(out.p, (carry << (64 - s)) | (w >> s));
+    carry = w & mask;
+  }
+  for (; i < whole; ++i) {
+    const unsigned b = src[i];
+    *out.p++ = static_cast<byte>((carry << (8 - s)) | (b >> s));
+    carry = b & mask;
+  }
+  out.acc = carry;
+  return from + whole * 8;
+}
+
 void copyBits(BitWriter &out, const byte *bytes, uint64_t from, uint64_t to) {
+  // The bits of an edge run start at a byte boundary unless a state change
+  // ended inside a byte of edges.
+  if (from % 8 == 0) from = copyWholeBytes(out, bytes, from, to);
   for (; to - from >= 32; from += 32) out.put(readBits(bytes, from), 32);
   if (to > from) {
     const int n = static_cast<int>(to - from);
@@ -752,6 +802,17 @@ void drawLine(SWFShape shape, int64_t dx, int64_t dy, const char *operation) {
 
 void drawCurve(SWFShape shape, int64_t controldx, int64_t controldy, int64_t anchordx,
                int64_t anchordy, const char *operation) {
+  // The common case first: an open shape, a curve that fits its record
+  // and leaves the pen in range.
+  if (!shape->character.block.completed && fitsEdge(controldx) && fitsEdge(controldy) && fitsEdge(anchordx) &&
+      fitsEdge(anchordy) && (controldx | controldy | anchordx | anchordy) != 0) {
+    const int64_t x1 = shape->xpos + controldx, y1 = shape->ypos + controldy;
+    if (fitsPen(x1) && fitsPen(y1) && fitsPen(x1 + anchordx) && fitsPen(y1 + anchordy)) {
+      appendCurve(shape, static_cast<int>(controldx), static_cast<int>(controldy), static_cast<int>(anchordx),
+                  static_cast<int>(anchordy));
+      return;
+    }
+  }
   if (frozen(shape, operation)) return;
   if (controldx == 0 && controldy == 0 && anchordx == 0 && anchordy == 0 && !shape->inMorph) return;
   const Point64 p0{shape->xpos, shape->ypos};
