@@ -23,6 +23,8 @@
 #include "blocks/imports.h"
 #include "blocks/output.h"
 #include "blocks/outputblock.h"
+#include "blocks/placeobject.h"
+#include "blocks/shape.h"
 #include "blocks/sound.h"
 #include "blocks/sprite.h"
 #include "blocks/text.h"
@@ -266,6 +268,17 @@ namespace {
 constexpr int kFetchBlocksAhead = 16;
 constexpr int kFetchBodiesAhead = 8;
 constexpr int kFetchBytesAhead = 4;
+
+// The buffer that holds a block's body, for the kinds whose writer sends
+// one (output blocks, placements, shapes), known by their write hook; null
+// for the rest.  Only fetched ahead into the cache, never read here.
+SWFOutput bodyToFetch(SWFBlock block) {
+  if (block->writeBlock == writeSWFOutputBlockToStream) return reinterpret_cast<SWFOutputBlock>(block)->output;
+  if (block->writeBlock == writeSWFPlaceObject2BlockToStream)
+    return reinterpret_cast<SWFPlaceObject2Block>(block)->out;
+  if (block->writeBlock == writeSWFShapeBlockToMethod) return reinterpret_cast<SWFShape>(block)->out;
+  return nullptr;
+}
 constexpr int kCacheLine = 64;
 
 }  // namespace
@@ -295,10 +308,10 @@ int SWFBlockList_writeBlocksToMethod(SWFBlockList list, SWFByteOutputMethod meth
       __builtin_prefetch(block + kCacheLine);
     }
     if (i + kFetchBodiesAhead < n) {
-      if (SWFOutput body = list->blocks[i + kFetchBodiesAhead].block->body) __builtin_prefetch(body);
+      if (SWFOutput body = bodyToFetch(list->blocks[i + kFetchBodiesAhead].block)) __builtin_prefetch(body);
     }
     if (i + kFetchBytesAhead < n) {
-      if (SWFOutput body = list->blocks[i + kFetchBytesAhead].block->body) {
+      if (SWFOutput body = bodyToFetch(list->blocks[i + kFetchBytesAhead].block)) {
         __builtin_prefetch(body->buffer);
         __builtin_prefetch(body->buffer + kCacheLine);
       }

@@ -43,7 +43,6 @@ void SWFBlockInit(SWFBlock block) {
   block->length = 0;
   block->isDefined = 0;
   block->completed = 0;
-  block->body = nullptr;
 }
 
 SWFBlock newEmptySWFBlock(SWFBlocktype type) {

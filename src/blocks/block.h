@@ -22,11 +22,6 @@ struct SWFBlock_s {
   int length;      /* body length, from the completion hook */
   byte isDefined;  /* set when the block enters a block list; never cleared */
   byte completed;  /* set once the completion step ran */
-  /* The buffer that holds the body, for a block whose writer sends one
-   * (shapes, placements, output blocks), or null: a list being written
-   * fetches it into the cache ahead of the writer.  Never read for the
-   * bytes themselves. */
-  SWFOutput body;
 };
 
 #ifdef __cplusplus

@@ -86,7 +86,6 @@ SWFOutputBlock newSWFOutputBlock(SWFOutput out, SWFBlocktype type) {
   block->block.complete = getSWFOutputBlockLength;
   block->block.dtor = destroyOutputBlockHook;
   block->output = out;
-  block->block.body = out;
   return block;
 }
 

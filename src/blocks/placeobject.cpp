@@ -246,7 +246,6 @@ int completeSWFPlaceObject2Block(SWFBlock b) {
   SWFOutput_byteAlign(out);
   if (place->out) destroySWFOutput(place->out);
   place->out = out;
-  place->block.body = out;
 
   int length = SWFOutput_getLength(out);
   if (place->nActions > 0) length += clipActionsLength(place, place->actionVersion);

@@ -1051,7 +1051,6 @@ void encodeShape(SWFShape shape) {
     out->buffersize = used + 1;
     out->free = 1;
   }
-  shape->character.block.body = out;
   // Ending is the shape's completion, whoever asks for it (the movie, the
   // morph that holds it, the host): the body is fixed from here on, and a
   // later change is reported as a change of a written block.
