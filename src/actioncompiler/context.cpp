@@ -43,6 +43,7 @@ void compilerResetState(void) {
   // The scanner's buffers; the next scan starts in the INITIAL condition.
   if (c.releaseScanner) c.releaseScanner();
   c.releaseScanner = nullptr;
+  compilerReleaseSpareBuffers();  // last: the buffers destroyed above went there
 }
 
 void compilerForgetBuffer(Buffer b) {

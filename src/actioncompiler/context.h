@@ -54,6 +54,9 @@ struct SourcePlace {
   int kind;    // SourcePlaceKind
 };
 
+// Buffers kept for reuse, at most, and the largest storage kept with one.
+enum { MAX_SPARE_BUFFERS = 64, MAX_SPARE_STORAGE = 1024 };
+
 // The label table's size, and one label: a name in an asm block and the
 // byte position it stands for in the block's code, once the block has
 // defined it (a branch may name a label before its definition).
@@ -81,6 +84,15 @@ struct CompilerContext {
     int count;
     int capacity;
   } contexts;
+
+  // Buffers destroyed with small storage, kept for the next newBuffer
+  // (compile.cpp): every grammar rule makes a buffer and most are joined
+  // into another at once, so a script makes and drops them by the hundred
+  // thousand.
+  struct SpareBuffers {
+    Buffer list[MAX_SPARE_BUFFERS];
+    int count;
+  } spares;
 
   int errors;     // reported during the compilation in progress
   int byteorder;  // SWF_LITTLE_ENDIAN or SWF_BIG_ENDIAN, the host's
@@ -198,6 +210,8 @@ inline CompilerContext &compilerContext() { return gCompilerContext; }
 // literal and the statement form that name it are dropped, so that a new
 // buffer at the same address is not taken for it.
 void compilerForgetBuffer(Buffer b);
+// Frees the spare buffers.
+void compilerReleaseSpareBuffers();
 // Empties the label table: each asm block has labels of its own.
 void compilerClearLabels();
 
