@@ -13,9 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <new>
-#include <string_view>
-#include <unordered_map>
 
 #include "actioncompiler/context.h"
 #include "tulo.h"
@@ -480,49 +477,102 @@ void Tulo_useConstants(int flag) { gUseConstants = flag != 0; }
 
 namespace {
 
-// A hash index beside the pool: entry text -> index.  The keys view the
-// pool's own strings.  The pool is emptied elsewhere too (a new
-// compilation), so the index is rebuilt whenever its size disagrees with
-// the pool's: entries only ever come through addConstant.
-std::unordered_map<std::string_view, int> &poolIndex() {
-  static std::unordered_map<std::string_view, int> index;
-  return index;
+// A hash index beside the pool: open addressing with linear probing over
+// a power-of-two table, whose slots hold an entry's hash and its index.
+// The pool is emptied elsewhere too (a new compilation, a written pool),
+// so the index is rebuilt whenever its count disagrees with the pool's:
+// entries only ever come through addConstant and go through
+// compilerUnuseConstant.
+struct PoolIndex {
+  struct Slot {
+    uint32_t hash;
+    int entry;  // index + 1; 0 for a free slot
+  };
+  Slot *slots = nullptr;
+  uint32_t mask = 0;  // slots - 1
+  int count = 0;
+};
+PoolIndex gPoolIndex;
+
+constexpr uint32_t kFirstIndexSlots = 256;
+
+// FNV-1a: pool entries are short names and strings.
+uint32_t hashText(const char *s) {
+  uint32_t h = 2166136261u;
+  for (; *s; ++s) h = (h ^ static_cast<unsigned char>(*s)) * 16777619u;
+  return h;
 }
 
-std::unordered_map<std::string_view, int> &currentPoolIndex() {
-  auto &index = poolIndex();
-  if (index.size() != static_cast<size_t>(pool().count)) {
-    index.clear();
-    for (int i = 0; i < pool().count; ++i) index.emplace(pool().entries[i], i);
+void indexInsert(PoolIndex &x, uint32_t hash, int entry) {
+  uint32_t i = hash & x.mask;
+  while (x.slots[i].entry) i = (i + 1) & x.mask;
+  x.slots[i] = {hash, entry + 1};
+  ++x.count;
+}
+
+// The index of the pool as it is, with a free slot for one more entry and
+// at most half of its slots in use.
+PoolIndex &currentPoolIndex() {
+  PoolIndex &x = gPoolIndex;
+  const CompilerContext::Pool &p = pool();
+  const uint32_t needed = 2 * static_cast<uint32_t>(p.count + 1);
+  if (x.slots && x.count == p.count && needed <= x.mask + 1) return x;
+  uint32_t size = x.slots ? x.mask + 1 : kFirstIndexSlots;
+  while (size < needed) size *= 2;
+  if (!x.slots || size != x.mask + 1) {
+    free(x.slots);
+    x.slots = tulo::allocArray<PoolIndex::Slot>(size);
+    x.mask = size - 1;
+  } else {
+    memset(x.slots, 0, sizeof(PoolIndex::Slot) * size);
   }
-  return index;
+  x.count = 0;
+  for (int i = 0; i < p.count; ++i) indexInsert(x, hashText(p.entries[i]), i);
+  return x;
+}
+
+int indexFind(const PoolIndex &x, const char *s, uint32_t hash) {
+  for (uint32_t i = hash & x.mask; x.slots[i].entry; i = (i + 1) & x.mask) {
+    const PoolIndex::Slot &slot = x.slots[i];
+    if (slot.hash == hash && strcmp(pool().entries[slot.entry - 1], s) == 0) return slot.entry - 1;
+  }
+  return -1;
+}
+
+// Takes the last entry out of the index.  Entries go in in index order
+// and only the last one ever goes, so no entry after it in its run of used
+// slots was placed there by passing it: clearing its slot is enough.
+void indexEraseLast(PoolIndex &x, int entry) {
+  uint32_t i = hashText(pool().entries[entry]) & x.mask;
+  while (x.slots[i].entry && x.slots[i].entry != entry + 1) i = (i + 1) & x.mask;
+  if (x.slots[i].entry) {
+    x.slots[i] = {0, 0};
+    --x.count;
+  }
 }
 
 }  // namespace
 
 int addConstant(const char *s) {
-  try {
-    auto &index = currentPoolIndex();
-    const auto found = index.find(std::string_view(s));
-    if (found != index.end()) {
-      ++pool().uses[found->second];
-      return found->second;
-    }
-    const int size = static_cast<int>(strlen(s)) + 1;
-    if (size + pool().bytes > kMaxConstantBytes) return -1;
-    if (pool().count == pool().capacity) {
-      pool().capacity += kConstantsIncrement;
-      pool().entries = tulo::growArray(pool().entries, static_cast<size_t>(pool().capacity));
-      pool().uses = tulo::growArray(pool().uses, static_cast<size_t>(pool().capacity));
-    }
-    pool().entries[pool().count] = tulo::dupString(s);
-    pool().uses[pool().count] = 1;
-    pool().bytes += size;
-    index.emplace(pool().entries[pool().count], pool().count);
-    return pool().count++;
-  } catch (const std::bad_alloc &) {
-    tulo::outOfMemory();
+  PoolIndex &index = currentPoolIndex();
+  const uint32_t hash = hashText(s);
+  const int found = indexFind(index, s, hash);
+  if (found >= 0) {
+    ++pool().uses[found];
+    return found;
   }
+  const int size = static_cast<int>(strlen(s)) + 1;
+  if (size + pool().bytes > kMaxConstantBytes) return -1;
+  if (pool().count == pool().capacity) {
+    pool().capacity += kConstantsIncrement;
+    pool().entries = tulo::growArray(pool().entries, static_cast<size_t>(pool().capacity));
+    pool().uses = tulo::growArray(pool().uses, static_cast<size_t>(pool().capacity));
+  }
+  pool().entries[pool().count] = tulo::dupString(s);
+  pool().uses[pool().count] = 1;
+  pool().bytes += size;
+  indexInsert(index, hash, pool().count);
+  return pool().count++;
 }
 
 void compilerUnuseConstant(int index) {
@@ -531,7 +581,8 @@ void compilerUnuseConstant(int index) {
   // Only the last entry can go: the others' indexes are in pushes already.
   if (--p.uses[index] > 0 || index != p.count - 1) return;
   p.bytes -= static_cast<int>(strlen(p.entries[index])) + 1;
-  poolIndex().erase(std::string_view(p.entries[index]));  // its key views the entry
+  PoolIndex &x = gPoolIndex;
+  if (x.slots && x.count == p.count) indexEraseLast(x, index);  // else it is rebuilt anyway
   free(p.entries[index]);
   p.entries[index] = nullptr;
   --p.count;
