@@ -46,13 +46,6 @@ void compilerResetState(void) {
   compilerReleaseSpareBuffers();  // last: the buffers destroyed above went there
 }
 
-void compilerForgetBuffer(Buffer b) {
-  CompilerContext &c = gContext;
-  if (c.literal.buffer == b) c.literal.buffer = nullptr;
-  if (c.stringLiteral.buffer == b) c.stringLiteral.buffer = nullptr;
-  if (c.statementForm.buffer == b) c.statementForm.buffer = nullptr;
-}
-
 void compilerClearLabels() {
   CompilerContext::Labels &l = gContext.labels;
   for (int i = 0; i < l.count; ++i) {

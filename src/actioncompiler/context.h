@@ -209,7 +209,12 @@ inline CompilerContext &compilerContext() { return gCompilerContext; }
 // A buffer is being destroyed: the records of the literal, the string
 // literal and the statement form that name it are dropped, so that a new
 // buffer at the same address is not taken for it.
-void compilerForgetBuffer(Buffer b);
+inline void compilerForgetBuffer(Buffer b) {
+  CompilerContext &c = gCompilerContext;
+  if (c.literal.buffer == b) c.literal.buffer = nullptr;
+  if (c.stringLiteral.buffer == b) c.stringLiteral.buffer = nullptr;
+  if (c.statementForm.buffer == b) c.statementForm.buffer = nullptr;
+}
 // Frees the spare buffers.
 void compilerReleaseSpareBuffers();
 // Empties the label table: each asm block has labels of its own.

@@ -197,14 +197,7 @@ void lexNameScript(const char *name) {
   s.files[0].name = name ? tulo::dupString(name) : nullptr;
 }
 
-void lexMatched(const char *text, int n) {
-  CompilerContext::Sources &s = sources();
-  if (s.count == 0) return;  // a scanner driven without lexStart (a test)
-  CompilerContext::Sources::Reading &r = s.reading[s.depth];
-  s.lastMatch = {r.file, r.offset, n, PLACE_TOKEN};
-  r.offset += n;
-  if (s.debug) fwrite(text, 1, static_cast<size_t>(n), stdout);
-}
+void lexEcho(const char *text, int n) { fwrite(text, 1, static_cast<size_t>(n), stdout); }
 
 void lexLineEnded() { sources().lineEnded = true; }
 
@@ -218,12 +211,8 @@ void lexReleaseSources() {
   s = {};
 }
 
-void lexReportMatched(int token) {
+void lexReportEnd() {
   CompilerContext::Sources &s = sources();
-  if (token != 0) {
-    s.reported = s.lastMatch;
-    return;
-  }
   // The end of the script is shown just after its last token.
   if (s.count == 0) return;
   const SourcePlace last = s.reported;
@@ -288,7 +277,10 @@ bool lexIncludeEnded() {
 // --- texts -----------------------------------------------------------------------
 
 char *lexCopyText(const char *text, int n) {
-  char *s = tulo::allocArray<char>(static_cast<size_t>(n) + 1);
+  // Every name and string of the script comes through here: malloc, not
+  // calloc, whose blocks never come from the allocator's per-thread cache.
+  char *s = static_cast<char *>(malloc(static_cast<size_t>(n) + 1));
+  if (!s) tulo::outOfMemory();
   memcpy(s, text, static_cast<size_t>(n));
   s[n] = '\0';
   return s;

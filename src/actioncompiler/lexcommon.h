@@ -24,15 +24,29 @@ void lexStart(const char *script, int length, const char *name, int debug,
 void lexNameScript(const char *name);
 // The scanner matched n bytes (a token, white space, a comment, a line
 // end): they are the place of the next message about what it matched.
-void lexMatched(const char *text, int n);
+// Inline: it runs for every match.  lexEcho is the debug echo.
+void lexEcho(const char *text, int n);
+inline void lexMatched(const char *text, int n) {
+  CompilerContext::Sources &s = compilerContext().sources;
+  if (s.count == 0) return;  // a scanner driven without lexStart (a test)
+  CompilerContext::Sources::Reading &r = s.reading[s.depth];
+  s.lastMatch = {r.file, r.offset, n, PLACE_TOKEN};
+  r.offset += n;
+  if (s.debug) lexEcho(text, n);
+}
 // A line ended (a line feed, or the end of an included file).
 void lexLineEnded();
 // Frees the texts read and their names.
 void lexReleaseSources();
 
 // The token the parser now holds is the one matched last, or the end of
-// the script when token is 0.
-void lexReportMatched(int token);
+// the script when token is 0 (lexReportEnd).
+void lexReportEnd();
+inline void lexReportMatched(int token) {
+  CompilerContext::Sources &s = compilerContext().sources;
+  if (token != 0) s.reported = s.lastMatch;
+  else lexReportEnd();
+}
 // The place of the token the parser now holds.
 void lexReportPlace(const SourcePlace &place);
 const SourcePlace &lexMatchedPlace();
