@@ -109,10 +109,10 @@ using namespace codegen;
 %token <intVal> INTEGER "integer" BOOLEAN "boolean"
 %token <doubleVal> DOUBLE "number"
 
-%type <action> stmt stmt_or_decl stmts stmts_opt if_stmt iter_stmt cont_stmt break_stmt
+%type <action> stmt stmts stmts_opt if_stmt iter_stmt cont_stmt break_stmt
 %type <action> switch_stmt return_stmt with_stmt function_decl assign_stmt
 %type <action> assign_stmts assign_stmts_opt init_vars init_var expr_opt
-%type <action> expr expr_or_obj primary member_base call new_expr
+%type <action> expr expr_or_obj member_base call new_expr
 %type <action> void_function_call anon_function_decl level opcode_block
 %type <action> tell_target_stmt frame_loaded_stmt
 %type <str> identifier name property property_key
@@ -151,26 +151,23 @@ program
   | code_body             { buildProgram(result); }
   ;
 
+/* Statements and function declarations, each taken as it comes (the
+ * lists name both rather than a rule for either: a step less for each). */
 code_body
-  : anycode
-  | code_body anycode
-  ;
-
-anycode
   : stmt                  { addTopStatement($1); }
   | function_decl         { addTopFunction($1); }
-  ;
-
-stmts
-  : stmt_or_decl          { $$ = $1; }
-  | stmts stmt_or_decl    { $$ = appendStatement($1, $2); }
+  | code_body stmt        { addTopStatement($2); }
+  | code_body function_decl
+                          { addTopFunction($2); }
   ;
 
 /* Functions declared in blocks and in functions run first in the function
  * around them, as at the top level. */
-stmt_or_decl
+stmts
   : stmt
   | function_decl         { $$ = statement(hoistFunction($1)); }
+  | stmts stmt            { $$ = appendStatement($1, $2); }
+  | stmts function_decl   { $$ = appendStatement($1, statement(hoistFunction($2))); }
   ;
 
 stmts_opt
@@ -490,8 +487,18 @@ member_base
   | OBJECT_BRACE objexpr_list '}'       { $$ = buildObject($2); }
   ;
 
+/* An operand (a place's value, a call, a literal, ...) or an operation.
+ * The operands are alternatives of expr itself rather than of a rule of
+ * their own: every operand of a script is reduced one step less. */
 expr
-  : primary
+  : member_base
+  | anon_function_decl
+  | incdecop lvalue                     { $$ = buildPreIncDecExpr($2, $1); }
+  | lvalue incdecop                     { $$ = buildPostIncDecExpr($1, $2); }
+  | INTEGER                             { $$ = intLiteral($1); }
+  | DOUBLE                              { $$ = doubleLiteral($1); }
+  | BOOLEAN                             { $$ = pushBoolean($1); }
+  | NULLVAL                             { $$ = pushNull(); }
   | '-' expr %prec UMINUS               { $$ = buildNegate($2); }
   | '+' expr %prec UMINUS               { $$ = buildToNumber($2); }
   | '~' expr %prec UMINUS               { $$ = buildUnary($2, SWFACTION_BITWISEXOR); }
@@ -547,17 +554,6 @@ property_key
 /* An integer literal by itself is the literal form. */
 level
   : expr                                { $$ = buildLevel($1); }
-  ;
-
-primary
-  : member_base
-  | anon_function_decl
-  | incdecop lvalue                     { $$ = buildPreIncDecExpr($2, $1); }
-  | lvalue incdecop                     { $$ = buildPostIncDecExpr($1, $2); }
-  | INTEGER                             { $$ = intLiteral($1); }
-  | DOUBLE                              { $$ = doubleLiteral($1); }
-  | BOOLEAN                             { $$ = pushBoolean($1); }
-  | NULLVAL                             { $$ = pushNull(); }
   ;
 
 anon_function_decl
