@@ -46,10 +46,13 @@ int lengthOf(Buffer out) { return out ? static_cast<int>(out->pos - out->buffer)
 // The writers below call these forms, not the exported functions: the
 // library is position-independent code, in which the compiler does not
 // inline calls to exported functions, and a script's compilation makes
-// millions of these writes.
+// millions of these writes.  They return nothing, so that the compiler
+// does not take one for the exported function of the same body and call
+// that instead.
 
 // Storage grows in steps of kBufferIncrement; pos and pushloc follow it.
-void growBuffer(Buffer out, int bytes) {
+// Out of line: the writers inline only their common path.
+[[gnu::noinline]] void growBuffer(Buffer out, int bytes) {
   const int grow = ((bytes - out->free - 1) / kBufferIncrement) * kBufferIncrement + kBufferIncrement;
   const std::ptrdiff_t posOffset = out->pos - out->buffer;
   const std::ptrdiff_t pushOffset = out->pushloc ? out->pushloc - out->buffer : -1;
@@ -64,41 +67,36 @@ inline void reserve(Buffer out, int bytes) {
   if (bytes > out->free) growBuffer(out, bytes);
 }
 
-inline int put8(Buffer out, int data) {
+inline void put8(Buffer out, int data) {
   reserve(out, 1);
   *out->pos++ = static_cast<byte>(data & 0xFF);
   --out->free;
-  return 1;
 }
 
 // The low 16 bits: a negative value as value + 0x10000.
-inline int put16(Buffer out, int data) {
+inline void put16(Buffer out, int data) {
   reserve(out, 2);
   writeU16(out->pos, data);
   out->pos += 2;
   out->free -= 2;
-  return 2;
 }
 
-inline int putBytes(Buffer out, const byte *data, int length) {
-  if (length <= 0) return 0;
+inline void putBytes(Buffer out, const byte *data, int length) {
+  if (length <= 0) return;
   reserve(out, length);
   memcpy(out->pos, data, static_cast<size_t>(length));
   out->pos += length;
   out->free -= length;
-  return length;
 }
 
-inline int putOp(Buffer out, int opcode) {
+inline void putOp(Buffer out, int opcode) {
   put8(out, opcode);
   out->pushloc = nullptr;
-  return 1;
 }
 
-inline int putPushOp(Buffer out) {
+inline void putPushOp(Buffer out) {
   put8(out, SWFACTION_PUSHDATA);
   out->pushloc = out->pos;
-  return 1;
 }
 
 void patchPushLength(Buffer out, int len) {
@@ -114,10 +112,9 @@ void patchPushLength(Buffer out, int len) {
   writeU16(out->pushloc, length);
 }
 
-inline int putActionHeader(Buffer out, int opcode, int length) {
+inline void putActionHeader(Buffer out, int opcode, int length) {
   putOp(out, opcode);
   put16(out, length);
-  return ACTION_HEADER_SIZE;
 }
 
 int openPushLength(Buffer out) { return out->pushloc ? readU16(out->pushloc) : 0; }
@@ -278,15 +275,31 @@ void compilerReleaseSpareBuffers() {
 
 int bufferLength(Buffer out) { return lengthOf(out); }
 void bufferCheckSize(Buffer out, int bytes) { reserve(out, bytes); }
-int bufferWriteU8(Buffer out, int data) { return put8(out, data); }
-int bufferWriteS16(Buffer out, int data) { return put16(out, data); }
-int bufferWriteData(Buffer out, const byte *data, int length) { return putBytes(out, data, length); }
+int bufferWriteU8(Buffer out, int data) {
+  put8(out, data);
+  return 1;
+}
+int bufferWriteS16(Buffer out, int data) {
+  put16(out, data);
+  return 2;
+}
+int bufferWriteData(Buffer out, const byte *data, int length) {
+  if (length <= 0) return 0;
+  putBytes(out, data, length);
+  return length;
+}
 int bufferWriteHardString(Buffer out, const byte *string, int length) {
-  return putBytes(out, string, length);
+  return bufferWriteData(out, string, length);
 }
 int bufferWriteDataAndPush(Buffer a, Buffer b) { return appendMerged(a, b); }
-int bufferWriteOp(Buffer out, int opcode) { return putOp(out, opcode); }
-int bufferWritePushOp(Buffer out) { return putPushOp(out); }
+int bufferWriteOp(Buffer out, int opcode) {
+  putOp(out, opcode);
+  return 1;
+}
+int bufferWritePushOp(Buffer out) {
+  putPushOp(out);
+  return 1;
+}
 void bufferPatchPushLength(Buffer out, int len) { patchPushLength(out, len); }
 
 int bufferWriteBuffer(Buffer a, Buffer b) {
@@ -332,7 +345,8 @@ void bufferTruncate(Buffer out, int length) {
 }
 
 int bufferWriteActionHeader(Buffer out, int opcode, int length) {
-  return putActionHeader(out, opcode, length);
+  putActionHeader(out, opcode, length);
+  return ACTION_HEADER_SIZE;
 }
 
 int bufferWriteActionU8(Buffer out, int opcode, int value) {
@@ -690,8 +704,10 @@ int bufferWriteFunctionExit(Buffer out) {
   if (chkctx(CTX_FUNCTION) < 0) return -1;
   int n = 0;
   for (int i = contexts().count - 1; i >= 0 && contexts().stack[i] != CTX_FUNCTION; --i) {
-    if (contexts().stack[i] == CTX_SWITCH) n += putOp(out, SWFACTION_POP);
-    else if (contexts().stack[i] == CTX_FOR_IN) n += bufferWriteForInExit(out);
+    if (contexts().stack[i] == CTX_SWITCH) {
+      putOp(out, SWFACTION_POP);
+      ++n;
+    } else if (contexts().stack[i] == CTX_FOR_IN) n += bufferWriteForInExit(out);
   }
   return n;
 }
@@ -710,7 +726,10 @@ int checkedOffset(int offset) {
 }
 }  // namespace
 
-int bufferWriteBranchOffset(Buffer out, int offset) { return put16(out, checkedOffset(offset)); }
+int bufferWriteBranchOffset(Buffer out, int offset) {
+  put16(out, checkedOffset(offset));
+  return 2;
+}
 
 int bufferWriteBranch(Buffer out, int opcode, int offset) {
   putActionHeader(out, opcode, 2);
