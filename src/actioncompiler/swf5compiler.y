@@ -115,7 +115,7 @@ using namespace codegen;
 %type <action> expr expr_or_obj member_base call new_expr
 %type <action> void_function_call anon_function_decl level opcode_block
 %type <action> tell_target_stmt frame_loaded_stmt
-%type <str> identifier name property property_key
+%type <str> identifier keyword_name name property property_key
 %type <exprlist> formals_list objexpr_list
 %type <args> expr_list
 %type <switchcase> switch_case
@@ -350,8 +350,14 @@ init_var
  * fixed names here, so that they serve as names of members and variables
  * (clip.play(), s.length, x.substr(1)). */
 identifier
-  : IDENTIFIER                          { $$ = $1; }
-  | NEW                                 { $$ = tulo::dupString("new"); }
+  : IDENTIFIER
+  | keyword_name
+  ;
+
+/* The keywords that serve as names (lvalue takes a plain name directly,
+ * the commonest operand of all). */
+keyword_name
+  : NEW                                 { $$ = tulo::dupString("new"); }
   | RANDOM                              { $$ = tulo::dupString("random"); }
   | GETTIMER                            { $$ = tulo::dupString("getTimer"); }
   | LENGTH                              { $$ = tulo::dupString("length"); }
@@ -468,7 +474,8 @@ name
 /* A place that can be assigned: a variable (or the variable eval names),
  * a member, an element. */
 lvalue
-  : identifier                          { $$ = makeVariable($1); }
+  : IDENTIFIER                          { $$ = makeVariable($1); }
+  | keyword_name                        { $$ = makeVariable($1); }
   | EVAL '(' expr ')'                   { $$ = makeVariableExpr($3); }
   | member_base '.' name          { $$ = makeMember($1, $3); }
   | member_base '[' expr ']'            { $$ = makeComputed($1, $3); }
