@@ -545,10 +545,17 @@ PoolIndex &currentPoolIndex() {
   return x;
 }
 
+// Compared in line: the texts are short, and a library call costs more
+// than the comparison.
+bool sameText(const char *a, const char *b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
 int indexFind(const PoolIndex &x, const char *s, uint32_t hash) {
   for (uint32_t i = hash & x.mask; x.slots[i].entry; i = (i + 1) & x.mask) {
     const PoolIndex::Slot &slot = x.slots[i];
-    if (slot.hash == hash && strcmp(pool().entries[slot.entry - 1], s) == 0) return slot.entry - 1;
+    if (slot.hash == hash && sameText(pool().entries[slot.entry - 1], s)) return slot.entry - 1;
   }
   return -1;
 }
