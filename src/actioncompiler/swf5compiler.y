@@ -112,7 +112,7 @@ using namespace codegen;
 %type <action> stmt stmts stmts_opt if_stmt iter_stmt cont_stmt break_stmt
 %type <action> switch_stmt return_stmt with_stmt function_decl assign_stmt
 %type <action> assign_stmts assign_stmts_opt init_vars init_var expr_opt
-%type <action> expr expr_or_obj member_base call new_expr
+%type <action> expr member_base call new_expr
 %type <action> void_function_call anon_function_decl level opcode_block
 %type <action> tell_target_stmt frame_loaded_stmt
 %type <str> identifier keyword_name name property property_key
@@ -216,7 +216,7 @@ frame_loaded_stmt
 
 return_stmt
   : RETURN ';'                          { $$ = buildReturn(NULL); }
-  | RETURN expr_or_obj ';'              { $$ = buildReturn($2); }
+  | RETURN expr ';'                     { $$ = buildReturn($2); }
   ;
 
 if_stmt
@@ -340,7 +340,7 @@ init_vars
   ;
 
 init_var
-  : identifier type_opt '=' expr_or_obj { $$ = buildVarInit($1, $4); }
+  : identifier type_opt '=' expr        { $$ = buildVarInit($1, $4); }
   | identifier type_opt                 { $$ = buildVarDecl($1); }
   ;
 
@@ -486,7 +486,7 @@ member_base
   : lvalue                              { $$ = buildReadLvalue($1); }
   | call
   | new_expr
-  | '(' expr_or_obj ')'                 { $$ = parenthesized($2); }
+  | '(' expr ')'                        { $$ = parenthesized($2); }
   | STRING                              { $$ = stringLiteral($1); }
   | NEWLINE                             { $$ = pushName(tulo::dupString("\n")); }
   | '[' expr_list ']'                   { $$ = buildArray($2); }
@@ -496,7 +496,9 @@ member_base
 
 /* An operand (a place's value, a call, a literal, ...) or an operation.
  * The operands are alternatives of expr itself rather than of a rule of
- * their own: every operand of a script is reduced one step less. */
+ * their own: every operand of a script is reduced one step less.  An
+ * assignment's value runs as far to the right as it can: the assignments
+ * take the precedence of '=', the loosest. */
 expr
   : member_base
   | anon_function_decl
@@ -535,19 +537,14 @@ expr
   | expr STRICTEQ expr                  { $$ = buildStrictEquals($1, $3, 0); }
   | expr STRICTNE expr                  { $$ = buildStrictEquals($1, $3, 1); }
   | expr '?' expr ':' expr              { $$ = buildConditional($1, $3, $5); }
-  | lvalue '=' expr_or_obj              { $$ = buildAssignExpr($1, $3); }
+  | lvalue '=' expr                     { $$ = buildAssignExpr($1, $3); }
   | lvalue assignop expr %prec '='      { $$ = buildUpdateExpr($1, $2, $3); }
   | expr INSTANCEOF member_base         { $$ = buildInstanceOf($1, $3); }
   ;
 
-/* An assignment's value runs as far to the right as it can. */
-expr_or_obj
-  : expr %prec '='
-  ;
-
 objexpr_list
-  : property_key ':' expr_or_obj        { $$ = listAppendPair(listEmpty(), $1, $3); }
-  | objexpr_list ',' property_key ':' expr_or_obj
+  : property_key ':' expr               { $$ = listAppendPair(listEmpty(), $1, $3); }
+  | objexpr_list ',' property_key ':' expr
                                         { $$ = listAppendPair($1, $3, $5); }
   ;
 
@@ -588,14 +585,14 @@ call
   : IDENTIFIER '(' expr_list ')'        { $$ = buildCall($1, $3); }
   | GETTIMER '(' ')'                    { $$ = buildOp0(SWFACTION_GETTIMER); }
   | RANDOM '(' expr ')'                 { $$ = buildOp($3, SWFACTION_RANDOM); }
-  | LENGTH '(' expr_or_obj ')'          { $$ = buildOp($3, SWFACTION_STRINGLENGTH); }
+  | LENGTH '(' expr ')'                 { $$ = buildOp($3, SWFACTION_STRINGLENGTH); }
   | INT '(' expr ')'                    { $$ = buildOp($3, SWFACTION_INT); }
   | ORD '(' expr ')'                    { $$ = buildOp($3, SWFACTION_ORD); }
   | CHR '(' expr ')'                    { $$ = buildOp($3, SWFACTION_CHR); }
   | CONCAT '(' expr ',' expr ')'        { $$ = buildBinary($3, $5, SWFACTION_STRINGCONCAT); }
   | SUBSTRING '(' expr ',' expr ',' expr ')'
                                         { $$ = buildTernary($3, $5, $7, SWFACTION_SUBSTRING); }
-  | TYPEOF_CALL '(' expr_or_obj ')'     { $$ = buildOp($3, SWFACTION_TYPEOF); }
+  | TYPEOF_CALL '(' expr ')'            { $$ = buildOp($3, SWFACTION_TYPEOF); }
   | GETPROPERTY '(' expr ',' property ')'
                                         { $$ = buildGetProperty5($3, $5); }
   | member_base '.' name '(' expr_list ')'
@@ -603,7 +600,7 @@ call
   | member_base '[' expr ']' '(' expr_list ')'
                                         { $$ = buildMethodCall($1, $3, $6); }
   | call '(' expr_list ')'              { $$ = buildValueCall($1, $3); }
-  | '(' expr_or_obj ')' '(' expr_list ')'
+  | '(' expr ')' '(' expr_list ')'
                                         { $$ = buildValueCall(parenthesized($2), $5); }
   ;
 
@@ -615,13 +612,13 @@ property
 
 expr_list
   : %empty                              { $$ = argsEmpty(); }
-  | expr_or_obj                         { $$ = argsAppend(argsEmpty(), $1); }
-  | expr_list ',' expr_or_obj           { $$ = argsAppend($1, $3); }
+  | expr                                { $$ = argsAppend(argsEmpty(), $1); }
+  | expr_list ',' expr                  { $$ = argsAppend($1, $3); }
   ;
 
 /* The built-ins that are statements only. */
 void_function_call
-  : TRACE '(' expr_or_obj ')'           { $$ = buildOp($3, SWFACTION_TRACE); }
+  : TRACE '(' expr ')'                  { $$ = buildOp($3, SWFACTION_TRACE); }
   | GETURL '(' expr ')'                 { $$ = buildGetURL2($3, pushName(tulo::dupString("")), 0); }
   | GETURL '(' expr ',' expr urlmethod ')'
                                         { $$ = buildGetURL2($3, $5, $6); }
