@@ -164,11 +164,17 @@ struct CompilerContext {
     struct SourceFile *files;  // every text read so far, in order (owned)
     int count;
     int capacity;
-    // The includes being read, outermost first: the file and the bytes of
-    // it consumed.  Entry 0 is the script.
-    struct Reading { int file; int offset; } reading[kMaxIncludeDepth + 1];
+    // The includes being read, outermost first: the file and the start of
+    // the scanner's copy of its text, where its matches point.  Entry 0 is
+    // the script.
+    struct Reading { int file; const char *scanned; } reading[kMaxIncludeDepth + 1];
     int depth;            // entries of reading in use, less one
-    struct SourcePlace lastMatch;  // the text the scanner matched last
+    // The text the scanner matched last, in the file being read; its place
+    // is worked out when a message or the parser needs it.  Null when it is
+    // lastMatch (the place held when the file being read changed).
+    const char *matchText;
+    int matchLength;
+    struct SourcePlace lastMatch;
     struct SourcePlace reported;   // the token the parser holds now
     bool lineEnded;       // a line ended since the last token
     int debug;            // echo every token to standard output

@@ -182,7 +182,8 @@ void lexStart(const char *script, int length, const char *name, int debug,
   s.files[0] = {name ? tulo::dupString(name) : nullptr, script, length, false};
   s.count = 1;
   s.depth = 0;
-  s.reading[0] = {0, 0};
+  s.reading[0] = {0, nullptr};
+  s.matchText = nullptr;
   s.lastMatch = s.reported = {0, 0, 0, PLACE_TOKEN};
   s.lineEnded = false;
   s.debug = debug;
@@ -221,7 +222,17 @@ void lexReportEnd() {
 
 void lexReportPlace(const SourcePlace &place) { sources().reported = place; }
 
-const SourcePlace &lexMatchedPlace() { return sources().lastMatch; }
+void lexScanning(const char *scanned) { sources().reading[sources().depth].scanned = scanned; }
+
+namespace {
+// The file being read changes: the place of the last match is kept as it
+// is, since its text is in the file it leaves.
+void holdMatchedPlace() {
+  CompilerContext::Sources &s = sources();
+  s.lastMatch = lexMatchedPlace();
+  s.matchText = nullptr;
+}
+}  // namespace
 
 // --- includes --------------------------------------------------------------------
 
@@ -229,14 +240,14 @@ const char *lexInclude(const char *name, int *length) {
   CompilerContext::Sources &s = sources();
   char msg[128];
   if (!gIncludeFunction) {
-    report(compilerError(), s.lastMatch,
+    report(compilerError(), lexMatchedPlace(),
            "#include needs a way to read files, which the host has not given "
            "(Tulo_setIncludeFunction)");
     return nullptr;
   }
   if (s.depth >= kMaxIncludeDepth) {
     snprintf(msg, sizeof msg, "#include: files included more than %d deep", kMaxIncludeDepth);
-    report(compilerError(), s.lastMatch, msg);
+    report(compilerError(), lexMatchedPlace(), msg);
     return nullptr;
   }
   const SourceFile &from = s.files[s.reading[s.depth].file];
@@ -245,7 +256,7 @@ const char *lexInclude(const char *name, int *length) {
   if (!text) {
     free(path);
     std::string m = std::string("#include: \"") + name + "\" cannot be read";
-    report(compilerError(), s.lastMatch, m.c_str());
+    report(compilerError(), lexMatchedPlace(), m.c_str());
     return nullptr;
   }
   if (s.count == s.capacity) {
@@ -256,11 +267,12 @@ const char *lexInclude(const char *name, int *length) {
   if (n > static_cast<size_t>(INT32_MAX / 2)) {
     free(text);
     free(path);
-    report(compilerError(), s.lastMatch, "#include: the file is too long");
+    report(compilerError(), lexMatchedPlace(), "#include: the file is too long");
     return nullptr;
   }
   s.files[s.count] = {path ? path : tulo::dupString(name), text, static_cast<int>(n), true};
-  s.reading[++s.depth] = {s.count, 0};
+  holdMatchedPlace();
+  s.reading[++s.depth] = {s.count, nullptr};
   ++s.count;
   *length = static_cast<int>(n);
   return text;
@@ -269,6 +281,7 @@ const char *lexInclude(const char *name, int *length) {
 bool lexIncludeEnded() {
   CompilerContext::Sources &s = sources();
   if (s.depth == 0) return false;
+  holdMatchedPlace();
   --s.depth;
   s.lineEnded = true;  // an included file ends its last line
   return true;
@@ -445,11 +458,11 @@ const char *lexParserMessage(const char *msg) {
   return msg;
 }
 
-void lexScanWarning(const char *msg) { report(SWF_warn, sources().lastMatch, msg); }
+void lexScanWarning(const char *msg) { report(SWF_warn, lexMatchedPlace(), msg); }
 
 void lexWarning(const char *msg) { report(SWF_warn, sources().reported, msg); }
 
-void lexScanError(const char *msg) { report(compilerError(), sources().lastMatch, msg); }
+void lexScanError(const char *msg) { report(compilerError(), lexMatchedPlace(), msg); }
 
 void ExpectedTokens::add(const char *name) {
   if (count < static_cast<int>(sizeof names / sizeof names[0])) names[count++] = name;

@@ -22,17 +22,27 @@ void lexStart(const char *script, int length, const char *name, int debug,
               void (*reportError)(const char *msg), void (*releaseScanner)(void));
 // The script's name, for the messages (copied; null for none).
 void lexNameScript(const char *name);
-// The scanner matched n bytes (a token, white space, a comment, a line
-// end): they are the place of the next message about what it matched.
-// Inline: it runs for every match.  lexEcho is the debug echo.
+// The scanner reads the text being read (the script, or the file just
+// included) from its own copy of it, starting at scanned.
+void lexScanning(const char *scanned);
+// The scanner matched the n bytes at text, in its copy of the text being
+// read (a token, white space, a comment, a line end): they are the place
+// of the next message about what it matched.  Inline: it runs for every
+// match.  lexEcho is the debug echo.
 void lexEcho(const char *text, int n);
 inline void lexMatched(const char *text, int n) {
   CompilerContext::Sources &s = compilerContext().sources;
-  if (s.count == 0) return;  // a scanner driven without lexStart (a test)
-  CompilerContext::Sources::Reading &r = s.reading[s.depth];
-  s.lastMatch = {r.file, r.offset, n, PLACE_TOKEN};
-  r.offset += n;
+  s.matchText = text;
+  s.matchLength = n;
   if (s.debug) lexEcho(text, n);
+}
+// The place of what the scanner matched last.
+inline SourcePlace lexMatchedPlace() {
+  const CompilerContext::Sources &s = compilerContext().sources;
+  const CompilerContext::Sources::Reading &r = s.reading[s.depth];
+  // (no copy is known to a scanner driven without lexStart, in a test)
+  if (!s.matchText || !r.scanned) return s.lastMatch;
+  return {r.file, static_cast<int>(s.matchText - r.scanned), s.matchLength, PLACE_TOKEN};
 }
 // A line ended (a line feed, or the end of an included file).
 void lexLineEnded();
@@ -43,13 +53,11 @@ void lexReleaseSources();
 // the script when token is 0 (lexReportEnd).
 void lexReportEnd();
 inline void lexReportMatched(int token) {
-  CompilerContext::Sources &s = compilerContext().sources;
-  if (token != 0) s.reported = s.lastMatch;
+  if (token != 0) compilerContext().sources.reported = lexMatchedPlace();
   else lexReportEnd();
 }
 // The place of the token the parser now holds.
 void lexReportPlace(const SourcePlace &place);
-const SourcePlace &lexMatchedPlace();
 
 // An #include "name" line: the text of the file, read through the host's
 // include function, relative to the file that includes it.  The scanner
