@@ -13,6 +13,10 @@
 %code requires {
 #include "actioncompiler/swf5compiler.h"
 }
+/* The value of the token the scanner returned last. */
+%code provides {
+extern SWF5STYPE swf5lval;
+}
 
 %code {
 #include <cstring>
@@ -25,9 +29,16 @@
 #define YYMAXDEPTH 10000
 // The parser's own messages, as the dialects word them.
 #define YY_(msg) lexParserMessage(msg)
-// The parser reads its tokens through the statement-end filter.
+// The parser reads its tokens through the statement-end filter.  It
+// keeps its token and value apart from the scanner's (api.pure): the value
+// of a token is in the first 8 bytes of swf5lval (a text, an integer or a
+// number).
 #undef yylex
-#define yylex swf5token
+static inline int yylex(YYSTYPE *value) {
+  const int t = swf5token();
+  memcpy(value, &swf5lval, sizeof(double));
+  return t;
+}
 
 // The parser hands its parameter to the error routine as well.
 inline void swf5error(void *, const char *msg) { swf5error(msg); }
@@ -38,6 +49,7 @@ using namespace codegen;
 %define api.prefix {swf5}
 %define parse.error custom
 %define parse.lac full
+%define api.pure full
 /* Resolved by the default shift: "var a, b" in a for header declares both;
  * "new instanceof" names the class instanceof; gotoFrame(3),
  * gotoFrame("a") and setTarget("a") take their literal forms; "new a.b"
