@@ -493,7 +493,8 @@ lvalue
   | member_base '[' expr ']'            { $$ = makeComputed($1, $3); }
   ;
 
-/* What can be followed by a member, an element or (a call) arguments. */
+/* What can be followed by a member, an element or (a call) arguments
+ * (these are operands of expr too). */
 member_base
   : lvalue                              { $$ = buildReadLvalue($1); }
   | call
@@ -507,12 +508,21 @@ member_base
   ;
 
 /* An operand (a place's value, a call, a literal, ...) or an operation.
- * The operands are alternatives of expr itself rather than of a rule of
- * their own: every operand of a script is reduced one step less.  An
+ * The operands are alternatives of expr itself, those that can be followed
+ * by a member as in member_base, rather than of a rule of their own: every
+ * operand of a script is reduced a step or two less.  An
  * assignment's value runs as far to the right as it can: the assignments
  * take the precedence of '=', the loosest. */
 expr
-  : member_base
+  : lvalue                              { $$ = buildReadLvalue($1); }
+  | call
+  | new_expr
+  | '(' expr ')'                        { $$ = parenthesized($2); }
+  | STRING                              { $$ = stringLiteral($1); }
+  | NEWLINE                             { $$ = pushName(tulo::dupString("\n")); }
+  | '[' expr_list ']'                   { $$ = buildArray($2); }
+  | OBJECT_BRACE '}'                    { $$ = buildObject(listEmpty()); }
+  | OBJECT_BRACE objexpr_list '}'       { $$ = buildObject($2); }
   | anon_function_decl
   | incdecop lvalue                     { $$ = buildPreIncDecExpr($2, $1); }
   | lvalue incdecop                     { $$ = buildPostIncDecExpr($1, $2); }
