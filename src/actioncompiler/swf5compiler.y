@@ -122,7 +122,7 @@ using namespace codegen;
 %token <doubleVal> DOUBLE "number"
 
 %type <action> stmt stmts stmts_opt if_stmt iter_stmt cont_stmt break_stmt
-%type <action> switch_stmt return_stmt with_stmt function_decl assign_stmt
+%type <action> switch_stmt return_stmt with_stmt function_decl assign_stmt simple_stmt
 %type <action> assign_stmts assign_stmts_opt init_vars init_var expr_opt
 %type <action> expr member_base call new_expr
 %type <action> void_function_call anon_function_decl level opcode_block
@@ -196,7 +196,8 @@ stmt
   : emptybraces           { $$ = statement(NULL); }
   | '{' stmts '}'         { $$ = statement($2); }
   | ';'                   { $$ = statement(NULL); }
-  | assign_stmt ';'       { $$ = statement($1); }
+  | simple_stmt ';'       { $$ = statement($1); }
+  | expr ';'              { $$ = statement(buildExpressionStatement($1)); }
   | if_stmt               { $$ = statement($1); }
   | iter_stmt             { $$ = statement($1); }
   | cont_stmt             { $$ = statement($1); }
@@ -339,11 +340,18 @@ break_stmt
   : BREAK ';'                           { $$ = buildBreak(); }
   ;
 
+/* The statements of a for header.  Those with a keyword are statements
+ * too (simple_stmt); an expression, the commonest, is a statement of its
+ * own (stmt), a step less. */
 assign_stmt
+  : simple_stmt
+  | expr                                { $$ = buildExpressionStatement($1); }
+  ;
+
+simple_stmt
   : ASM '{' opcode_block '}'            { $$ = $3; }
   | VAR init_vars                       { $$ = $2; }
   | void_function_call
-  | expr                                { $$ = buildExpressionStatement($1); }
   ;
 
 init_vars
