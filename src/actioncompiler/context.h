@@ -178,6 +178,10 @@ struct CompilerContext {
     struct SourcePlace reported;   // the token the parser holds now
     bool lineEnded;       // a line ended since the last token
     int debug;            // echo every token to standard output
+    // Copies of names the scanner made and the builders gave back
+    // (lexRecycleText), for the next names.
+    char *spareTexts[16];
+    int spareTextCount;
   } sources;
 
   // Where the SWF5 dialect's statements may end without a semicolon.

@@ -209,6 +209,7 @@ void lexReleaseSources() {
     if (s.files[i].ownsText) free(const_cast<char *>(s.files[i].text));
   }
   free(s.files);
+  for (int i = 0; i < s.spareTextCount; ++i) free(s.spareTexts[i]);
   s = {};
 }
 
@@ -289,14 +290,34 @@ bool lexIncludeEnded() {
 
 // --- texts -----------------------------------------------------------------------
 
+namespace {
+// Every copy has room for this many bytes at least, so that any copy given
+// back holds any short name.
+constexpr int kShortText = 32;
+}  // namespace
+
 char *lexCopyText(const char *text, int n) {
-  // Every name and string of the script comes through here: malloc, not
-  // calloc, whose blocks never come from the allocator's per-thread cache.
-  char *s = static_cast<char *>(malloc(static_cast<size_t>(n) + 1));
-  if (!s) tulo::outOfMemory();
+  // Every name and string of the script comes through here: a copy given
+  // back when it fits, else malloc (not calloc, whose blocks never come
+  // from the allocator's per-thread cache).
+  CompilerContext::Sources &src = sources();
+  char *s;
+  if (n < kShortText && src.spareTextCount > 0) {
+    s = src.spareTexts[--src.spareTextCount];
+  } else {
+    s = static_cast<char *>(malloc(static_cast<size_t>(n < kShortText ? kShortText : n + 1)));
+    if (!s) tulo::outOfMemory();
+  }
   memcpy(s, text, static_cast<size_t>(n));
   s[n] = '\0';
   return s;
+}
+
+void lexRecycleText(char *s) {
+  CompilerContext::Sources &src = sources();
+  constexpr int kSpares = sizeof src.spareTexts / sizeof src.spareTexts[0];
+  if (src.spareTextCount < kSpares) src.spareTexts[src.spareTextCount++] = s;
+  else free(s);
 }
 
 namespace {

@@ -68,8 +68,11 @@ const char *lexInclude(const char *name, int *length);
 // The end of an included file; false at the end of the script itself.
 bool lexIncludeEnded();
 
-// A copy of n characters of text, zero-terminated.
+// A copy of n characters of text, zero-terminated, to be freed or given
+// back through lexRecycleText.
 char *lexCopyText(const char *text, int n);
+// Takes back a copy lexCopyText made, for one of the next names.
+void lexRecycleText(char *s);
 // Replaces the escapes of a string literal in place: \b \f \n \r \t, and
 // any other character after a backslash stands for itself (\u and \x with
 // the warning "unsupported escape sequence").

@@ -494,7 +494,7 @@ name
 /* A place that can be assigned: a variable (or the variable eval names),
  * a member, an element. */
 lvalue
-  : IDENTIFIER                          { $$ = makeVariable($1); }
+  : IDENTIFIER                          { $$ = makeScannedVariable($1); }
   | keyword_name                        { $$ = makeVariable($1); }
   | EVAL '(' expr ')'                   { $$ = makeVariableExpr($3); }
   | member_base '.' name          { $$ = makeMember($1, $3); }
