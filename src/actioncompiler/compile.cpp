@@ -235,10 +235,22 @@ int writeRawFloatPush(Buffer out, int highHalf) {
 
 // --- basic buffer operations ---------------------------------------------
 
+namespace {
+void hideSpare(Buffer b) {
+  compilerHideKept(b->buffer, static_cast<size_t>(b->buffersize));
+  compilerHideKept(b, sizeof *b);
+}
+void showSpare(Buffer b) {
+  compilerShowKept(b, sizeof *b);
+  compilerShowKept(b->buffer, static_cast<size_t>(b->buffersize));
+}
+}  // namespace
+
 Buffer newBuffer(void) {
   CompilerContext::SpareBuffers &spares = compilerContext().spares;
   if (spares.count > 0) {
     Buffer out = spares.list[--spares.count];
+    showSpare(out);
     out->pos = out->buffer;
     out->free = out->buffersize;
     out->pushloc = nullptr;
@@ -256,8 +268,10 @@ void destroyBuffer(Buffer out) {
   if (!out) return;
   compilerForgetBuffer(out);
   CompilerContext::SpareBuffers &spares = compilerContext().spares;
-  if (out->buffersize <= MAX_SPARE_STORAGE && spares.count < MAX_SPARE_BUFFERS) {
+  if (compilerContext().compiling && out->buffersize <= MAX_SPARE_STORAGE &&
+      spares.count < MAX_SPARE_BUFFERS) {
     spares.list[spares.count++] = out;
+    hideSpare(out);
     return;
   }
   free(out->buffer);
@@ -267,6 +281,7 @@ void destroyBuffer(Buffer out) {
 void compilerReleaseSpareBuffers() {
   CompilerContext::SpareBuffers &spares = compilerContext().spares;
   for (int i = 0; i < spares.count; ++i) {
+    showSpare(spares.list[i]);
     free(spares.list[i]->buffer);
     free(spares.list[i]);
   }

@@ -26,6 +26,7 @@ struct Dialect {
 // the parse going are not what the script says.
 Buffer compileScript(const Dialect &dialect, const char *script, const char *name) {
   compilerResetState();
+  compilerContext().compiling = true;
   dialect.parseInit(script, 0);
   lexNameScript(name);
   Buffer program = nullptr;

@@ -43,6 +43,7 @@ void compilerResetState(void) {
   // The scanner's buffers; the next scan starts in the INITIAL condition.
   if (c.releaseScanner) c.releaseScanner();
   c.releaseScanner = nullptr;
+  c.compiling = false;
   compilerReleaseSpareBuffers();  // last: the buffers destroyed above went there
 }
 

@@ -33,6 +33,8 @@ int compilerErrorCount(void);
 #ifdef __cplusplus
 }
 
+#include <cstddef>
+
 // Files included into one another, at most.
 constexpr int kMaxIncludeDepth = 16;
 
@@ -85,14 +87,16 @@ struct CompilerContext {
     int capacity;
   } contexts;
 
-  // Buffers destroyed with small storage, kept for the next newBuffer
-  // (compile.cpp): every grammar rule makes a buffer and most are joined
-  // into another at once, so a script makes and drops them by the hundred
-  // thousand.
+  // Buffers destroyed with small storage while a script compiles, kept
+  // for the next newBuffer (compile.cpp): every grammar rule makes a buffer
+  // and most are joined into another at once, so a script makes and drops
+  // them by the hundred thousand.  Outside a compilation destroyBuffer
+  // frees.
   struct SpareBuffers {
     Buffer list[MAX_SPARE_BUFFERS];
     int count;
   } spares;
+  bool compiling;  // a script is being compiled (compileaction.cpp)
 
   int errors;     // reported during the compilation in progress
   int byteorder;  // SWF_LITTLE_ENDIAN or SWF_BIG_ENDIAN, the host's
@@ -212,6 +216,25 @@ struct CompilerContext {
   void (*reportError)(const char *msg);
   void (*releaseScanner)(void);
 };
+
+// Memory the compiler keeps for reuse (buffers, names) is poisoned while
+// it is kept under AddressSanitizer, so that a use after it was given back
+// is reported as a use after free would be.
+#if defined(__SANITIZE_ADDRESS__)
+#define TULO_COMPILER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TULO_COMPILER_ASAN 1
+#endif
+#endif
+#ifdef TULO_COMPILER_ASAN
+#include <sanitizer/asan_interface.h>
+inline void compilerHideKept(const void *p, size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+inline void compilerShowKept(const void *p, size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+#else
+inline void compilerHideKept(const void *, size_t) {}
+inline void compilerShowKept(const void *, size_t) {}
+#endif
 
 // The one working state of the compiler (context.cpp).
 extern CompilerContext gCompilerContext;

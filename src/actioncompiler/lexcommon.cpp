@@ -27,6 +27,9 @@ void *gIncludeData = nullptr;
 constexpr int kShownLine = 1023;
 // A token longer than this is cut in "found ..." (in bytes).
 constexpr int kShownToken = 40;
+// Every copy of scanned text has room for this many bytes at least, so
+// that any copy given back holds any short name.
+constexpr int kShortText = 32;
 
 CompilerContext::Sources &sources() { return compilerContext().sources; }
 
@@ -209,7 +212,10 @@ void lexReleaseSources() {
     if (s.files[i].ownsText) free(const_cast<char *>(s.files[i].text));
   }
   free(s.files);
-  for (int i = 0; i < s.spareTextCount; ++i) free(s.spareTexts[i]);
+  for (int i = 0; i < s.spareTextCount; ++i) {
+    compilerShowKept(s.spareTexts[i], kShortText);
+    free(s.spareTexts[i]);
+  }
   s = {};
 }
 
@@ -290,12 +296,6 @@ bool lexIncludeEnded() {
 
 // --- texts -----------------------------------------------------------------------
 
-namespace {
-// Every copy has room for this many bytes at least, so that any copy given
-// back holds any short name.
-constexpr int kShortText = 32;
-}  // namespace
-
 char *lexCopyText(const char *text, int n) {
   // Every name and string of the script comes through here: a copy given
   // back when it fits, else malloc (not calloc, whose blocks never come
@@ -304,6 +304,7 @@ char *lexCopyText(const char *text, int n) {
   char *s;
   if (n < kShortText && src.spareTextCount > 0) {
     s = src.spareTexts[--src.spareTextCount];
+    compilerShowKept(s, kShortText);
   } else {
     s = static_cast<char *>(malloc(static_cast<size_t>(n < kShortText ? kShortText : n + 1)));
     if (!s) tulo::outOfMemory();
@@ -316,8 +317,12 @@ char *lexCopyText(const char *text, int n) {
 void lexRecycleText(char *s) {
   CompilerContext::Sources &src = sources();
   constexpr int kSpares = sizeof src.spareTexts / sizeof src.spareTexts[0];
-  if (src.spareTextCount < kSpares) src.spareTexts[src.spareTextCount++] = s;
-  else free(s);
+  if (src.spareTextCount < kSpares) {
+    src.spareTexts[src.spareTextCount++] = s;
+    compilerHideKept(s, kShortText);
+  } else {
+    free(s);
+  }
 }
 
 namespace {
