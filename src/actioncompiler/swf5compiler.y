@@ -34,6 +34,8 @@ extern SWF5STYPE swf5lval;
 // of a token is in the first 8 bytes of swf5lval (a text, an integer or a
 // number).
 #undef yylex
+static_assert(sizeof(char *) <= sizeof(double) && sizeof(int) <= sizeof(double),
+              "a token's value fits the first 8 bytes");
 static inline int yylex(YYSTYPE *value) {
   const int t = swf5token();
   memcpy(value, &swf5lval, sizeof(double));
@@ -163,8 +165,9 @@ program
   | code_body             { buildProgram(result); }
   ;
 
-/* Statements and function declarations, each taken as it comes (the
- * lists name both rather than a rule for either: a step less for each). */
+/* Statements and function declarations, each taken as it comes: the lists
+ * name both, not a rule that stands for either, which would take one more
+ * reduction for each. */
 code_body
   : stmt                  { addTopStatement($1); }
   | function_decl         { addTopFunction($1); }
