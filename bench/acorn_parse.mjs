@@ -6,8 +6,9 @@ import { createInterface } from 'node:readline';
 import { parse } from 'acorn';
 
 const text = readFileSync(process.argv[2], 'utf8');
-// Warm the JIT before the first measured parse.
-for (let i = 0; i < 5; ++i) parse(text, { ecmaVersion: 5 });
+// Warm the JIT before the first measured parse: node reaches acorn's
+// fastest code for a file of 10,000 lines only after some tens of parses.
+for (let i = 0; i < 40; ++i) parse(text, { ecmaVersion: 5 });
 const lines = createInterface({ input: process.stdin });
 for await (const _ of lines) {
   const start = process.hrtime.bigint();

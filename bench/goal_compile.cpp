@@ -171,7 +171,7 @@ void BM_GoalCompileMemoryPerLineFlat(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_GoalCompileVsAcorn)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoalCompileVsAcorn)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoalCompileTimePerLineFlat)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoalCompileMemoryPerLineFlat)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

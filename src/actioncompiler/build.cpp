@@ -82,9 +82,14 @@ Buffer buildConditional(Buffer p, Buffer a, Buffer b) {
   return p;
 }
 
-Buffer pushName(char *s) {
+Buffer pushText(const char *s) {
   Buffer b = newBuffer();
   bufferWriteString(b, reinterpret_cast<const byte *>(s), static_cast<int>(strlen(s)) + 1);
+  return b;
+}
+
+Buffer pushName(char *s) {
+  Buffer b = pushText(s);
   free(s);
   return b;
 }

@@ -37,8 +37,9 @@ Buffer buildTernary(Buffer a, Buffer b, Buffer c, int opcode);
 Buffer buildNot(Buffer a);
 // p ? a : b.
 Buffer buildConditional(Buffer p, Buffer a, Buffer b);
-// A push of the string s.
+// A push of the string s; pushText leaves s to the caller.
 Buffer pushName(char *s);
+Buffer pushText(const char *s);
 
 // Whether a size fits its 16-bit field; one that does not is reported.
 bool fitsSize16(int size, const char *what);
@@ -126,6 +127,9 @@ Buffer buildSceneless(const char *form);
 // --- SWF5: places and assignments ------------------------------------------
 
 struct lvalue_s makeVariable(char *name);
+// The same with a name the scanner read (a copy lexCopyText made, which
+// goes back to the scanner for the next name).
+struct lvalue_s makeScannedVariable(char *name);
 struct lvalue_s makeMember(Buffer obj, char *name);
 struct lvalue_s makeComputed(Buffer obj, Buffer key);
 // The variable eval(e) names.

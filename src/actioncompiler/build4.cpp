@@ -21,8 +21,6 @@ constexpr unsigned long kMaxFrameIndex = 0xFFFF;  // a UI16 frame field
 
 CompilerContext::Literal &literal() { return compilerContext().literal; }
 
-Buffer pushText(const char *s) { return pushName(tulo::dupString(s)); }
-
 // The frame number of a number literal: its integer part, which must fit
 // the 16-bit frame field.
 int frameNumber(char *number) {

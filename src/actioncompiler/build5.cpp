@@ -8,6 +8,7 @@
 
 #include "actioncompiler/build.h"
 #include "actioncompiler/context.h"
+#include "actioncompiler/lexcommon.h"
 #include "tulo.h"
 
 namespace codegen {
@@ -440,6 +441,12 @@ struct lvalue_s makeMember(Buffer obj, char *name) {
 
 struct lvalue_s makeComputed(Buffer obj, Buffer key) {
   struct lvalue_s l = {obj, nullptr, key};
+  return l;
+}
+
+struct lvalue_s makeScannedVariable(char *name) {
+  struct lvalue_s l = {nullptr, pushText(name), nullptr};
+  lexRecycleText(name);
   return l;
 }
 

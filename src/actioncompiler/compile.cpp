@@ -13,9 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <new>
-#include <string_view>
-#include <unordered_map>
 
 #include "actioncompiler/context.h"
 #include "tulo.h"
@@ -44,6 +41,82 @@ void writeU16(byte *p, int v) {
   p[1] = static_cast<byte>((v >> 8) & 0xFF);
 }
 
+int lengthOf(Buffer out) { return out ? static_cast<int>(out->pos - out->buffer) : 0; }
+
+// The writers below call these forms, not the exported functions: the
+// library is position-independent code, in which the compiler does not
+// inline calls to exported functions, and a script's compilation makes
+// millions of these writes.  They return nothing, so that the compiler
+// does not take one for the exported function of the same body and call
+// that instead.
+
+// Storage grows in steps of kBufferIncrement; pos and pushloc follow it.
+// Out of line: the writers inline only their common path.
+[[gnu::noinline]] void growBuffer(Buffer out, int bytes) {
+  const int grow = ((bytes - out->free - 1) / kBufferIncrement) * kBufferIncrement + kBufferIncrement;
+  const std::ptrdiff_t posOffset = out->pos - out->buffer;
+  const std::ptrdiff_t pushOffset = out->pushloc ? out->pushloc - out->buffer : -1;
+  out->buffer = tulo::growArray(out->buffer, static_cast<size_t>(out->buffersize + grow));
+  out->pos = out->buffer + posOffset;
+  out->pushloc = pushOffset >= 0 ? out->buffer + pushOffset : nullptr;
+  out->buffersize += grow;
+  out->free += grow;
+}
+
+inline void reserve(Buffer out, int bytes) {
+  if (bytes > out->free) growBuffer(out, bytes);
+}
+
+inline void put8(Buffer out, int data) {
+  reserve(out, 1);
+  *out->pos++ = static_cast<byte>(data & 0xFF);
+  --out->free;
+}
+
+// The low 16 bits: a negative value as value + 0x10000.
+inline void put16(Buffer out, int data) {
+  reserve(out, 2);
+  writeU16(out->pos, data);
+  out->pos += 2;
+  out->free -= 2;
+}
+
+inline void putBytes(Buffer out, const byte *data, int length) {
+  if (length <= 0) return;
+  reserve(out, length);
+  memcpy(out->pos, data, static_cast<size_t>(length));
+  out->pos += length;
+  out->free -= length;
+}
+
+inline void putOp(Buffer out, int opcode) {
+  put8(out, opcode);
+  out->pushloc = nullptr;
+}
+
+inline void putPushOp(Buffer out) {
+  put8(out, SWFACTION_PUSHDATA);
+  out->pushloc = out->pos;
+}
+
+void patchPushLength(Buffer out, int len) {
+  if (!out->pushloc) {
+    compilerError()("problem with bufferPatchPushLength\n");
+    return;
+  }
+  const int length = readU16(out->pushloc) + len;
+  if (length > MAX_SIZE16) {
+    compilerError()("push of %d bytes does not fit in 16 bits", length);
+    return;
+  }
+  writeU16(out->pushloc, length);
+}
+
+inline void putActionHeader(Buffer out, int opcode, int length) {
+  putOp(out, opcode);
+  put16(out, length);
+}
+
 int openPushLength(Buffer out) { return out->pushloc ? readU16(out->pushloc) : 0; }
 
 // Whether n more bytes still fit the 16-bit length of the open push.
@@ -51,20 +124,43 @@ bool openPushHasRoom(Buffer out, int n) {
   return out->pushloc && openPushLength(out) + n <= MAX_SIZE16;
 }
 
+// b appended to a, its leading push continuing the open push of a.
+int appendMerged(Buffer a, Buffer b) {
+  const byte *data = b->buffer;
+  int length = lengthOf(b);
+  bool merged = false;
+  if (a->pushloc && mergesPushes() && length >= ACTION_HEADER_SIZE &&
+      data[0] == SWFACTION_PUSHDATA && openPushHasRoom(a, readU16(data + 1))) {
+    patchPushLength(a, readU16(data + 1));
+    data += ACTION_HEADER_SIZE;
+    length -= ACTION_HEADER_SIZE;
+    merged = true;
+  }
+  const std::ptrdiff_t aPush = a->pushloc ? a->pushloc - a->buffer : -1;
+  putBytes(a, data, length);
+  if (merged && b->pushloc == b->buffer + 1)
+    a->pushloc = a->buffer + aPush;  // all of b continued a's push
+  else if (b->pushloc)
+    a->pushloc = a->pos - (b->pos - b->pushloc);
+  else
+    a->pushloc = nullptr;
+  return length;
+}
+
 // One value of type `type` with n data bytes, joined to the open push when
 // there is one (SWF5), else in a push of its own.
 int writePushValue(Buffer out, int type, const byte *data, int n) {
   const int size = n + 1;
   if (mergesPushes() && openPushHasRoom(out, size)) {
-    bufferPatchPushLength(out, size);
-    bufferWriteU8(out, type);
-    bufferWriteData(out, data, n);
+    patchPushLength(out, size);
+    put8(out, type);
+    putBytes(out, data, n);
     return size;
   }
-  bufferWritePushOp(out);
-  bufferWriteS16(out, size);
-  bufferWriteU8(out, type);
-  bufferWriteData(out, data, n);
+  putPushOp(out);
+  put16(out, size);
+  put8(out, type);
+  putBytes(out, data, n);
   return size + ACTION_HEADER_SIZE;
 }
 
@@ -127,11 +223,11 @@ int floatHighHalf(float f) {
 }
 
 int writeRawFloatPush(Buffer out, int highHalf) {
-  bufferWriteU8(out, SWFACTION_PUSHDATA);
-  bufferWriteS16(out, 5);
-  bufferWriteU8(out, PUSH_PROPERTY);
-  bufferWriteS16(out, 0);
-  bufferWriteS16(out, highHalf);
+  put8(out, SWFACTION_PUSHDATA);
+  put16(out, 5);
+  put8(out, PUSH_PROPERTY);
+  put16(out, 0);
+  put16(out, highHalf);
   return 8;
 }
 
@@ -139,7 +235,27 @@ int writeRawFloatPush(Buffer out, int highHalf) {
 
 // --- basic buffer operations ---------------------------------------------
 
+namespace {
+void hideSpare(Buffer b) {
+  compilerHideKept(b->buffer, static_cast<size_t>(b->buffersize));
+  compilerHideKept(b, sizeof *b);
+}
+void showSpare(Buffer b) {
+  compilerShowKept(b, sizeof *b);
+  compilerShowKept(b->buffer, static_cast<size_t>(b->buffersize));
+}
+}  // namespace
+
 Buffer newBuffer(void) {
+  CompilerContext::SpareBuffers &spares = compilerContext().spares;
+  if (spares.count > 0) {
+    Buffer out = spares.list[--spares.count];
+    showSpare(out);
+    out->pos = out->buffer;
+    out->free = out->buffersize;
+    out->pushloc = nullptr;
+    return out;
+  }
   Buffer out = tulo::newRecord<_buffer>();
   out->buffer = tulo::allocArray<byte>(kBufferIncrement);
   out->pos = out->buffer;
@@ -151,105 +267,76 @@ Buffer newBuffer(void) {
 void destroyBuffer(Buffer out) {
   if (!out) return;
   compilerForgetBuffer(out);
+  CompilerContext::SpareBuffers &spares = compilerContext().spares;
+  if (compilerContext().compiling && out->buffersize <= MAX_SPARE_STORAGE &&
+      spares.count < MAX_SPARE_BUFFERS) {
+    spares.list[spares.count++] = out;
+    hideSpare(out);
+    return;
+  }
   free(out->buffer);
   free(out);
 }
 
-int bufferLength(Buffer out) { return out ? static_cast<int>(out->pos - out->buffer) : 0; }
-
-void bufferCheckSize(Buffer out, int bytes) {
-  if (bytes <= out->free) return;
-  const int grow = ((bytes - out->free - 1) / kBufferIncrement) * kBufferIncrement + kBufferIncrement;
-  const std::ptrdiff_t posOffset = out->pos - out->buffer;
-  const std::ptrdiff_t pushOffset = out->pushloc ? out->pushloc - out->buffer : -1;
-  out->buffer = tulo::growArray(out->buffer, static_cast<size_t>(out->buffersize + grow));
-  out->pos = out->buffer + posOffset;
-  out->pushloc = pushOffset >= 0 ? out->buffer + pushOffset : nullptr;
-  out->buffersize += grow;
-  out->free += grow;
+void compilerReleaseSpareBuffers() {
+  CompilerContext::SpareBuffers &spares = compilerContext().spares;
+  for (int i = 0; i < spares.count; ++i) {
+    showSpare(spares.list[i]);
+    free(spares.list[i]->buffer);
+    free(spares.list[i]);
+  }
+  spares.count = 0;
 }
 
+int bufferLength(Buffer out) { return lengthOf(out); }
+void bufferCheckSize(Buffer out, int bytes) { reserve(out, bytes); }
 int bufferWriteU8(Buffer out, int data) {
-  bufferCheckSize(out, 1);
-  *out->pos++ = static_cast<byte>(data & 0xFF);
-  --out->free;
+  put8(out, data);
   return 1;
 }
-
 int bufferWriteS16(Buffer out, int data) {
-  if (data < 0) data += 0x10000;
-  bufferWriteU8(out, data & 0xFF);
-  bufferWriteU8(out, (data >> 8) & 0xFF);
+  put16(out, data);
   return 2;
 }
-
 int bufferWriteData(Buffer out, const byte *data, int length) {
   if (length <= 0) return 0;
-  bufferCheckSize(out, length);
-  memcpy(out->pos, data, static_cast<size_t>(length));
-  out->pos += length;
-  out->free -= length;
+  putBytes(out, data, length);
   return length;
 }
-
 int bufferWriteHardString(Buffer out, const byte *string, int length) {
   return bufferWriteData(out, string, length);
 }
+int bufferWriteDataAndPush(Buffer a, Buffer b) { return appendMerged(a, b); }
+int bufferWriteOp(Buffer out, int opcode) {
+  putOp(out, opcode);
+  return 1;
+}
+int bufferWritePushOp(Buffer out) {
+  putPushOp(out);
+  return 1;
+}
+void bufferPatchPushLength(Buffer out, int len) { patchPushLength(out, len); }
 
 int bufferWriteBuffer(Buffer a, Buffer b) {
   if (!a || !b) return 0;
-  const int length = bufferLength(b);
+  const int length = lengthOf(b);
   if (length == 0) return 0;
-  bufferWriteData(a, b->buffer, length);
+  putBytes(a, b->buffer, length);
   // A copied push stays open for more values, as it was in b; anything
   // else closes a's push.
   a->pushloc = b->pushloc ? a->pos - (b->pos - b->pushloc) : nullptr;
   return length;
 }
 
-int bufferWriteDataAndPush(Buffer a, Buffer b) {
-  const byte *data = b->buffer;
-  int length = bufferLength(b);
-  bool merged = false;
-  if (a->pushloc && mergesPushes() && length >= ACTION_HEADER_SIZE &&
-      data[0] == SWFACTION_PUSHDATA && openPushHasRoom(a, readU16(data + 1))) {
-    bufferPatchPushLength(a, readU16(data + 1));
-    data += ACTION_HEADER_SIZE;
-    length -= ACTION_HEADER_SIZE;
-    merged = true;
-  }
-  const std::ptrdiff_t aPush = a->pushloc ? a->pushloc - a->buffer : -1;
-  bufferWriteData(a, data, length);
-  if (merged && b->pushloc == b->buffer + 1)
-    a->pushloc = a->buffer + aPush;  // all of b continued a's push
-  else if (b->pushloc)
-    a->pushloc = a->pos - (b->pos - b->pushloc);
-  else
-    a->pushloc = nullptr;
-  return length;
-}
-
 int bufferConcat(Buffer a, Buffer b) {
   if (!a || !b) return 0;
-  const int n = bufferWriteDataAndPush(a, b);
+  const int n = appendMerged(a, b);
   destroyBuffer(b);
   return n;
 }
 
-int bufferWriteOp(Buffer out, int opcode) {
-  bufferWriteU8(out, opcode);
-  out->pushloc = nullptr;
-  return 1;
-}
-
-int bufferWritePushOp(Buffer out) {
-  bufferWriteU8(out, SWFACTION_PUSHDATA);
-  out->pushloc = out->pos;
-  return 1;
-}
-
 void bufferPatchLength(Buffer out, int back) {
-  const int length = bufferLength(out);
+  const int length = lengthOf(out);
   assert(back >= 0 && back + 2 <= length);
   if (back < 0 || back + 2 > length) return;
   if (back > MAX_SIZE16) {
@@ -259,25 +346,12 @@ void bufferPatchLength(Buffer out, int back) {
   writeU16(out->pos - back - 2, back);
 }
 
-void bufferPatchPushLength(Buffer out, int len) {
-  if (!out->pushloc) {
-    compilerError()("problem with bufferPatchPushLength\n");
-    return;
-  }
-  const int length = readU16(out->pushloc) + len;
-  if (length > MAX_SIZE16) {
-    compilerError()("push of %d bytes does not fit in 16 bits", length);
-    return;
-  }
-  writeU16(out->pushloc, length);
-}
-
 void bufferMarkBranchTarget(Buffer out) {
   if (out) out->pushloc = nullptr;
 }
 
 void bufferTruncate(Buffer out, int length) {
-  const int current = bufferLength(out);
+  const int current = lengthOf(out);
   assert(length >= 0 && length <= current);
   if (length < 0 || length > current) return;
   out->pos = out->buffer + length;
@@ -286,40 +360,39 @@ void bufferTruncate(Buffer out, int length) {
 }
 
 int bufferWriteActionHeader(Buffer out, int opcode, int length) {
-  bufferWriteOp(out, opcode);
-  bufferWriteS16(out, length);
+  putActionHeader(out, opcode, length);
   return ACTION_HEADER_SIZE;
 }
 
 int bufferWriteActionU8(Buffer out, int opcode, int value) {
-  bufferWriteActionHeader(out, opcode, 1);
-  bufferWriteU8(out, value);
+  putActionHeader(out, opcode, 1);
+  put8(out, value);
   return ACTION_HEADER_SIZE + 1;
 }
 
 int bufferWriteActionU16(Buffer out, int opcode, int value) {
-  bufferWriteActionHeader(out, opcode, 2);
-  bufferWriteS16(out, value);
+  putActionHeader(out, opcode, 2);
+  put16(out, value);
   return ACTION_HEADER_SIZE + 2;
 }
 
 int bufferWriteActionString(Buffer out, int opcode, const char *s) {
   const int n = static_cast<int>(strlen(s)) + 1;
-  bufferWriteActionHeader(out, opcode, n);
-  bufferWriteHardString(out, reinterpret_cast<const byte *>(s), n);
+  putActionHeader(out, opcode, n);
+  putBytes(out, reinterpret_cast<const byte *>(s), n);
   return ACTION_HEADER_SIZE + n;
 }
 
 int bufferWriteOwnPush(Buffer out, int type, const byte *data, int n) {
-  bufferWriteActionHeader(out, SWFACTION_PUSHDATA, n + 1);
-  bufferWriteU8(out, type);
-  bufferWriteData(out, data, n);
+  putActionHeader(out, SWFACTION_PUSHDATA, n + 1);
+  put8(out, type);
+  putBytes(out, data, n);
   return ACTION_HEADER_SIZE + n + 1;
 }
 
 int bufferWriteValue(Buffer out, int type, const byte *data, int n) {
-  bufferWriteU8(out, type);
-  bufferWriteData(out, data, n);
+  put8(out, type);
+  putBytes(out, data, n);
   return n + 1;
 }
 
@@ -336,7 +409,7 @@ int bufferWriteDoubleValue(Buffer out, double d) {
 }
 
 int bufferFirstPushType(Buffer b) {
-  if (bufferLength(b) <= ACTION_HEADER_SIZE || b->buffer[0] != SWFACTION_PUSHDATA) return -1;
+  if (lengthOf(b) <= ACTION_HEADER_SIZE || b->buffer[0] != SWFACTION_PUSHDATA) return -1;
   return b->buffer[ACTION_HEADER_SIZE];
 }
 
@@ -368,22 +441,32 @@ int bufferWriteRegister(Buffer out, int num) {
   return writePushValue(out, PUSH_REGISTER, &data, 1);
 }
 
-int bufferWriteConstantString(Buffer out, const byte *string, int length) {
+namespace {
+
+// A string value: its pool entry (added when new) or, without one, the
+// string itself.
+int writeConstantString(Buffer out, const byte *string, int length) {
   if (SWF_versionNum <= 4) return -1;
   const int index = gUseConstants ? addConstant(reinterpret_cast<const char *>(string)) : -1;
   if (index < 0) {
-    bufferWriteU8(out, PUSH_STRING);
-    bufferWriteHardString(out, string, length);
+    put8(out, PUSH_STRING);
+    putBytes(out, string, length);
     return length + 1;
   }
   if (index < kOneByteIndexLimit) {
-    bufferWriteU8(out, PUSH_CONSTANT);
-    bufferWriteU8(out, index);
+    put8(out, PUSH_CONSTANT);
+    put8(out, index);
     return 2;
   }
-  bufferWriteU8(out, PUSH_CONSTANT16);
-  bufferWriteS16(out, index);
+  put8(out, PUSH_CONSTANT16);
+  put16(out, index);
   return 3;
+}
+
+}  // namespace
+
+int bufferWriteConstantString(Buffer out, const byte *string, int length) {
+  return writeConstantString(out, string, length);
 }
 
 int bufferWriteString(Buffer out, const byte *string, int length) {
@@ -396,24 +479,24 @@ int bufferWriteString(Buffer out, const byte *string, int length) {
   if (mergesPushes()) {
     // Room for the value in its largest form: inline with its type byte.
     if (!openPushHasRoom(out, length + 1)) {
-      bufferWritePushOp(out);
-      bufferWriteS16(out, 0);
+      putPushOp(out);
+      put16(out, 0);
     }
-    const int n = bufferWriteConstantString(out, string, length);
-    bufferPatchPushLength(out, n);
+    const int n = writeConstantString(out, string, length);
+    patchPushLength(out, n);
     return n;  // the value's bytes; a push header opened here is not counted
   }
-  bufferWriteU8(out, SWFACTION_PUSHDATA);
-  bufferWriteS16(out, length + 1);
-  bufferWriteU8(out, PUSH_STRING);
-  bufferWriteHardString(out, string, length);
+  put8(out, SWFACTION_PUSHDATA);
+  put16(out, length + 1);
+  put8(out, PUSH_STRING);
+  putBytes(out, string, length);
   return length + 4;
 }
 
 int bufferWriteSetRegister(Buffer out, int num) {
-  bufferWriteU8(out, SWFACTION_SETREGISTER);
-  bufferWriteS16(out, 1);
-  bufferWriteU8(out, num);
+  put8(out, SWFACTION_SETREGISTER);
+  put16(out, 1);
+  put8(out, num);
   return 4;
 }
 
@@ -423,49 +506,109 @@ void Tulo_useConstants(int flag) { gUseConstants = flag != 0; }
 
 namespace {
 
-// A hash index beside the pool: entry text -> index.  The keys view the
-// pool's own strings.  The pool is emptied elsewhere too (a new
-// compilation), so the index is rebuilt whenever its size disagrees with
-// the pool's: entries only ever come through addConstant.
-std::unordered_map<std::string_view, int> &poolIndex() {
-  static std::unordered_map<std::string_view, int> index;
-  return index;
+// A hash index beside the pool: open addressing with linear probing over
+// a power-of-two table, whose slots hold an entry's hash and its index.
+// The pool is emptied elsewhere too (a new compilation, a written pool),
+// so the index is rebuilt whenever its count disagrees with the pool's:
+// entries only ever come through addConstant and go through
+// compilerUnuseConstant.
+struct PoolIndex {
+  struct Slot {
+    uint32_t hash;
+    int entry;  // index + 1; 0 for a free slot
+  };
+  Slot *slots = nullptr;
+  uint32_t mask = 0;  // slots - 1
+  int count = 0;
+};
+PoolIndex gPoolIndex;
+
+constexpr uint32_t kFirstIndexSlots = 256;
+
+// FNV-1a: pool entries are short names and strings.
+uint32_t hashText(const char *s) {
+  uint32_t h = 2166136261u;
+  for (; *s; ++s) h = (h ^ static_cast<unsigned char>(*s)) * 16777619u;
+  return h;
 }
 
-std::unordered_map<std::string_view, int> &currentPoolIndex() {
-  auto &index = poolIndex();
-  if (index.size() != static_cast<size_t>(pool().count)) {
-    index.clear();
-    for (int i = 0; i < pool().count; ++i) index.emplace(pool().entries[i], i);
+void indexInsert(PoolIndex &x, uint32_t hash, int entry) {
+  uint32_t i = hash & x.mask;
+  while (x.slots[i].entry) i = (i + 1) & x.mask;
+  x.slots[i] = {hash, entry + 1};
+  ++x.count;
+}
+
+// The index of the pool as it is, with a free slot for one more entry and
+// at most half of its slots in use.
+PoolIndex &currentPoolIndex() {
+  PoolIndex &x = gPoolIndex;
+  const CompilerContext::Pool &p = pool();
+  const uint32_t needed = 2 * static_cast<uint32_t>(p.count + 1);
+  if (x.slots && x.count == p.count && needed <= x.mask + 1) return x;
+  uint32_t size = x.slots ? x.mask + 1 : kFirstIndexSlots;
+  while (size < needed) size *= 2;
+  if (!x.slots || size != x.mask + 1) {
+    free(x.slots);
+    x.slots = tulo::allocArray<PoolIndex::Slot>(size);
+    x.mask = size - 1;
+  } else {
+    memset(x.slots, 0, sizeof(PoolIndex::Slot) * size);
   }
-  return index;
+  x.count = 0;
+  for (int i = 0; i < p.count; ++i) indexInsert(x, hashText(p.entries[i]), i);
+  return x;
+}
+
+// Compared in line: the texts are short, and a library call costs more
+// than the comparison.
+bool sameText(const char *a, const char *b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
+int indexFind(const PoolIndex &x, const char *s, uint32_t hash) {
+  for (uint32_t i = hash & x.mask; x.slots[i].entry; i = (i + 1) & x.mask) {
+    const PoolIndex::Slot &slot = x.slots[i];
+    if (slot.hash == hash && sameText(pool().entries[slot.entry - 1], s)) return slot.entry - 1;
+  }
+  return -1;
+}
+
+// Takes the last entry out of the index.  Entries go in in index order
+// and only the last one ever goes, so no entry after it in its run of used
+// slots was placed there by passing it: clearing its slot is enough.
+void indexEraseLast(PoolIndex &x, int entry) {
+  uint32_t i = hashText(pool().entries[entry]) & x.mask;
+  while (x.slots[i].entry && x.slots[i].entry != entry + 1) i = (i + 1) & x.mask;
+  if (x.slots[i].entry) {
+    x.slots[i] = {0, 0};
+    --x.count;
+  }
 }
 
 }  // namespace
 
 int addConstant(const char *s) {
-  try {
-    auto &index = currentPoolIndex();
-    const auto found = index.find(std::string_view(s));
-    if (found != index.end()) {
-      ++pool().uses[found->second];
-      return found->second;
-    }
-    const int size = static_cast<int>(strlen(s)) + 1;
-    if (size + pool().bytes > kMaxConstantBytes) return -1;
-    if (pool().count == pool().capacity) {
-      pool().capacity += kConstantsIncrement;
-      pool().entries = tulo::growArray(pool().entries, static_cast<size_t>(pool().capacity));
-      pool().uses = tulo::growArray(pool().uses, static_cast<size_t>(pool().capacity));
-    }
-    pool().entries[pool().count] = tulo::dupString(s);
-    pool().uses[pool().count] = 1;
-    pool().bytes += size;
-    index.emplace(pool().entries[pool().count], pool().count);
-    return pool().count++;
-  } catch (const std::bad_alloc &) {
-    tulo::outOfMemory();
+  PoolIndex &index = currentPoolIndex();
+  const uint32_t hash = hashText(s);
+  const int found = indexFind(index, s, hash);
+  if (found >= 0) {
+    ++pool().uses[found];
+    return found;
   }
+  const int size = static_cast<int>(strlen(s)) + 1;
+  if (size + pool().bytes > kMaxConstantBytes) return -1;
+  if (pool().count == pool().capacity) {
+    pool().capacity += kConstantsIncrement;
+    pool().entries = tulo::growArray(pool().entries, static_cast<size_t>(pool().capacity));
+    pool().uses = tulo::growArray(pool().uses, static_cast<size_t>(pool().capacity));
+  }
+  pool().entries[pool().count] = tulo::dupString(s);
+  pool().uses[pool().count] = 1;
+  pool().bytes += size;
+  indexInsert(index, hash, pool().count);
+  return pool().count++;
 }
 
 void compilerUnuseConstant(int index) {
@@ -474,7 +617,8 @@ void compilerUnuseConstant(int index) {
   // Only the last entry can go: the others' indexes are in pushes already.
   if (--p.uses[index] > 0 || index != p.count - 1) return;
   p.bytes -= static_cast<int>(strlen(p.entries[index])) + 1;
-  poolIndex().erase(std::string_view(p.entries[index]));  // its key views the entry
+  PoolIndex &x = gPoolIndex;
+  if (x.slots && x.count == p.count) indexEraseLast(x, index);  // else it is rebuilt anyway
   free(p.entries[index]);
   p.entries[index] = nullptr;
   --p.count;
@@ -482,13 +626,13 @@ void compilerUnuseConstant(int index) {
 
 int bufferWriteConstants(Buffer out) {
   if (pool().count == 0) return 0;
-  bufferWriteU8(out, SWFACTION_CONSTANTPOOL);
-  bufferWriteS16(out, 0);  // length, patched below
-  bufferWriteS16(out, pool().count);
+  put8(out, SWFACTION_CONSTANTPOOL);
+  put16(out, 0);  // length, patched below
+  put16(out, pool().count);
   int length = 2;
   for (int i = 0; i < pool().count; ++i) {
     const int n = static_cast<int>(strlen(pool().entries[i])) + 1;
-    bufferWriteHardString(out, reinterpret_cast<const byte *>(pool().entries[i]), n);
+    putBytes(out, reinterpret_cast<const byte *>(pool().entries[i]), n);
     length += n;
     free(pool().entries[i]);
     pool().entries[i] = nullptr;
@@ -570,20 +714,22 @@ int ctxSwitchesBeforeLoop(void) {
 int bufferWriteForInExit(Buffer out) {
   // loop: push the end marker's type, Equals2, Not, If back to loop: each
   // round drops one value, the last round the end marker itself.
-  const int loop = bufferLength(out);
+  const int loop = lengthOf(out);
   bufferWriteOwnPush(out, PUSH_NULLVALUE, nullptr, 0);
-  bufferWriteOp(out, SWFACTION_NEWEQUALS);
-  bufferWriteOp(out, SWFACTION_LOGICALNOT);
+  putOp(out, SWFACTION_NEWEQUALS);
+  putOp(out, SWFACTION_LOGICALNOT);
   bufferWriteBranchTo(out, SWFACTION_BRANCHIFTRUE, loop);
-  return bufferLength(out) - loop;
+  return lengthOf(out) - loop;
 }
 
 int bufferWriteFunctionExit(Buffer out) {
   if (chkctx(CTX_FUNCTION) < 0) return -1;
   int n = 0;
   for (int i = contexts().count - 1; i >= 0 && contexts().stack[i] != CTX_FUNCTION; --i) {
-    if (contexts().stack[i] == CTX_SWITCH) n += bufferWriteOp(out, SWFACTION_POP);
-    else if (contexts().stack[i] == CTX_FOR_IN) n += bufferWriteForInExit(out);
+    if (contexts().stack[i] == CTX_SWITCH) {
+      putOp(out, SWFACTION_POP);
+      ++n;
+    } else if (contexts().stack[i] == CTX_FOR_IN) n += bufferWriteForInExit(out);
   }
   return n;
 }
@@ -602,28 +748,31 @@ int checkedOffset(int offset) {
 }
 }  // namespace
 
-int bufferWriteBranchOffset(Buffer out, int offset) { return bufferWriteS16(out, checkedOffset(offset)); }
+int bufferWriteBranchOffset(Buffer out, int offset) {
+  put16(out, checkedOffset(offset));
+  return 2;
+}
 
 int bufferWriteBranch(Buffer out, int opcode, int offset) {
-  bufferWriteActionHeader(out, opcode, 2);
-  bufferWriteBranchOffset(out, offset);
+  putActionHeader(out, opcode, 2);
+  put16(out, checkedOffset(offset));
   return BRANCH_ACTION_SIZE;
 }
 
 int bufferWriteBranchTo(Buffer out, int opcode, int target) {
-  return bufferWriteBranch(out, opcode, target - (bufferLength(out) + BRANCH_ACTION_SIZE));
+  return bufferWriteBranch(out, opcode, target - (lengthOf(out) + BRANCH_ACTION_SIZE));
 }
 
 int bufferWriteBranchPlaceholder(Buffer out, int opcode) {
-  const int branch = bufferLength(out);
-  bufferWriteActionHeader(out, opcode, 2);
-  bufferWriteS16(out, 0);
+  const int branch = lengthOf(out);
+  putActionHeader(out, opcode, 2);
+  put16(out, 0);
   return branch;
 }
 
 void bufferPatchBranch(Buffer out, int branch, int target) {
-  assert(branch >= 0 && branch + BRANCH_ACTION_SIZE <= bufferLength(out));
-  if (branch < 0 || branch + BRANCH_ACTION_SIZE > bufferLength(out)) return;
+  assert(branch >= 0 && branch + BRANCH_ACTION_SIZE <= lengthOf(out));
+  if (branch < 0 || branch + BRANCH_ACTION_SIZE > lengthOf(out)) return;
   const int offset = checkedOffset(target - (branch + BRANCH_ACTION_SIZE));
   writeU16(out->buffer + branch + ACTION_HEADER_SIZE, offset & 0xFFFF);
 }
@@ -679,7 +828,7 @@ void bufferResolveJumpsTo(Buffer out, int continueTarget, int breakTarget) {
 }
 
 int bufferResolveWithExits(Buffer out) {
-  return resolveMarkers(out, -1, -1, bufferLength(out));
+  return resolveMarkers(out, -1, -1, lengthOf(out));
 }
 
 int ctxSwitchesBeforeWith(void) {
@@ -705,7 +854,7 @@ int ctxWithBeforeTarget(enum ctx kind) {
   return 0;
 }
 
-void bufferResolveJumps(Buffer out) { bufferResolveJumpsTo(out, 0, bufferLength(out)); }
+void bufferResolveJumps(Buffer out) { bufferResolveJumpsTo(out, 0, lengthOf(out)); }
 
 namespace {
 
@@ -731,28 +880,28 @@ void lowerSwitchWithInnerDefault(Buffer out, struct switchcases *cases, int defa
   const int count = cases->count;
   int testsSize = BRANCH_ACTION_SIZE;  // the jump to default
   for (int i = 0; i < count; ++i)
-    if (cases->list[i].cond) testsSize += bufferLength(cases->list[i].cond) + kCaseTestSize;
+    if (cases->list[i].cond) testsSize += lengthOf(cases->list[i].cond) + kCaseTestSize;
   int *bodyStart = tulo::allocArray<int>(static_cast<size_t>(count));
   int pos = testsSize;
   for (int i = 0; i < count; ++i) {
     const switchcase &c = cases->list[i];
     bodyStart[i] = pos;
-    pos += bufferLength(c.action) + (c.isbreak ? BRANCH_ACTION_SIZE : 0);
+    pos += lengthOf(c.action) + (c.isbreak ? BRANCH_ACTION_SIZE : 0);
   }
   int end = 0;  // end of the tests written so far
   for (int i = 0; i < count; ++i) {
     const switchcase &c = cases->list[i];
     if (!c.cond) continue;
-    bufferWriteOp(out, SWFACTION_DUP);
-    bufferWriteDataAndPush(out, c.cond);
-    bufferWriteOp(out, SWFACTION_NEWEQUALS);
-    end += bufferLength(c.cond) + kCaseTestSize;
+    putOp(out, SWFACTION_DUP);
+    appendMerged(out, c.cond);
+    putOp(out, SWFACTION_NEWEQUALS);
+    end += lengthOf(c.cond) + kCaseTestSize;
     bufferWriteBranch(out, SWFACTION_BRANCHIFTRUE, bodyStart[i] - end);
   }
   bufferWriteBranch(out, SWFACTION_BRANCHALWAYS, bodyStart[defaultIndex] - testsSize);
   for (int i = 0; i < count; ++i) {
     const switchcase &c = cases->list[i];
-    if (c.action) bufferWriteDataAndPush(out, c.action);
+    if (c.action) appendMerged(out, c.action);
     if (c.isbreak) bufferWriteBranch(out, SWFACTION_BRANCHALWAYS, BREAK_MARKER);
   }
   free(bodyStart);
@@ -774,20 +923,20 @@ void bufferResolveSwitch(Buffer out, struct switchcases *cases) {
   for (int i = 0; i < count; ++i) {
     switchcase &c = cases->list[i];
     const bool last = (i == count - 1);
-    c.actlen = bufferLength(c.action) + (last ? 0 : BRANCH_ACTION_SIZE);
+    c.actlen = lengthOf(c.action) + (last ? 0 : BRANCH_ACTION_SIZE);
     if (c.cond) {
-      c.condlen = bufferLength(c.cond) + kCaseTestSize + 1;
-      bufferWriteOp(out, SWFACTION_DUP);
-      bufferWriteDataAndPush(out, c.cond);
-      bufferWriteOp(out, SWFACTION_NEWEQUALS);
-      bufferWriteOp(out, SWFACTION_LOGICALNOT);
+      c.condlen = lengthOf(c.cond) + kCaseTestSize + 1;
+      putOp(out, SWFACTION_DUP);
+      appendMerged(out, c.cond);
+      putOp(out, SWFACTION_NEWEQUALS);
+      putOp(out, SWFACTION_LOGICALNOT);
       bufferWriteBranch(out, SWFACTION_BRANCHIFTRUE, c.actlen);
     } else {
       c.condlen = 0;
     }
-    if (c.action) bufferWriteDataAndPush(out, c.action);
+    if (c.action) appendMerged(out, c.action);
     if (c.isbreak) {
-      closing[i] = bufferLength(out);
+      closing[i] = lengthOf(out);
       bufferWriteBranch(out, SWFACTION_BRANCHALWAYS, BREAK_MARKER);
     } else {
       closing[i] = bufferWriteBranchPlaceholder(out, SWFACTION_BRANCHALWAYS);
@@ -838,10 +987,10 @@ const char *lookupGetProperty(char *name) {
 int bufferWriteGetProperty(Buffer out, char *name) {
   const char *index = lookupGetProperty(name);
   const int n = static_cast<int>(strlen(index));
-  bufferWriteU8(out, SWFACTION_PUSHDATA);
-  bufferWriteS16(out, n + 2);
-  bufferWriteU8(out, PUSH_STRING);
-  bufferWriteHardString(out, reinterpret_cast<const byte *>(index), n + 1);
+  put8(out, SWFACTION_PUSHDATA);
+  put16(out, n + 2);
+  put8(out, PUSH_STRING);
+  putBytes(out, reinterpret_cast<const byte *>(index), n + 1);
   return n + 5;
 }
 

@@ -26,6 +26,7 @@ struct Dialect {
 // the parse going are not what the script says.
 Buffer compileScript(const Dialect &dialect, const char *script, const char *name) {
   compilerResetState();
+  compilerContext().compiling = true;
   dialect.parseInit(script, 0);
   lexNameScript(name);
   Buffer program = nullptr;
@@ -59,8 +60,9 @@ SWFAction compileSWFActionCodeNamed(const char *script, const char *name) {
   const Dialect swf5 = {swf5ParseInit, swf5parse};
   Buffer code = compileScript(SWF_versionNum == kSWF4Version ? swf4 : swf5, script, name);
   if (!code) return nullptr;
-  SWFOutput out = newSWFOutput();
-  for (const byte *p = code->buffer; p < code->pos; ++p) SWFOutput_writeUInt8(out, *p);
+  const int length = bufferLength(code);
+  SWFOutput out = newSizedSWFOutput(length + 1);
+  SWFOutput_writeBuffer(out, reinterpret_cast<char *>(code->buffer), length);
   destroyBuffer(code);
   SWFOutput_writeUInt8(out, SWFACTION_END);
   return newSWFAction_fromOutput(out);

@@ -43,13 +43,8 @@ void compilerResetState(void) {
   // The scanner's buffers; the next scan starts in the INITIAL condition.
   if (c.releaseScanner) c.releaseScanner();
   c.releaseScanner = nullptr;
-}
-
-void compilerForgetBuffer(Buffer b) {
-  CompilerContext &c = gContext;
-  if (c.literal.buffer == b) c.literal.buffer = nullptr;
-  if (c.stringLiteral.buffer == b) c.stringLiteral.buffer = nullptr;
-  if (c.statementForm.buffer == b) c.statementForm.buffer = nullptr;
+  c.compiling = false;
+  compilerReleaseSpareBuffers();  // last: the buffers destroyed above went there
 }
 
 void compilerClearLabels() {

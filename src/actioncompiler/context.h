@@ -33,6 +33,8 @@ int compilerErrorCount(void);
 #ifdef __cplusplus
 }
 
+#include <cstddef>
+
 // Files included into one another, at most.
 constexpr int kMaxIncludeDepth = 16;
 
@@ -53,6 +55,9 @@ struct SourcePlace {
   int length;
   int kind;    // SourcePlaceKind
 };
+
+// Buffers kept for reuse, at most, and the largest storage kept with one.
+enum { MAX_SPARE_BUFFERS = 64, MAX_SPARE_STORAGE = 1024 };
 
 // The label table's size, and one label: a name in an asm block and the
 // byte position it stands for in the block's code, once the block has
@@ -81,6 +86,17 @@ struct CompilerContext {
     int count;
     int capacity;
   } contexts;
+
+  // Buffers destroyed with small storage while a script compiles, kept
+  // for the next newBuffer (compile.cpp): every grammar rule makes a buffer
+  // and most are joined into another at once, so a script makes and drops
+  // them by the hundred thousand.  Outside a compilation destroyBuffer
+  // frees.
+  struct SpareBuffers {
+    Buffer list[MAX_SPARE_BUFFERS];
+    int count;
+  } spares;
+  bool compiling;  // a script is being compiled (compileaction.cpp)
 
   int errors;     // reported during the compilation in progress
   int byteorder;  // SWF_LITTLE_ENDIAN or SWF_BIG_ENDIAN, the host's
@@ -152,14 +168,24 @@ struct CompilerContext {
     struct SourceFile *files;  // every text read so far, in order (owned)
     int count;
     int capacity;
-    // The includes being read, outermost first: the file and the bytes of
-    // it consumed.  Entry 0 is the script.
-    struct Reading { int file; int offset; } reading[kMaxIncludeDepth + 1];
+    // The includes being read, outermost first: the file and the start of
+    // the scanner's copy of its text, where its matches point.  Entry 0 is
+    // the script.
+    struct Reading { int file; const char *scanned; } reading[kMaxIncludeDepth + 1];
     int depth;            // entries of reading in use, less one
-    struct SourcePlace lastMatch;  // the text the scanner matched last
+    // The text the scanner matched last, in the file being read; its place
+    // is worked out when a message or the parser needs it.  Null when it is
+    // lastMatch (the place held when the file being read changed).
+    const char *matchText;
+    int matchLength;
+    struct SourcePlace lastMatch;
     struct SourcePlace reported;   // the token the parser holds now
     bool lineEnded;       // a line ended since the last token
     int debug;            // echo every token to standard output
+    // Copies of names the scanner made and the builders gave back
+    // (lexRecycleText), for the next names.
+    char *spareTexts[16];
+    int spareTextCount;
   } sources;
 
   // Where the SWF5 dialect's statements may end without a semicolon.
@@ -191,13 +217,39 @@ struct CompilerContext {
   void (*releaseScanner)(void);
 };
 
+// Memory the compiler keeps for reuse (buffers, names) is poisoned while
+// it is kept under AddressSanitizer, so that a use after it was given back
+// is reported as a use after free would be.
+#if defined(__SANITIZE_ADDRESS__)
+#define TULO_COMPILER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TULO_COMPILER_ASAN 1
+#endif
+#endif
+#ifdef TULO_COMPILER_ASAN
+#include <sanitizer/asan_interface.h>
+inline void compilerHideKept(const void *p, size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+inline void compilerShowKept(const void *p, size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+#else
+inline void compilerHideKept(const void *, size_t) {}
+inline void compilerShowKept(const void *, size_t) {}
+#endif
+
 // The one working state of the compiler (context.cpp).
 extern CompilerContext gCompilerContext;
 inline CompilerContext &compilerContext() { return gCompilerContext; }
 // A buffer is being destroyed: the records of the literal, the string
 // literal and the statement form that name it are dropped, so that a new
 // buffer at the same address is not taken for it.
-void compilerForgetBuffer(Buffer b);
+inline void compilerForgetBuffer(Buffer b) {
+  CompilerContext &c = gCompilerContext;
+  if (c.literal.buffer == b) c.literal.buffer = nullptr;
+  if (c.stringLiteral.buffer == b) c.stringLiteral.buffer = nullptr;
+  if (c.statementForm.buffer == b) c.statementForm.buffer = nullptr;
+}
+// Frees the spare buffers.
+void compilerReleaseSpareBuffers();
 // Empties the label table: each asm block has labels of its own.
 void compilerClearLabels();
 

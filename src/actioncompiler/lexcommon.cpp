@@ -27,6 +27,9 @@ void *gIncludeData = nullptr;
 constexpr int kShownLine = 1023;
 // A token longer than this is cut in "found ..." (in bytes).
 constexpr int kShownToken = 40;
+// Every copy of scanned text has room for this many bytes at least, so
+// that any copy given back holds any short name.
+constexpr int kShortText = 32;
 
 CompilerContext::Sources &sources() { return compilerContext().sources; }
 
@@ -182,7 +185,8 @@ void lexStart(const char *script, int length, const char *name, int debug,
   s.files[0] = {name ? tulo::dupString(name) : nullptr, script, length, false};
   s.count = 1;
   s.depth = 0;
-  s.reading[0] = {0, 0};
+  s.reading[0] = {0, nullptr};
+  s.matchText = nullptr;
   s.lastMatch = s.reported = {0, 0, 0, PLACE_TOKEN};
   s.lineEnded = false;
   s.debug = debug;
@@ -197,14 +201,7 @@ void lexNameScript(const char *name) {
   s.files[0].name = name ? tulo::dupString(name) : nullptr;
 }
 
-void lexMatched(const char *text, int n) {
-  CompilerContext::Sources &s = sources();
-  if (s.count == 0) return;  // a scanner driven without lexStart (a test)
-  CompilerContext::Sources::Reading &r = s.reading[s.depth];
-  s.lastMatch = {r.file, r.offset, n, PLACE_TOKEN};
-  r.offset += n;
-  if (s.debug) fwrite(text, 1, static_cast<size_t>(n), stdout);
-}
+void lexEcho(const char *text, int n) { fwrite(text, 1, static_cast<size_t>(n), stdout); }
 
 void lexLineEnded() { sources().lineEnded = true; }
 
@@ -215,15 +212,15 @@ void lexReleaseSources() {
     if (s.files[i].ownsText) free(const_cast<char *>(s.files[i].text));
   }
   free(s.files);
+  for (int i = 0; i < s.spareTextCount; ++i) {
+    compilerShowKept(s.spareTexts[i], kShortText);
+    free(s.spareTexts[i]);
+  }
   s = {};
 }
 
-void lexReportMatched(int token) {
+void lexReportEnd() {
   CompilerContext::Sources &s = sources();
-  if (token != 0) {
-    s.reported = s.lastMatch;
-    return;
-  }
   // The end of the script is shown just after its last token.
   if (s.count == 0) return;
   const SourcePlace last = s.reported;
@@ -232,7 +229,17 @@ void lexReportMatched(int token) {
 
 void lexReportPlace(const SourcePlace &place) { sources().reported = place; }
 
-const SourcePlace &lexMatchedPlace() { return sources().lastMatch; }
+void lexScanning(const char *scanned) { sources().reading[sources().depth].scanned = scanned; }
+
+namespace {
+// The file being read changes: the place of the last match is kept as it
+// is, since its text is in the file it leaves.
+void holdMatchedPlace() {
+  CompilerContext::Sources &s = sources();
+  s.lastMatch = lexMatchedPlace();
+  s.matchText = nullptr;
+}
+}  // namespace
 
 // --- includes --------------------------------------------------------------------
 
@@ -240,14 +247,14 @@ const char *lexInclude(const char *name, int *length) {
   CompilerContext::Sources &s = sources();
   char msg[128];
   if (!gIncludeFunction) {
-    report(compilerError(), s.lastMatch,
+    report(compilerError(), lexMatchedPlace(),
            "#include needs a way to read files, which the host has not given "
            "(Tulo_setIncludeFunction)");
     return nullptr;
   }
   if (s.depth >= kMaxIncludeDepth) {
     snprintf(msg, sizeof msg, "#include: files included more than %d deep", kMaxIncludeDepth);
-    report(compilerError(), s.lastMatch, msg);
+    report(compilerError(), lexMatchedPlace(), msg);
     return nullptr;
   }
   const SourceFile &from = s.files[s.reading[s.depth].file];
@@ -256,7 +263,7 @@ const char *lexInclude(const char *name, int *length) {
   if (!text) {
     free(path);
     std::string m = std::string("#include: \"") + name + "\" cannot be read";
-    report(compilerError(), s.lastMatch, m.c_str());
+    report(compilerError(), lexMatchedPlace(), m.c_str());
     return nullptr;
   }
   if (s.count == s.capacity) {
@@ -267,11 +274,12 @@ const char *lexInclude(const char *name, int *length) {
   if (n > static_cast<size_t>(INT32_MAX / 2)) {
     free(text);
     free(path);
-    report(compilerError(), s.lastMatch, "#include: the file is too long");
+    report(compilerError(), lexMatchedPlace(), "#include: the file is too long");
     return nullptr;
   }
   s.files[s.count] = {path ? path : tulo::dupString(name), text, static_cast<int>(n), true};
-  s.reading[++s.depth] = {s.count, 0};
+  holdMatchedPlace();
+  s.reading[++s.depth] = {s.count, nullptr};
   ++s.count;
   *length = static_cast<int>(n);
   return text;
@@ -280,6 +288,7 @@ const char *lexInclude(const char *name, int *length) {
 bool lexIncludeEnded() {
   CompilerContext::Sources &s = sources();
   if (s.depth == 0) return false;
+  holdMatchedPlace();
   --s.depth;
   s.lineEnded = true;  // an included file ends its last line
   return true;
@@ -288,10 +297,32 @@ bool lexIncludeEnded() {
 // --- texts -----------------------------------------------------------------------
 
 char *lexCopyText(const char *text, int n) {
-  char *s = tulo::allocArray<char>(static_cast<size_t>(n) + 1);
+  // Every name and string of the script comes through here: a copy given
+  // back when it fits, else malloc (not calloc, whose blocks never come
+  // from the allocator's per-thread cache).
+  CompilerContext::Sources &src = sources();
+  char *s;
+  if (n < kShortText && src.spareTextCount > 0) {
+    s = src.spareTexts[--src.spareTextCount];
+    compilerShowKept(s, kShortText);
+  } else {
+    s = static_cast<char *>(malloc(static_cast<size_t>(n < kShortText ? kShortText : n + 1)));
+    if (!s) tulo::outOfMemory();
+  }
   memcpy(s, text, static_cast<size_t>(n));
   s[n] = '\0';
   return s;
+}
+
+void lexRecycleText(char *s) {
+  CompilerContext::Sources &src = sources();
+  constexpr int kSpares = sizeof src.spareTexts / sizeof src.spareTexts[0];
+  if (src.spareTextCount < kSpares) {
+    src.spareTexts[src.spareTextCount++] = s;
+    compilerHideKept(s, kShortText);
+  } else {
+    free(s);
+  }
 }
 
 namespace {
@@ -453,11 +484,11 @@ const char *lexParserMessage(const char *msg) {
   return msg;
 }
 
-void lexScanWarning(const char *msg) { report(SWF_warn, sources().lastMatch, msg); }
+void lexScanWarning(const char *msg) { report(SWF_warn, lexMatchedPlace(), msg); }
 
 void lexWarning(const char *msg) { report(SWF_warn, sources().reported, msg); }
 
-void lexScanError(const char *msg) { report(compilerError(), sources().lastMatch, msg); }
+void lexScanError(const char *msg) { report(compilerError(), lexMatchedPlace(), msg); }
 
 void ExpectedTokens::add(const char *name) {
   if (count < static_cast<int>(sizeof names / sizeof names[0])) names[count++] = name;

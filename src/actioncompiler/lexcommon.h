@@ -22,20 +22,42 @@ void lexStart(const char *script, int length, const char *name, int debug,
               void (*reportError)(const char *msg), void (*releaseScanner)(void));
 // The script's name, for the messages (copied; null for none).
 void lexNameScript(const char *name);
-// The scanner matched n bytes (a token, white space, a comment, a line
-// end): they are the place of the next message about what it matched.
-void lexMatched(const char *text, int n);
+// The scanner reads the text being read (the script, or the file just
+// included) from its own copy of it, starting at scanned.
+void lexScanning(const char *scanned);
+// The scanner matched the n bytes at text, in its copy of the text being
+// read (a token, white space, a comment, a line end): they are the place
+// of the next message about what it matched.  Inline: it runs for every
+// match.  lexEcho is the debug echo.
+void lexEcho(const char *text, int n);
+inline void lexMatched(const char *text, int n) {
+  CompilerContext::Sources &s = compilerContext().sources;
+  s.matchText = text;
+  s.matchLength = n;
+  if (s.debug) lexEcho(text, n);
+}
+// The place of what the scanner matched last.
+inline SourcePlace lexMatchedPlace() {
+  const CompilerContext::Sources &s = compilerContext().sources;
+  const CompilerContext::Sources::Reading &r = s.reading[s.depth];
+  // (no copy is known to a scanner driven without lexStart, in a test)
+  if (!s.matchText || !r.scanned) return s.lastMatch;
+  return {r.file, static_cast<int>(s.matchText - r.scanned), s.matchLength, PLACE_TOKEN};
+}
 // A line ended (a line feed, or the end of an included file).
 void lexLineEnded();
 // Frees the texts read and their names.
 void lexReleaseSources();
 
 // The token the parser now holds is the one matched last, or the end of
-// the script when token is 0.
-void lexReportMatched(int token);
+// the script when token is 0 (lexReportEnd).
+void lexReportEnd();
+inline void lexReportMatched(int token) {
+  if (token != 0) compilerContext().sources.reported = lexMatchedPlace();
+  else lexReportEnd();
+}
 // The place of the token the parser now holds.
 void lexReportPlace(const SourcePlace &place);
-const SourcePlace &lexMatchedPlace();
 
 // An #include "name" line: the text of the file, read through the host's
 // include function, relative to the file that includes it.  The scanner
@@ -46,8 +68,11 @@ const char *lexInclude(const char *name, int *length);
 // The end of an included file; false at the end of the script itself.
 bool lexIncludeEnded();
 
-// A copy of n characters of text, zero-terminated.
+// A copy of n characters of text, zero-terminated, to be freed or given
+// back through lexRecycleText.
 char *lexCopyText(const char *text, int n);
+// Takes back a copy lexCopyText made, for one of the next names.
+void lexRecycleText(char *s);
 // Replaces the escapes of a string literal in place: \b \f \n \r \t, and
 // any other character after a backslash stands for itself (\u and \x with
 // the warning "unsupported escape sequence").

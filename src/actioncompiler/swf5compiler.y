@@ -13,6 +13,10 @@
 %code requires {
 #include "actioncompiler/swf5compiler.h"
 }
+/* The value of the token the scanner returned last. */
+%code provides {
+extern SWF5STYPE swf5lval;
+}
 
 %code {
 #include <cstring>
@@ -25,9 +29,18 @@
 #define YYMAXDEPTH 10000
 // The parser's own messages, as the dialects word them.
 #define YY_(msg) lexParserMessage(msg)
-// The parser reads its tokens through the statement-end filter.
+// The parser reads its tokens through the statement-end filter.  It
+// keeps its token and value apart from the scanner's (api.pure): the value
+// of a token is in the first 8 bytes of swf5lval (a text, an integer or a
+// number).
 #undef yylex
-#define yylex swf5token
+static_assert(sizeof(char *) <= sizeof(double) && sizeof(int) <= sizeof(double),
+              "a token's value fits the first 8 bytes");
+static inline int yylex(YYSTYPE *value) {
+  const int t = swf5token();
+  memcpy(value, &swf5lval, sizeof(double));
+  return t;
+}
 
 // The parser hands its parameter to the error routine as well.
 inline void swf5error(void *, const char *msg) { swf5error(msg); }
@@ -38,6 +51,7 @@ using namespace codegen;
 %define api.prefix {swf5}
 %define parse.error custom
 %define parse.lac full
+%define api.pure full
 /* Resolved by the default shift: "var a, b" in a for header declares both;
  * "new instanceof" names the class instanceof; gotoFrame(3),
  * gotoFrame("a") and setTarget("a") take their literal forms; "new a.b"
@@ -109,13 +123,13 @@ using namespace codegen;
 %token <intVal> INTEGER "integer" BOOLEAN "boolean"
 %token <doubleVal> DOUBLE "number"
 
-%type <action> stmt stmt_or_decl stmts stmts_opt if_stmt iter_stmt cont_stmt break_stmt
-%type <action> switch_stmt return_stmt with_stmt function_decl assign_stmt
+%type <action> stmt stmts stmts_opt if_stmt iter_stmt cont_stmt break_stmt
+%type <action> switch_stmt return_stmt with_stmt function_decl assign_stmt simple_stmt
 %type <action> assign_stmts assign_stmts_opt init_vars init_var expr_opt
-%type <action> expr expr_or_obj primary member_base call new_expr
+%type <action> expr member_base call new_expr
 %type <action> void_function_call anon_function_decl level opcode_block
 %type <action> tell_target_stmt frame_loaded_stmt
-%type <str> identifier name property property_key
+%type <str> identifier keyword_name name property property_key
 %type <exprlist> formals_list objexpr_list
 %type <args> expr_list
 %type <switchcase> switch_case
@@ -151,26 +165,24 @@ program
   | code_body             { buildProgram(result); }
   ;
 
+/* Statements and function declarations, each taken as it comes: the lists
+ * name both, not a rule that stands for either, which would take one more
+ * reduction for each. */
 code_body
-  : anycode
-  | code_body anycode
-  ;
-
-anycode
   : stmt                  { addTopStatement($1); }
   | function_decl         { addTopFunction($1); }
-  ;
-
-stmts
-  : stmt_or_decl          { $$ = $1; }
-  | stmts stmt_or_decl    { $$ = appendStatement($1, $2); }
+  | code_body stmt        { addTopStatement($2); }
+  | code_body function_decl
+                          { addTopFunction($2); }
   ;
 
 /* Functions declared in blocks and in functions run first in the function
  * around them, as at the top level. */
-stmt_or_decl
+stmts
   : stmt
   | function_decl         { $$ = statement(hoistFunction($1)); }
+  | stmts stmt            { $$ = appendStatement($1, $2); }
+  | stmts function_decl   { $$ = appendStatement($1, statement(hoistFunction($2))); }
   ;
 
 stmts_opt
@@ -187,7 +199,8 @@ stmt
   : emptybraces           { $$ = statement(NULL); }
   | '{' stmts '}'         { $$ = statement($2); }
   | ';'                   { $$ = statement(NULL); }
-  | assign_stmt ';'       { $$ = statement($1); }
+  | simple_stmt ';'       { $$ = statement($1); }
+  | expr ';'              { $$ = statement(buildExpressionStatement($1)); }
   | if_stmt               { $$ = statement($1); }
   | iter_stmt             { $$ = statement($1); }
   | cont_stmt             { $$ = statement($1); }
@@ -219,7 +232,7 @@ frame_loaded_stmt
 
 return_stmt
   : RETURN ';'                          { $$ = buildReturn(NULL); }
-  | RETURN expr_or_obj ';'              { $$ = buildReturn($2); }
+  | RETURN expr ';'                     { $$ = buildReturn($2); }
   ;
 
 if_stmt
@@ -330,11 +343,18 @@ break_stmt
   : BREAK ';'                           { $$ = buildBreak(); }
   ;
 
+/* The statements of a for header.  Those with a keyword are statements
+ * too (simple_stmt); an expression, the commonest, is a statement of its
+ * own (stmt), a step less. */
 assign_stmt
+  : simple_stmt
+  | expr                                { $$ = buildExpressionStatement($1); }
+  ;
+
+simple_stmt
   : ASM '{' opcode_block '}'            { $$ = $3; }
   | VAR init_vars                       { $$ = $2; }
   | void_function_call
-  | expr                                { $$ = buildExpressionStatement($1); }
   ;
 
 init_vars
@@ -343,7 +363,7 @@ init_vars
   ;
 
 init_var
-  : identifier type_opt '=' expr_or_obj { $$ = buildVarInit($1, $4); }
+  : identifier type_opt '=' expr        { $$ = buildVarInit($1, $4); }
   | identifier type_opt                 { $$ = buildVarDecl($1); }
   ;
 
@@ -353,8 +373,14 @@ init_var
  * fixed names here, so that they serve as names of members and variables
  * (clip.play(), s.length, x.substr(1)). */
 identifier
-  : IDENTIFIER                          { $$ = $1; }
-  | NEW                                 { $$ = tulo::dupString("new"); }
+  : IDENTIFIER
+  | keyword_name
+  ;
+
+/* The keywords that serve as names (lvalue takes a plain name directly,
+ * the commonest operand of all). */
+keyword_name
+  : NEW                                 { $$ = tulo::dupString("new"); }
   | RANDOM                              { $$ = tulo::dupString("random"); }
   | GETTIMER                            { $$ = tulo::dupString("getTimer"); }
   | LENGTH                              { $$ = tulo::dupString("length"); }
@@ -471,18 +497,20 @@ name
 /* A place that can be assigned: a variable (or the variable eval names),
  * a member, an element. */
 lvalue
-  : identifier                          { $$ = makeVariable($1); }
+  : IDENTIFIER                          { $$ = makeScannedVariable($1); }
+  | keyword_name                        { $$ = makeVariable($1); }
   | EVAL '(' expr ')'                   { $$ = makeVariableExpr($3); }
   | member_base '.' name          { $$ = makeMember($1, $3); }
   | member_base '[' expr ']'            { $$ = makeComputed($1, $3); }
   ;
 
-/* What can be followed by a member, an element or (a call) arguments. */
+/* What can be followed by a member, an element or (a call) arguments
+ * (these are operands of expr too). */
 member_base
   : lvalue                              { $$ = buildReadLvalue($1); }
   | call
   | new_expr
-  | '(' expr_or_obj ')'                 { $$ = parenthesized($2); }
+  | '(' expr ')'                        { $$ = parenthesized($2); }
   | STRING                              { $$ = stringLiteral($1); }
   | NEWLINE                             { $$ = pushName(tulo::dupString("\n")); }
   | '[' expr_list ']'                   { $$ = buildArray($2); }
@@ -490,8 +518,29 @@ member_base
   | OBJECT_BRACE objexpr_list '}'       { $$ = buildObject($2); }
   ;
 
+/* An operand (a place's value, a call, a literal, ...) or an operation.
+ * The operands are alternatives of expr itself, those that can be followed
+ * by a member as in member_base, rather than of a rule of their own: every
+ * operand of a script is reduced a step or two less.  An
+ * assignment's value runs as far to the right as it can: the assignments
+ * take the precedence of '=', the loosest. */
 expr
-  : primary
+  : lvalue                              { $$ = buildReadLvalue($1); }
+  | call
+  | new_expr
+  | '(' expr ')'                        { $$ = parenthesized($2); }
+  | STRING                              { $$ = stringLiteral($1); }
+  | NEWLINE                             { $$ = pushName(tulo::dupString("\n")); }
+  | '[' expr_list ']'                   { $$ = buildArray($2); }
+  | OBJECT_BRACE '}'                    { $$ = buildObject(listEmpty()); }
+  | OBJECT_BRACE objexpr_list '}'       { $$ = buildObject($2); }
+  | anon_function_decl
+  | incdecop lvalue                     { $$ = buildPreIncDecExpr($2, $1); }
+  | lvalue incdecop                     { $$ = buildPostIncDecExpr($1, $2); }
+  | INTEGER                             { $$ = intLiteral($1); }
+  | DOUBLE                              { $$ = doubleLiteral($1); }
+  | BOOLEAN                             { $$ = pushBoolean($1); }
+  | NULLVAL                             { $$ = pushNull(); }
   | '-' expr %prec UMINUS               { $$ = buildNegate($2); }
   | '+' expr %prec UMINUS               { $$ = buildToNumber($2); }
   | '~' expr %prec UMINUS               { $$ = buildUnary($2, SWFACTION_BITWISEXOR); }
@@ -521,19 +570,14 @@ expr
   | expr STRICTEQ expr                  { $$ = buildStrictEquals($1, $3, 0); }
   | expr STRICTNE expr                  { $$ = buildStrictEquals($1, $3, 1); }
   | expr '?' expr ':' expr              { $$ = buildConditional($1, $3, $5); }
-  | lvalue '=' expr_or_obj              { $$ = buildAssignExpr($1, $3); }
+  | lvalue '=' expr                     { $$ = buildAssignExpr($1, $3); }
   | lvalue assignop expr %prec '='      { $$ = buildUpdateExpr($1, $2, $3); }
   | expr INSTANCEOF member_base         { $$ = buildInstanceOf($1, $3); }
   ;
 
-/* An assignment's value runs as far to the right as it can. */
-expr_or_obj
-  : expr %prec '='
-  ;
-
 objexpr_list
-  : property_key ':' expr_or_obj        { $$ = listAppendPair(listEmpty(), $1, $3); }
-  | objexpr_list ',' property_key ':' expr_or_obj
+  : property_key ':' expr               { $$ = listAppendPair(listEmpty(), $1, $3); }
+  | objexpr_list ',' property_key ':' expr
                                         { $$ = listAppendPair($1, $3, $5); }
   ;
 
@@ -547,17 +591,6 @@ property_key
 /* An integer literal by itself is the literal form. */
 level
   : expr                                { $$ = buildLevel($1); }
-  ;
-
-primary
-  : member_base
-  | anon_function_decl
-  | incdecop lvalue                     { $$ = buildPreIncDecExpr($2, $1); }
-  | lvalue incdecop                     { $$ = buildPostIncDecExpr($1, $2); }
-  | INTEGER                             { $$ = intLiteral($1); }
-  | DOUBLE                              { $$ = doubleLiteral($1); }
-  | BOOLEAN                             { $$ = pushBoolean($1); }
-  | NULLVAL                             { $$ = pushNull(); }
   ;
 
 anon_function_decl
@@ -585,14 +618,14 @@ call
   : IDENTIFIER '(' expr_list ')'        { $$ = buildCall($1, $3); }
   | GETTIMER '(' ')'                    { $$ = buildOp0(SWFACTION_GETTIMER); }
   | RANDOM '(' expr ')'                 { $$ = buildOp($3, SWFACTION_RANDOM); }
-  | LENGTH '(' expr_or_obj ')'          { $$ = buildOp($3, SWFACTION_STRINGLENGTH); }
+  | LENGTH '(' expr ')'                 { $$ = buildOp($3, SWFACTION_STRINGLENGTH); }
   | INT '(' expr ')'                    { $$ = buildOp($3, SWFACTION_INT); }
   | ORD '(' expr ')'                    { $$ = buildOp($3, SWFACTION_ORD); }
   | CHR '(' expr ')'                    { $$ = buildOp($3, SWFACTION_CHR); }
   | CONCAT '(' expr ',' expr ')'        { $$ = buildBinary($3, $5, SWFACTION_STRINGCONCAT); }
   | SUBSTRING '(' expr ',' expr ',' expr ')'
                                         { $$ = buildTernary($3, $5, $7, SWFACTION_SUBSTRING); }
-  | TYPEOF_CALL '(' expr_or_obj ')'     { $$ = buildOp($3, SWFACTION_TYPEOF); }
+  | TYPEOF_CALL '(' expr ')'            { $$ = buildOp($3, SWFACTION_TYPEOF); }
   | GETPROPERTY '(' expr ',' property ')'
                                         { $$ = buildGetProperty5($3, $5); }
   | member_base '.' name '(' expr_list ')'
@@ -600,7 +633,7 @@ call
   | member_base '[' expr ']' '(' expr_list ')'
                                         { $$ = buildMethodCall($1, $3, $6); }
   | call '(' expr_list ')'              { $$ = buildValueCall($1, $3); }
-  | '(' expr_or_obj ')' '(' expr_list ')'
+  | '(' expr ')' '(' expr_list ')'
                                         { $$ = buildValueCall(parenthesized($2), $5); }
   ;
 
@@ -612,13 +645,13 @@ property
 
 expr_list
   : %empty                              { $$ = argsEmpty(); }
-  | expr_or_obj                         { $$ = argsAppend(argsEmpty(), $1); }
-  | expr_list ',' expr_or_obj           { $$ = argsAppend($1, $3); }
+  | expr                                { $$ = argsAppend(argsEmpty(), $1); }
+  | expr_list ',' expr                  { $$ = argsAppend($1, $3); }
   ;
 
 /* The built-ins that are statements only. */
 void_function_call
-  : TRACE '(' expr_or_obj ')'           { $$ = buildOp($3, SWFACTION_TRACE); }
+  : TRACE '(' expr ')'                  { $$ = buildOp($3, SWFACTION_TRACE); }
   | GETURL '(' expr ')'                 { $$ = buildGetURL2($3, pushName(tulo::dupString("")), 0); }
   | GETURL '(' expr ',' expr urlmethod ')'
                                         { $$ = buildGetURL2($3, $5, $6); }

@@ -136,6 +136,25 @@ TEST_F(BufferTest, StringsArePooledOnce) {
   destroyBuffer(pool);
 }
 
+// Entries taken back from the end of a large pool: every other entry is
+// still found at its index, and a string taken back comes back last.
+TEST_F(BufferTest, PoolFindsItsEntriesAfterTheLastAreTakenBack) {
+  constexpr int kEntries = 4000, kTakenBack = 1000;
+  char name[16];
+  for (int i = 0; i < kEntries; ++i) {
+    snprintf(name, sizeof name, "n%d", i);
+    ASSERT_EQ(addConstant(name), i);
+  }
+  for (int i = kEntries - 1; i >= kEntries - kTakenBack; --i) compilerUnuseConstant(i);
+  EXPECT_EQ(compilerConstantCount(), kEntries - kTakenBack);
+  for (int i = 0; i < kEntries - kTakenBack; ++i) {
+    snprintf(name, sizeof name, "n%d", i);
+    ASSERT_EQ(addConstant(name), i) << name;
+  }
+  EXPECT_EQ(addConstant("n3999"), kEntries - kTakenBack);
+  EXPECT_EQ(compilerConstantCount(), kEntries - kTakenBack + 1);
+}
+
 TEST_F(BufferTest, PoolingOffWritesStringsInline) {
   Tulo_useConstants(0);
   const byte *a = reinterpret_cast<const byte *>("a");
