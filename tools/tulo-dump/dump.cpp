@@ -324,14 +324,33 @@ std::string quoted(const std::string &s) {
   return out + "\"";
 }
 
+namespace {
+// The streams of the innermost DiagnosticsScope.
+std::ostream *listing = &std::cout;
+std::ostream *diagnosticStream = &std::cerr;
+}  // namespace
+
+DiagnosticsScope::DiagnosticsScope(std::ostream &out, std::ostream &diagnostics)
+    : out_(listing), diagnostics_(diagnosticStream) {
+  listing = &out;
+  diagnosticStream = &diagnostics;
+}
+
+DiagnosticsScope::~DiagnosticsScope() {
+  listing = out_;
+  diagnosticStream = diagnostics_;
+}
+
 void warn(size_t offset, const std::string &message) {
-  std::cout.flush();
-  std::cerr << "tulo-dump: warning at offset " << hexOffset(offset) << ": " << message << '\n';
+  listing->flush();
+  *diagnosticStream << "tulo-dump: warning at offset " << hexOffset(offset) << ": " << message
+                    << '\n';
 }
 
 void error(size_t offset, const std::string &message) {
-  std::cout.flush();
-  std::cerr << "tulo-dump: error at offset " << hexOffset(offset) << ": " << message << '\n';
+  listing->flush();
+  *diagnosticStream << "tulo-dump: error at offset " << hexOffset(offset) << ": " << message
+                    << '\n';
 }
 
 }  // namespace dump

@@ -25,6 +25,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace dump {
 
@@ -210,6 +211,28 @@ std::string fixedDecimal(int64_t value, int fractionBits);  // exact: "-0.5"
 // In double quotes; \" \\ and \xNN for quotes, backslashes and bytes
 // outside printable ASCII.
 std::string quoted(const std::string &s);
+// Lists a whole SWF file, data being its bytes as stored: the header, then
+// every tag, on out; warnings and the error that makes it malformed on
+// diagnostics.  Returns tulo-dump's exit status for it: 0 well formed, 1
+// malformed, 2 when it inflates past kMaxInflated.  The program's main()
+// calls it with standard output and standard error; the fuzz targets and the
+// tests' movie checks call it on bytes in memory.
+int dumpFile(const std::vector<uint8_t> &data, std::ostream &out, std::ostream &diagnostics);
+
+// Sends warn and error to diagnostics, after flushing out, while it lives;
+// standard output and standard error outside any scope.
+class DiagnosticsScope {
+ public:
+  DiagnosticsScope(std::ostream &out, std::ostream &diagnostics);
+  ~DiagnosticsScope();
+  DiagnosticsScope(const DiagnosticsScope &) = delete;
+  DiagnosticsScope &operator=(const DiagnosticsScope &) = delete;
+
+ private:
+  std::ostream *out_;
+  std::ostream *diagnostics_;
+};
+
 // A note on standard error that does not make the file malformed:
 // "tulo-dump: warning at offset 0x0014: message".
 void warn(size_t offset, const std::string &message);

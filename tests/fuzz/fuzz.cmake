@@ -1,0 +1,44 @@
+# Fuzz targets: every tests/fuzz/*_fuzz.cpp defines LLVMFuzzerTestOneInput.
+#
+# With TULO_FUZZ each becomes a libFuzzer program of the same name, and a
+# ctest entry fuzz_smoke.<name> runs it for a few seconds (label fuzz).
+# Otherwise, when the tests are built, each is linked with replay_main.cpp
+# into fuzz_replay_<name>, and the entry fuzz.<name> feeds it the inputs
+# kept in tests/fuzz/regressions/<name>/ under whatever compiler and
+# sanitizers the build uses.  fuzz_seeds (normal builds) writes the seed
+# corpora; scripts/fuzz.sh runs the targets for longer.
+file(GLOB TULO_FUZZ_TARGETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
+file(GLOB TULO_FUZZ_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/support/*.cpp)
+set(TULO_FUZZ_DIR ${CMAKE_SOURCE_DIR}/tests/fuzz)
+
+if(TULO_FUZZ OR TULO_BUILD_TESTS)
+  add_library(tulo_fuzz_support STATIC ${TULO_FUZZ_SUPPORT} $<TARGET_OBJECTS:tulo_dump_reader>)
+  target_include_directories(tulo_fuzz_support PUBLIC ${TULO_FUZZ_DIR}/support
+                             ${CMAKE_SOURCE_DIR}/tools/tulo-dump ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(tulo_fuzz_support PUBLIC tulo_static ZLIB::ZLIB)
+endif()
+
+if(TULO_FUZZ)
+  enable_testing()
+  set(TULO_FUZZ_SMOKE_SECONDS 5 CACHE STRING "Seconds each fuzz_smoke entry runs its target")
+  foreach(src ${TULO_FUZZ_TARGETS})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE tulo_fuzz_support)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_test(NAME fuzz_smoke.${name}
+             COMMAND bash ${TULO_FUZZ_DIR}/smoke.sh $<TARGET_FILE:${name}> ${name}
+                     ${TULO_FUZZ_SMOKE_SECONDS} ${TULO_FUZZ_DIR}/regressions/${name}
+                     ${CMAKE_BINARY_DIR})
+    set_tests_properties(fuzz_smoke.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  endforeach()
+elseif(TULO_BUILD_TESTS)
+  foreach(src ${TULO_FUZZ_TARGETS})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(fuzz_replay_${name} ${src} ${TULO_FUZZ_DIR}/replay_main.cpp)
+    target_link_libraries(fuzz_replay_${name} PRIVATE tulo_fuzz_support)
+    add_test(NAME fuzz.${name}
+             COMMAND fuzz_replay_${name} ${TULO_FUZZ_DIR}/regressions/${name})
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS unit)
+  endforeach()
+endif()
