@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kRecordGrowth = 32;   // record array grows by this many entries
+constexpr int kFirstRecords = 32;   // the record array's first size; it doubles when full
 constexpr int kStyleGrowth = 4;     // style tables grow by this many entries
 constexpr int kMaxStyles = 255;     // the style counters are bytes
 // An edge delta must need at most 17 bits by SWFOutput_numSBits, that is
@@ -280,9 +280,13 @@ int SWFShape_getScaledPenY(SWFShape shape) { return shape->ypos; }
 // ---------------------------------------------------------------- records
 
 ShapeRecord newShapeRecord(SWFShape shape, shapeRecordType type) {
-  if (shape->nRecords % kRecordGrowth == 0)
+  // The array holds kFirstRecords, then the power of two at or above
+  // nRecords: doubling keeps a long shape (a huge curve cut into pieces)
+  // from being copied once per few records.
+  const int n = shape->nRecords;
+  if (n == 0 || (n >= kFirstRecords && (n & (n - 1)) == 0))
     shape->records = tulo::growArray(shape->records,
-                                     static_cast<size_t>(shape->nRecords) + kRecordGrowth);
+                                     n == 0 ? size_t{kFirstRecords} : static_cast<size_t>(n) * 2);
   ShapeRecord record;
   record.type = type;
   record.record.stateChange = nullptr;

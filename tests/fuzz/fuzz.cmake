@@ -8,14 +8,20 @@
 # sanitizers the build uses.  fuzz_seeds (normal builds) writes the seed
 # corpora; scripts/fuzz.sh runs the targets for longer.
 file(GLOB TULO_FUZZ_TARGETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
+# The support files, with the tests' font file builder (plain C++, no gtest).
 file(GLOB TULO_FUZZ_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/support/*.cpp)
+list(APPEND TULO_FUZZ_SUPPORT ${CMAKE_SOURCE_DIR}/tests/support/fontfixtures.cpp
+                              ${CMAKE_SOURCE_DIR}/tests/support/testutil.cpp)
 set(TULO_FUZZ_DIR ${CMAKE_SOURCE_DIR}/tests/fuzz)
 
 if(TULO_FUZZ OR TULO_BUILD_TESTS)
   add_library(tulo_fuzz_support STATIC ${TULO_FUZZ_SUPPORT} $<TARGET_OBJECTS:tulo_dump_reader>)
   target_include_directories(tulo_fuzz_support PUBLIC ${TULO_FUZZ_DIR}/support
+                             ${CMAKE_SOURCE_DIR}/tests/support
                              ${CMAKE_SOURCE_DIR}/tools/tulo-dump ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(tulo_fuzz_support PUBLIC tulo_static ZLIB::ZLIB)
+  target_compile_definitions(tulo_fuzz_support PRIVATE
+    TULO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TULO_BINARY_DIR="${CMAKE_BINARY_DIR}")
 endif()
 
 if(TULO_FUZZ)
@@ -33,6 +39,8 @@ if(TULO_FUZZ)
     set_tests_properties(fuzz_smoke.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
   endforeach()
 elseif(TULO_BUILD_TESTS)
+  add_executable(fuzz_seeds ${TULO_FUZZ_DIR}/fuzz_seeds.cpp)
+  target_link_libraries(fuzz_seeds PRIVATE tulo_test_support PNG::PNG)
   foreach(src ${TULO_FUZZ_TARGETS})
     get_filename_component(name ${src} NAME_WE)
     add_executable(fuzz_replay_${name} ${src} ${TULO_FUZZ_DIR}/replay_main.cpp)
