@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <sstream>
@@ -283,6 +284,20 @@ struct World {
   }
 };
 
+// API_FUZZ_TRACE=1 in the environment prints each operation chosen, to
+// follow a finding step by step.
+bool tracing() {
+  static const bool on = getenv("API_FUZZ_TRACE") != nullptr;
+  return on;
+}
+
+// The operation of a family: the next byte modulo n.
+unsigned op(Choices &in, unsigned n, const char *family) {
+  const unsigned k = in.byte() % n;
+  if (tracing()) fprintf(stderr, "%s %u\n", family, k);
+  return k;
+}
+
 constexpr size_t kMaxObjects = 24;  // of each kind: keeps runs short
 
 template <typename T>
@@ -304,7 +319,7 @@ bool frozen(void *block) { return reinterpret_cast<SWFBlock>(block)->completed; 
 
 // A character the program made that may be placed.
 SWFBlock pickCharacter(Choices &in, World &w) {
-  switch (in.byte() % 9) {
+  switch (op(in, 9, "pickCharacter")) {
     case 0: {
       std::vector<Shape *> own;
       for (Shape &s : w.shapes)
@@ -318,7 +333,8 @@ SWFBlock pickCharacter(Choices &in, World &w) {
     case 5: return w.fields.empty() ? nullptr : SWFBLOCK(*pickFrom(in, w.fields));
     case 6: return w.placeholders.empty() ? nullptr : SWFBLOCK(*pickFrom(in, w.placeholders));
     case 7: return w.browserFonts.empty() ? nullptr : SWFBLOCK(*pickFrom(in, w.browserFonts));
-    default: return w.shapes.empty() ? nullptr : SWFBLOCK(pickFrom(in, w.shapes)->shape);
+    default:  // a morph, whose inner shapes the host never places
+      return w.morphs.empty() ? nullptr : SWFBLOCK(*pickFrom(in, w.morphs));
   }
 }
 
@@ -343,7 +359,7 @@ void shapeStep(Choices &in, World &w) {
   Shape *s = pickFrom(in, w.shapes);
   if (!s) return;
   SWFShape shape = s->shape;
-  switch (in.byte() % 20) {
+  switch (op(in, 20, "shapeStep")) {
     case 0: SWFShape_movePenTo(shape, in.real(), in.real()); break;
     case 1: SWFShape_movePen(shape, in.real(), in.real()); break;
     case 2: SWFShape_drawLine(shape, in.real(), in.real()); break;
@@ -390,7 +406,7 @@ void fillStep(Choices &in, World &w) {
   SWFFill *f = pickFrom(in, w.fills);
   if (!f) return;
   SWFFill fill = *f;
-  switch (in.byte() % 8) {
+  switch (op(in, 8, "fillStep")) {
     case 0: SWFFill_moveTo(fill, in.real(), in.real()); break;
     case 1: SWFFill_scaleXYTo(fill, in.real(), in.real()); break;
     case 2: SWFFill_rotateTo(fill, in.real()); break;
@@ -406,7 +422,7 @@ void itemStep(Choices &in, World &w) {
   if (w.items.empty()) return;
   const size_t index = in.pick(w.items.size());
   SWFDisplayItem item = w.items[index].item;
-  switch (in.byte() % 18) {
+  switch (op(in, 18, "itemStep")) {
     case 0: SWFDisplayItem_moveTo(item, in.real(), in.real()); break;
     case 1: SWFDisplayItem_move(item, in.real(), in.real()); break;
     case 2: SWFDisplayItem_scaleTo(item, in.real(), in.real()); break;
@@ -451,7 +467,7 @@ void itemStep(Choices &in, World &w) {
 void addBlock(Choices &in, World &w, int movie, SWFMovieClip clip) {
   SWFBlock block = nullptr;
   Action *action = nullptr;
-  switch (in.byte() % 4) {
+  switch (op(in, 4, "addBlock")) {
     case 0:
       action = pickFrom(in, w.actions);
       if (action) block = SWFBLOCK(action->action);
@@ -473,7 +489,7 @@ void addBlock(Choices &in, World &w, int movie, SWFMovieClip clip) {
 void movieStep(Choices &in, World &w) {
   int index;
   SWFMovie movie = pickMovie(in, w, &index);
-  switch (in.byte() % 16) {
+  switch (op(in, 16, "movieStep")) {
     case 0:
     case 1: addBlock(in, w, index, nullptr); break;
     case 2:
@@ -541,7 +557,7 @@ void movieStep(Choices &in, World &w) {
 void clipStep(Choices &in, World &w) {
   if (w.clips.empty()) return;
   SWFMovieClip clip = *pickFrom(in, w.clips);
-  switch (in.byte() % 8) {
+  switch (op(in, 8, "clipStep")) {
     case 0:
     case 1: addBlock(in, w, -1, clip); break;
     case 2:
@@ -572,7 +588,7 @@ void clipStep(Choices &in, World &w) {
 void textStep(Choices &in, World &w) {
   if (w.texts.empty()) return;
   SWFText text = *pickFrom(in, w.texts);
-  switch (in.byte() % 9) {
+  switch (op(in, 9, "textStep")) {
     case 0:
       if (in.flag() && !w.fonts.empty()) SWFText_setFont(text, *pickFrom(in, w.fonts));
       else if (!w.fontCharacters.empty()) SWFText_setFont(text, *pickFrom(in, w.fontCharacters));
@@ -600,7 +616,7 @@ void textStep(Choices &in, World &w) {
 void fieldStep(Choices &in, World &w) {
   if (w.fields.empty()) return;
   SWFTextField field = *pickFrom(in, w.fields);
-  switch (in.byte() % 12) {
+  switch (op(in, 12, "fieldStep")) {
     case 0: {
       SWFBlock font = nullptr;
       switch (in.byte() % 4) {
@@ -633,7 +649,7 @@ void fieldStep(Choices &in, World &w) {
 void instanceStep(Choices &in, World &w) {
   SWFSoundInstance *inst = pickFrom(in, w.instances);
   if (!inst) return;
-  switch (in.byte() % 5) {
+  switch (op(in, 5, "instanceStep")) {
     case 0: SWFSoundInstance_setLoopCount(*inst, in.integer()); break;
     case 1: SWFSoundInstance_setLoopInPoint(*inst, unsigned(in.integer())); break;
     case 2: SWFSoundInstance_setLoopOutPoint(*inst, unsigned(in.integer())); break;
@@ -642,8 +658,13 @@ void instanceStep(Choices &in, World &w) {
   }
 }
 
+// Buttons: a step of their own, so that the other steps keep their codes
+// (and the inputs kept in tests/fuzz/regressions/api_fuzz their meaning)
+// when the library has buttons and they are filled in here.
+void buttonStep(Choices &, World &) {}
+
 void makeStep(Choices &in, World &w) {
-  switch (in.byte() % 16) {
+  switch (op(in, 16, "makeStep")) {
     case 0:
     case 1:
       if (w.shapes.size() < kMaxObjects) w.shapes.push_back({newSWFShape(), false});
@@ -777,7 +798,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   w.movies.push_back(newSWFMovieWithVersion(4 + int(in.byte() % 3)));
   w.movieWritten.push_back(false);
   for (int steps = 0; in.more() && steps < 400; ++steps) {
-    switch (in.byte() % 12) {
+    switch (op(in, 13, "step")) {
       case 0:
       case 1: makeStep(in, w); break;
       case 2:
@@ -789,7 +810,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       case 8: clipStep(in, w); break;
       case 9: textStep(in, w); break;
       case 10: fieldStep(in, w); break;
-      default: instanceStep(in, w); break;
+      case 11: instanceStep(in, w); break;
+      default: buttonStep(in, w); break;
     }
   }
   for (size_t i = 0; i < w.movies.size(); ++i) writeMovie(w, int(i), -1);
