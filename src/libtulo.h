@@ -1246,8 +1246,12 @@ void destroySWFJpegAlpha_andInputs(SWFJpegWithAlpha bitmap);
 /* PNG and GIF images are decoded whole, converted to a lossless bitmap
  * (colour-mapped for palette and grey images and for every GIF, 32-bit
  * premultiplied ARGB otherwise) and compressed; the input or file is not
- * needed afterwards.  Null when the image cannot be read or is larger than
- * 65535 pixels in either direction.  Every failure is reported through
+ * needed afterwards.  Null when the image cannot be read, is larger than
+ * 65535 pixels in either direction, or has more than 16777216 pixels (4096
+ * x 4096): a PNG, a GIF's screen or any of its images, refused before they
+ * are decoded ("PNG image of WxH pixels is too large for a bitmap", "GIF
+ * screen of WxH pixels cannot become a bitmap", "GIF image of WxH pixels is
+ * too large for a bitmap").  Every failure is reported through
  * SWF_error, like those of JPEG and DBL files: a file that cannot be opened
  * ("Couldn't open PNG file NAME: REASON", the same for GIF), a PNG with a
  * wrong signature ("File is not a PNG file!"), the decoders' own errors
