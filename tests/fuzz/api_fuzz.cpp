@@ -345,11 +345,17 @@ void writeMovie(World &w, int index, int level) {
     fuzzcheck::checkMovieFile(file, "the movie's first file");
   } else {
     // A second file repeats the tags behind a second end tag: its frame
-    // count disagrees with the ShowFrame tags, which is a warning only.
+    // count may disagree with the ShowFrame tags, which is the only warning
+    // it may get.
     std::ostringstream listing, diagnostics;
     const int status = dump::dumpFile(file, listing, diagnostics);
-    if (status != 0) fuzzcheck::fail("a movie written again: tulo-dump gives status " +
-                                     std::to_string(status) + ":\n" + diagnostics.str());
+    std::istringstream lines(diagnostics.str());
+    bool onlyFrameCount = true;
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("the header's frame count is") == std::string::npos) onlyFrameCount = false;
+    if (status != 0 || !onlyFrameCount)
+      fuzzcheck::fail("a movie written again: tulo-dump gives status " + std::to_string(status) +
+                      ":\n" + diagnostics.str());
   }
 }
 
@@ -531,6 +537,9 @@ void movieStep(Choices &in, World &w) {
       break;
     }
     case 13:
+      // Placeholders come from the first movie, destroyed last: the movie
+      // that makes one must outlive its uses.
+      movie = w.movies[0];
       if (in.flag()) {
         if (w.placeholders.size() < kMaxObjects) {
           const std::string file = in.text(), name = in.text();
@@ -542,6 +551,8 @@ void movieStep(Choices &in, World &w) {
       }
       break;
     case 14:
+      // Font characters too, which other movies' texts and fields may name.
+      movie = w.movies[0];
       if (!w.fonts.empty() && w.fontCharacters.size() < kMaxObjects)
         if (SWFFontCharacter fc = SWFMovie_addFont(movie, *pickFrom(in, w.fonts))) {
           w.fontCharacters.push_back(fc);
@@ -760,13 +771,14 @@ void makeStep(Choices &in, World &w) {
   }
 }
 
-// Releases everything as the ownership rules say: the movies first (their
-// own tags, the non-character blocks they took, the sounds they defined),
-// then the host's characters, then what those referenced.
+// Releases everything as the ownership rules say: the movies first, the
+// first one last (their own tags, the non-character blocks they took, the
+// sounds they defined), then the host's characters, then what those
+// referenced.
 void releaseAll(World &w) {
   std::vector<bool> soundDefined;
   for (SWFSound s : w.sounds) soundDefined.push_back(SWFBlock_isDefined(SWFBLOCK(s)));
-  for (SWFMovie m : w.movies) destroySWFMovie(m);
+  for (auto m = w.movies.rbegin(); m != w.movies.rend(); ++m) destroySWFMovie(*m);
   for (SWFText t : w.texts) destroySWFText(t);
   for (SWFTextField f : w.fields) destroySWFTextField(f);
   for (SWFMovieClip c : w.clips) destroySWFMovieClip(c);
