@@ -17,6 +17,8 @@ packages=(
   sox lame
   # fonts that the tulo-font tests convert: TrueType and CFF OpenType
   fonts-dejavu-core fonts-freefont-otf
+  # the fuzz targets: clang with its sanitizer and libFuzzer runtimes
+  clang libclang-rt-dev
 )
 
 missing=()
