@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main job: builds the library and tools and writes the example movies
-# into out/ (among them a sound demo), listing each with tulo-dump.  Installs what is missing.
+# into out/ (among them a sound demo and a button demo), listing each with
+# tulo-dump.  Installs what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -4,7 +4,7 @@
 // block's own isDefined flag only records that it has been in some list.
 //
 // Ownership: the list destroys the blocks it holds except the host's
-// characters.  A non-character block (an action, a label) that another list
+// characters (and the sound records of the host's buttons).  A non-character block (an action, a label) that another list
 // owns already is not shared: this list appends a copy of it, so that each
 // list destroys its own and neither dangles when the other goes first.
 // A list's owner may also define a character through a block of its own
@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "blocks/block.h"
+#include "blocks/font.h"
+#include "blocks/button.h"
 #include "blocks/character.h"
 #include "blocks/imports.h"
 #include "blocks/outputblock.h"
@@ -36,10 +38,12 @@ constexpr int kGrowStep = 16;  // entries added to the array at a time
 // Whether the list leaves the block alone when destroyed: the host owns its
 // characters, but font characters are made by the movie and die with it.
 // Import tags and font placeholders die with the movie that made them,
-// whichever lists they stand in.
+// whichever lists they stand in; a button's sound record is the button's; a
+// loaded font (a block that writes nothing) is the host's or the font list's.
 bool callerOwns(SWFBlock block) {
   const SWFBlocktype type = SWFBlock_getType(block);
   if (type == SWF_IMPORTASSETS || SWFBlock_isImportPlaceholder(block)) return true;
+  if (SWFBlock_isButtonSound(block) || SWFBlock_isFont(block)) return true;
   return SWFBlock_isCharacter(block) && type != SWF_DEFINEFONT && type != SWF_DEFINEFONT2;
 }
 
@@ -105,6 +109,12 @@ void addDependenciesOf(SWFBlockList list, SWFCharacter character, std::vector<SW
     addDependenciesOf(list, dependency, path);
     addImportTagOf(list, dependency);
     SWFBlockList_addBlock(list, block);
+    // A button shown inside a clip or a button has its sound record defined
+    // here, right after it: a sprite cannot hold the record.
+    if (SWFBlock_isButton(block)) {
+      SWFButtonSound sounds = getButtonSound(reinterpret_cast<SWFButton>(block));
+      if (sounds) SWFBlockList_addBlock(list, &sounds->character);
+    }
   }
   path.pop_back();
 }
@@ -223,10 +233,11 @@ int SWFBlockList_writeBlocksToMethod(SWFBlockList list, SWFByteOutputMethod meth
 // ---- movie clip frames and library-made characters ----------------------
 
 void SWFBlockList_addToSprite(SWFBlockList list, SWFSprite sprite) {
-  // The sprite takes the control tags it holds.  Tags it drops (a button's
-  // DefineButtonSound, a protect tag) that the list owns stay in the list,
+  // The sprite takes the control tags it holds.  Tags it drops (a protect
+  // tag, a bare DefineButtonSound) that the list owns stay in the list,
   // unwritten, so that destroying the list releases them: the sprite does
-  // not keep them, and a button still hands out its sound block later.
+  // not keep them.  A button's own sound record is never put here (the
+  // movie defines it with the button).
   // The index keeps every block: one added again in a later frame is still
   // ignored, as the sprite holds it already.
   int kept = 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "blocklist.h"
+#include "blocks/button.h"
 #include "blocks/character.h"
 #include "blocks/matrix.h"
 #include "blocks/outputblock.h"
@@ -164,9 +165,14 @@ void SWFDisplayList_writeBlocks(SWFDisplayList list, SWFBlockList blocklist) {
       SWFBlockList_addDependencies(blocklist, character);
       SWFBlockList_addBlock(blocklist, &character->block);
     }
+    const bool placedNow = isNew(item) && item->block;
     if (item->block) SWFBlockList_addBlock(blocklist, &item->block->block);
-    // TODO(buttons): a DefineButton2 character's button-sound block
-    // (getButtonSound) is appended here once buttons are part of the library.
+    // A button's sound record follows its first placement.  In a clip the
+    // movie defines it with the button instead: a sprite cannot hold it.
+    if (!list->isSprite && placedNow && character && SWFBlock_isButton(&character->block)) {
+      SWFButtonSound sounds = getButtonSound(reinterpret_cast<SWFButton>(character));
+      if (sounds) SWFBlockList_addBlock(blocklist, &sounds->character);
+    }
     item->flags = 0;
     item->block = nullptr;  // the block list owns it now
     previous = item;

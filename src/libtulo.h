@@ -119,9 +119,9 @@ typedef void (*SWFMsgFunc)(const char *msg, ...);
 
 /* Target SWF version, 5 by default.  Copied into new movies (newSWFMovie)
  * and read by the script compiler.  Layouts that depend on the version
- * (clip actions, the UTF-8 checks of names) follow the version of the movie
- * being written; a block completed outside a movie's output follows this
- * setting. */
+ * (clip actions, button layers, the UTF-8 checks of names) follow the
+ * version of the movie being written; a block completed outside a movie's
+ * output follows this setting. */
 extern int SWF_versionNum;
 /* Twips per user unit, 20.0 by default. */
 extern float Tulo_scale;
@@ -430,8 +430,8 @@ void SWFCXform_setColorAdd(SWFCXform cXform, int rAdd, int gAdd, int bAdd, int a
 void SWFCXform_setColorMult(SWFCXform cXform, float rMult, float gMult, float bMult, float aMult);
 void destroySWFCXform(SWFCXform cXform);
 /* The colour transform record, starting on a byte: with alpha for
- * SWF_PLACEOBJECT2, three channels for any other type (the alpha values
- * still set the flags).  Fields needing more than 15 bits are reported
+ * SWF_PLACEOBJECT2 and SWF_DEFINEBUTTON2, three channels for any other type
+ * (the alpha values still set the flags).  Fields needing more than 15 bits are reported
  * ("color transform data out of scale") and the empty transform (one zero
  * byte) is written. */
 void SWFOutput_writeCXform(SWFOutput out, SWFCXform cXform, SWFBlocktype type);
@@ -676,7 +676,8 @@ void SWFMovie_protect(SWFMovie movie);
 void SWFMovie_addBlock(SWFMovie movie, SWFBlock block);
 /* A block that is not a character (an action, ...) is appended at once and
  * null returned; the movie owns it from then on and destroys it with
- * itself, so the host must not destroy it.  The same action may be added to
+ * itself, so the host must not destroy it (a loaded font, which writes
+ * nothing, is the exception: it stays the caller's).  The same action may be added to
  * several movies (and clips): the first one owns it, every other one keeps
  * its own copy of its bytes, so the movies may be destroyed in any order.
  * A character is marked finished, the dependencies this movie does not hold
@@ -688,7 +689,10 @@ void SWFMovie_addBlock(SWFMovie movie, SWFBlock block);
  * A static text first gets this movie's font characters for its fonts
  * (SWFMovie_resolveTextFonts), defined now; whenever the movie defines a
  * text (placed, or shown by a clip), it writes its own copy of the text's
- * tag, bound to those font characters.  Null block: null. */
+ * tag, bound to those font characters.  A text field likewise
+ * (SWFMovie_resolveTextfieldFont), and a browser font is written as the
+ * movie's own copy, for the movie's version.  A browser font given here is
+ * defined now and not placed: the result is null.  Null block: null. */
 SWFDisplayItem SWFMovie_add(SWFMovie movie, SWFBlock block);
 /* The item disappears at the next frame boundary. */
 void SWFMovie_remove(SWFMovie movie, SWFDisplayItem item);
@@ -2028,14 +2032,15 @@ void SWFMovieClip_setSoundStream(SWFMovieClip clip, SWFSoundStream stream, float
 /* -- actions: compileSWFActionCode and the bytecode buffer ---------------- */
 
 /* Compiles script text into a DoAction block.  SWF_versionNum selects the
- * dialect: 4 is the SWF4 dialect (not available in this build: reported
- * through SWF_error, result null), every other value the SWF5 dialect.  The
+ * dialect: 4 is the SWF4 dialect, every other value the SWF5 dialect.  The
  * block's body is the bytecode followed by one End action (0); an empty
- * script gives a body of the single byte 0.  Returns null after any error
+ * SWF5 script gives a body of the single byte 0 (an SWF4 script must hold a
+ * statement: an empty one is a syntax error).  Returns null after any error
  * reported through SWF_error while the script compiles: a syntax error
  * (shown with its line and a caret under the column), a break, continue or
- * return where none may stand, a character the scanner does not know, or a
- * body, string or branch too long for its 16-bit field.  The caller owns
+ * return where none may stand, a character the scanner does not know, a
+ * clip property the SWF4 dialect does not know (or cannot set), or a body,
+ * string, branch or frame number too long for its 16-bit field.  The caller owns
  * the result until it adds it to a movie, movie clip or button.  Each call starts from a clean compiler
  * state: an earlier compilation that stopped on an error leaves nothing
  * behind that changes this one. */
@@ -2096,6 +2101,152 @@ int addConstant(const char *s);
 int bufferWriteConstants(Buffer out);
 
 /* -- buttons -------------------------------------------------------------- */
+
+/* A button (DefineButton2) shows characters in its four states and runs
+ * compiled actions on mouse and key transitions; a button sound record
+ * (DefineButtonSound) plays sounds on four of them.
+ *
+ * A button is built, then placed: adding it to a movie or a movie clip, or
+ * showing it in another button, finishes it.  From then on every operation
+ * that would change it (its records and their settings, its actions and
+ * sounds) reports "Can't alter a button after it's been added to another
+ * character" through SWF_error and changes nothing; only the menu flag may
+ * still be set.  Once its tag is written the menu flag and the sound record
+ * are fixed too ("<operation>: the block was already written; the change is
+ * ignored", SWF_warn): the tag's offsets and sizes always match its body.
+ *
+ * Each movie that shows a button defines its characters and sounds before
+ * it, and the button's sound record after it: after its first placement
+ * when the movie shows it directly, just after the button when a clip or a
+ * button shows it.  The host owns the button, as any character, and
+ * destroys it after the movies that show it; the button owns its records,
+ * its copies of the actions and its sound record with the sound instances
+ * in it. */
+
+typedef struct SWFButtonRecord_s *SWFButtonRecord;
+typedef struct SWFButtonSound_s  *SWFButtonSound;
+
+/* Record states (the flags of SWFButton_addShape), ORed together. */
+enum {
+  SWFBUTTON_UP   = 0x01,
+  SWFBUTTON_OVER = 0x02,
+  SWFBUTTON_DOWN = 0x04,
+  SWFBUTTON_HIT  = 0x08   /* the area that reacts to the pointer; not shown */
+};
+
+/* Action conditions (the flags of SWFButton_addAction), ORed together: the
+ * transitions between idle (pointer outside), over-up (over the hit area,
+ * button up), over-down (over it, pressed) and out-down (pressed, dragged
+ * outside).  The first four also name the slots of SWFButton_addSound. */
+enum {
+  SWFBUTTON_IDLE_TO_OVERUP       = 0x001,  /* roll over */
+  SWFBUTTON_OVERUP_TO_IDLE       = 0x002,  /* roll out */
+  SWFBUTTON_OVERUP_TO_OVERDOWN   = 0x004,  /* press */
+  SWFBUTTON_OVERDOWN_TO_OVERUP   = 0x008,  /* release */
+  SWFBUTTON_OVERDOWN_TO_OUTDOWN  = 0x010,  /* drag out */
+  SWFBUTTON_OUTDOWN_TO_OVERDOWN  = 0x020,  /* drag over */
+  SWFBUTTON_OUTDOWN_TO_IDLE      = 0x040,  /* release outside */
+  SWFBUTTON_IDLE_TO_OVERDOWN     = 0x080,  /* drag over, menu buttons */
+  SWFBUTTON_OVERDOWN_TO_IDLE     = 0x100   /* drag out, menu buttons */
+};
+/* The condition of a key press: key is an ASCII code (32..126) or one of
+ * 1 left, 2 right, 3 home, 4 end, 5 insert, 6 delete, 8 backspace,
+ * 13 enter, 14 up, 15 down, 16 page up, 17 page down, 18 tab, 19 escape.
+ * Key presses reach a button wherever the pointer is. */
+#define SWFBUTTON_KEYPRESS(key) (((key) & 0x7F) << 9)
+
+/* A new button with the next character id: no records, actions or sounds,
+ * menu flag 0. */
+SWFButton newSWFButton(void);
+/* Adds a record that shows character in the states of flags (SWFBUTTON_UP
+ * and the others), at the identity matrix, without colour transform, on
+ * layer 0, which is numbered by the record's position (1, 2, 3, ...) when
+ * the tag is written for version 5 or later and stays 0 for version 4
+ * (where records of one state then share a layer, and players may show
+ * only the last of them: SWFButtonRecord_setDepth gives each its own).
+ * character becomes a dependency of the button, with what it depends on,
+ * and is finished (a button shown in a button can no longer change).  The
+ * record is the button's; the handle stays valid until the button is
+ * destroyed.  Refused (SWF_warn, null) are: flags without a state bit (the
+ * record's first byte would read as the end of the records) and a null
+ * character; refused through SWF_error are: a character without an id, a
+ * block that is no character, and a character that is the button or shows
+ * it (the button would contain itself).  Bits of flags above 0x08 are
+ * reserved: reported through SWF_warn and left out. */
+SWFButtonRecord SWFButton_addCharacter(SWFButton button, SWFCharacter character, int flags);
+/* SWFButton_addCharacter without the record. */
+void SWFButton_addShape(SWFButton button, SWFCharacter character, int flags);
+/* The record's layer (its depth inside the button), 1..65535; 0 numbers it
+ * by position again.  Outside 0..65535 reported through SWF_warn and the
+ * nearer end used. */
+void SWFButtonRecord_setDepth(SWFButtonRecord record, int depth);
+/* The record's matrix: a, b, c, d the 2x2 part as in SWFMatrix (scaleX,
+ * rotate0, rotate1, scaleY), x and y the translation in user units.  A
+ * value that is not finite or a matrix the record cannot hold is reported
+ * through SWF_error and the matrix stays as it was. */
+void SWFButtonRecord_setMatrix(SWFButtonRecord record, float a, float b, float c, float d,
+                               float x, float y);
+/* Moves the record's character to (x, y) in user units, keeping the rest of
+ * the matrix; refused like setMatrix. */
+void SWFButtonRecord_moveTo(SWFButtonRecord record, float x, float y);
+/* The record's colour transform (with alpha): offsets, and multipliers as
+ * in SWFCXform (multipliers that are not finite are reported through
+ * SWF_error and leave the old ones). */
+void SWFButtonRecord_setColorAdd(SWFButtonRecord record, int r, int g, int b, int a);
+void SWFButtonRecord_setColorMult(SWFButtonRecord record, float r, float g, float b, float a);
+/* Runs action on the transitions of flags (SWFBUTTON_IDLE_TO_OVERUP and the
+ * others, SWFBUTTON_KEYPRESS).  The button keeps its own copy of the
+ * action's code: the action stays the caller's, who may destroy it at once
+ * and releases it as any other action it keeps, and later changes to it do
+ * not reach the button.  Actions run in the order they were added.  Refused
+ * (SWF_warn, nothing added): a null action, a block that is not an action,
+ * and flags beyond the 16-bit condition field. */
+void SWFButton_addAction(SWFButton button, SWFAction action, int flags);
+/* Plays sound on the transition named by flag: SWFBUTTON_IDLE_TO_OVERUP
+ * (1), SWFBUTTON_OVERUP_TO_IDLE (2), SWFBUTTON_OVERUP_TO_OVERDOWN (4) or
+ * SWFBUTTON_OVERDOWN_TO_OVERUP (8), replacing the instance that played
+ * there (its handle is then gone).  Creates the button's sound
+ * record on first use and makes sound a dependency of the button.  Returns
+ * the new start instance, which the button owns; configure it (loops,
+ * envelope) until the movie is written, never destroy it or add it to a
+ * timeline.  Any other flag reports "SWFButtonSound_setSound: Invalid flags
+ * argument" through SWF_error and returns null, as does a null sound or one
+ * without an id; nothing is changed then. */
+SWFSoundInstance SWFButton_addSound(SWFButton button, SWFSound sound, int flag);
+/* The track-as-menu flag: a menu button (flag not 0) reacts when the
+ * pointer is pressed on another button and dragged onto it. */
+void SWFButton_setMenu(SWFButton button, int flag);
+/* The button's sound record, or null before its first sound. */
+SWFButtonSound getButtonSound(SWFButton button);
+/* Destroys the records, the actions and the sound record; the characters
+ * and sounds shown stay the caller's.  Null is ignored. */
+void destroySWFButton(SWFButton button);
+/* Block hooks.  Completion builds the body for the version being written
+ * (the movie's, see SWF_versionNum): the id, the menu flag, the offset of
+ * the actions (0 without any), the records (state flags, character id,
+ * layer, matrix, colour transform with alpha), a 0 byte, then per action
+ * its size (0 for the last), its condition field and its code.  Records
+ * that take more than 65535 bytes leave no room for the offset: the actions
+ * are then left out, and so is an action before the last whose code does
+ * not fit its 16-bit size field; both reported through SWF_error. */
+int completeSWFButton(SWFBlock block);
+void writeSWFButtonToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+
+/* The sound record of button, with four empty slots; SWFButton_addSound
+ * makes it. */
+SWFButtonSound newSWFButtonSound(SWFButton button);
+/* The slot for flags (see SWFButton_addSound) gets a new start instance of
+ * sound, which is returned.  Refused like SWFButton_addSound ("Invalid flags
+ * argument", null sound), returning null; once the record is written it
+ * warns and changes nothing.  Does not make sound a dependency of the
+ * button: SWFButton_addSound does. */
+SWFSoundInstance SWFButtonSound_setSound(SWFButtonSound sounds, SWFSound sound, int flags);
+/* Block hooks: the button's id, then per slot the sound id and sound-info
+ * record, or 0 for an empty slot.  Completion also fixes the instances. */
+int completeSWFButtonSound(SWFBlock block);
+void writeSWFButtonSoundToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+/* Destroys the record and its instances; destroySWFButton calls it. */
+void destroySWFButtonSound(SWFBlock block);
 
 #ifdef __cplusplus
 }

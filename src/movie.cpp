@@ -17,6 +17,7 @@
 #include "blocklist.h"
 #include "blocks/bitmap.h"
 #include "blocks/browserfont.h"
+#include "blocks/button.h"
 #include "blocks/character.h"
 #include "blocks/font.h"
 #include "blocks/imports.h"
@@ -62,12 +63,19 @@ SWFOutput buildHeader(SWFMovie movie) {
   return header;
 }
 
-// A clip completed for a movie of another version (written there first)
-// keeps the bytes it was given then: completion froze them.
+// A clip or button completed for a movie of another version (written
+// there first) keeps the bytes it was given then: completion froze them.
 void warnAboutClipsOfOtherVersions(SWFMovie movie) {
   SWFBlockList list = movie->blockList;
   for (int i = 0; i < list->nBlocks; ++i) {
     SWFBlock block = list->blocks[i].block;
+    if (SWFBlock_isButton(block)) {
+      SWFButton button = reinterpret_cast<SWFButton>(block);
+      if (SWFButton_hasOtherLayout(button, movie->version))
+        SWF_warn("SWFMovie_output: the button with id %d was written for version %d and keeps its layer "
+                 "numbers in this version-%d movie",
+                 SWFCharacter_getID(&button->character), button->completedVersion, movie->version);
+    }
     if (!SWFBlock_isSprite(block)) continue;
     const int version = SWFSprite_getCompletedVersion(reinterpret_cast<SWFSprite>(block));
     if (version != 0 && version != movie->version)

@@ -45,25 +45,6 @@ SWFMovieClip_s *changeableClip(SWFMovieClip clip, const char *operation) {
 
 SWFCharacter clipCharacter(SWFMovieClip clip) { return &clip->character; }
 
-// Whether showing `character` in `clip` would make the clip contain itself:
-// the character is the clip, or something it shows (at any depth) is.
-bool wouldContainItself(SWFMovieClip clip, SWFCharacter character) {
-  const SWFCharacter self = clipCharacter(clip);
-  std::vector<SWFCharacter> pending{character};
-  std::unordered_set<SWFCharacter> seen{character};
-  while (!pending.empty()) {
-    SWFCharacter c = pending.back();
-    pending.pop_back();
-    if (c == self) return true;
-    SWFCharacter *deps = nullptr;
-    int nDeps = 0;
-    SWFCharacter_getDependencyArray(c, &deps, &nDeps);
-    for (int i = 0; i < nDeps; ++i)
-      if (seen.insert(deps[i]).second) pending.push_back(deps[i]);
-  }
-  return false;
-}
-
 SWFShape shapeForBitmap(SWFMovieClip_s *c, SWFBlock bitmap) {
   SWFShape shape = newSWFShapeFromBitmap(reinterpret_cast<SWFBitmap>(bitmap));
   c->bitmapShapes = tulo::growArray(c->bitmapShapes, static_cast<size_t>(c->nBitmapShapes) + 1);
@@ -89,6 +70,26 @@ void addMember(SWFMovieClip_s *c, SWFCharacter character) {
 }
 
 }  // namespace
+
+namespace tulo {
+
+bool wouldContain(SWFCharacter container, SWFCharacter character) {
+  std::vector<SWFCharacter> pending{character};
+  std::unordered_set<SWFCharacter> seen{character};
+  while (!pending.empty()) {
+    SWFCharacter c = pending.back();
+    pending.pop_back();
+    if (c == container) return true;
+    SWFCharacter *deps = nullptr;
+    int nDeps = 0;
+    SWFCharacter_getDependencyArray(c, &deps, &nDeps);
+    for (int i = 0; i < nDeps; ++i)
+      if (seen.insert(deps[i]).second) pending.push_back(deps[i]);
+  }
+  return false;
+}
+
+}  // namespace tulo
 
 SWFMovieClip newSWFMovieClip(void) {
   SWFMovieClip_s *c = tulo::newRecord<SWFMovieClip_s>();
@@ -135,7 +136,7 @@ SWFDisplayItem SWFMovieClip_add(SWFMovieClip clip, SWFBlock block) {
   SWFCharacter character = reinterpret_cast<SWFCharacter>(block);
   // The player would expand such a clip without end.
   try {
-    if (wouldContainItself(clip, character)) {
+    if (tulo::wouldContain(clipCharacter(clip), character)) {
       SWF_error("SWFMovieClip_add: the clip would contain itself; the character is not added");
       return nullptr;
     }

@@ -45,5 +45,13 @@ void SWFMovieClip_attachSoundStream(SWFMovieClip clip, SWFBlock head, SWFSoundSt
 
 #ifdef __cplusplus
 }
+
+namespace tulo {
+// Whether showing character inside container would make container contain
+// itself: character is container, or shows it at some depth (what a clip
+// or button shows is among its dependencies).  The player would expand
+// such a character without end.  May throw std::bad_alloc.
+bool wouldContain(SWFCharacter container, SWFCharacter character);
+}  // namespace tulo
 #endif
 #endif

@@ -34,7 +34,7 @@ class Owned {
     return keep(SWFMovie_importCharacter(movie, file, name));
   }
   SWFMovieClip clip() { return reinterpret_cast<SWFMovieClip>(keep(SWFCHARACTER(newSWFMovieClip()))); }
-  SWFCharacter fake(SWFBlocktype type) { return keep(tulotest::newFakeCharacter(type)); }
+  SWFTextField field() { return reinterpret_cast<SWFTextField>(keep(SWFCHARACTER(newSWFTextField()))); }
 
  private:
   SWFCharacter keep(SWFCharacter c) {
@@ -102,17 +102,20 @@ TEST_F(MovieImportsTest, ImportTagsStandBeforeTheirPlaceholders) {
        "D0 09 01 00 01 00 86 06 06 01 00 02 00 00 40 00 00 00 86 06 06 01 00 01 00 00 40 00 40 00 00 00"},
       // A tag that no placed character needs is not written.
       {"never placed", [](SWFMovie m, Owned &o) { o.import(m, "lib.swf", "a"); }, "40 00 00 00"},
-      // A text field (here a fake one, 37 << 6 = 0x940 + 3) that uses a font
-      // placeholder has the import tag and the placeholder before it.
+      // A text field that uses a font placeholder has the import tag and the
+      // placeholder before it.  The field: 37 << 6 = 0x940 + 28, id 2, RECT
+      // (-40, 40, -40, 280), flags 0x302D, font 1 height 240, opaque black,
+      // the default layout, no variable name.
       {"font placeholder of a field",
        [](SWFMovie m, Owned &o) {
          SWFFontCharacter font = SWFMovie_importFont(m, "fonts.swf", "Sans");  // id 1, the movie's
-         SWFCharacter field = o.fake(SWF_DEFINEEDITTEXT);                     // id 2
-         SWFCharacter_addDependency(field, SWFCHARACTER(font));
+         SWFTextField field = o.field();                                      // id 2
+         SWFTextField_setFont(field, SWFBLOCK(font));
          SWFMovie_add(m, SWFBLOCK(field));
        },
        "53 0E 66 6F 6E 74 73 2E 73 77 66 00 01 00 01 00 53 61 6E 73 00 "
-       "43 09 02 00 AB 86 06 06 01 00 02 00 00 40 00 00 00"},
+       "5C 09 02 00 57 B0 14 7B 08 C0 2D 30 01 00 F0 00 00 00 00 FF 00 00 00 00 00 00 00 28 00 00 "
+       "86 06 06 01 00 02 00 00 40 00 00 00"},
       // Registered in the frame after the placeholder was placed, the asset
       // still reaches the tag, which is completed with the file.
       {"registered after the tag was appended",

@@ -271,6 +271,24 @@ TEST_F(MovieTextTest, AddFont) {
   EXPECT_EQ(SWFMovie_addFont(movie.get(), f()), next);
 }
 
+// A font handed to a movie or a clip as a block writes nothing, and stays
+// the host's: the movies and the clip are destroyed first, then the font
+// (the sanitizer build sees no double free).
+TEST_F(MovieTextTest, AFontAddedAsABlockStaysTheHosts) {
+  {
+    MoviePtr first(newSWFMovie()), second(newSWFMovie());
+    SWFMovieClip clip = newSWFMovieClip();
+    EXPECT_EQ(SWFMovie_add(first.get(), reinterpret_cast<SWFBlock>(f())), nullptr);
+    EXPECT_EQ(SWFMovie_add(second.get(), reinterpret_cast<SWFBlock>(f())), nullptr);
+    EXPECT_EQ(SWFMovieClip_add(clip, reinterpret_cast<SWFBlock>(f())), nullptr);
+    SWFMovieClip_nextFrame(clip);
+    EXPECT_EQ(codesOf(fileTags(movieBytes(first.get()))),
+              (std::vector<int>{SWF_SETBACKGROUNDCOLOR, SWF_SHOWFRAME, SWF_END}));
+    destroySWFMovieClip(clip);
+  }
+  EXPECT_EQ(SWFFont_getName(f()), std::string("F"));
+}
+
 TEST_F(MovieTextTest, ResolveTextFontsDefinesTheFontCharacters) {
   TextPtr text(newText(f(), "A"));
   SWFText_setFont(text.get(), g());

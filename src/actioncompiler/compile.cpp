@@ -4,8 +4,8 @@
 // buffers to each other.  In the SWF5 dialect consecutive pushed values
 // share one push action: a buffer remembers the length field of the push it
 // ends with (pushloc) and the next pushed value joins it.  The module also
-// holds the state the grammars share for one compilation: the constant
-// pool and the stack of control contexts.
+// runs the constant pool and the stack of control contexts, whose storage
+// is part of the compiler's working state (context.h).
 #include "actioncompiler/compile.h"
 
 #include <cassert>
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "actioncompiler/context.h"
 #include "tulo.h"
 
 namespace {
@@ -24,25 +25,13 @@ constexpr int kContextIncrement = 10;   // context entries added at a time
 // A pool's entries (with their 0 bytes) must fit the ConstantPool action's
 // 16-bit length together with the 16-bit entry count.
 constexpr int kMaxConstantBytes = 65533;
-constexpr int kMaxActionLength = 0xFFFF;  // an action's 16-bit length field
-constexpr int kPushHeaderSize = 3;        // opcode and 16-bit length
-constexpr int kBranchSize = 5;            // opcode, length 2, 16-bit offset
 constexpr int kOneByteIndexLimit = 256;   // pool indexes written in one byte
 
-// The process-wide compiler state: one compilation at a time.
-struct CompilerState {
-  char **constants;
-  int nConstants;
-  int maxConstants;
-  int sizeConstants;
-  int useConstants;
-  int byteorder;
-  enum ctx *ctx_stack;
-  int ctx_count;
-  int ctx_len;
-  int errors;  // reported during the compilation in progress
-};
-CompilerState gState = {nullptr, 0, 0, 0, 1, SWF_LITTLE_ENDIAN, nullptr, 0, 0, 0};
+// A setting of the process, kept across compilations (Tulo_useConstants).
+int gUseConstants = 1;
+
+CompilerContext::Pool &pool() { return compilerContext().pool; }
+CompilerContext::Contexts &contexts() { return compilerContext().contexts; }
 
 bool mergesPushes() { return SWF_versionNum > 4; }
 
@@ -56,7 +45,7 @@ int openPushLength(Buffer out) { return out->pushloc ? readU16(out->pushloc) : 0
 
 // Whether n more bytes still fit the 16-bit length of the open push.
 bool openPushHasRoom(Buffer out, int n) {
-  return out->pushloc && openPushLength(out) + n <= kMaxActionLength;
+  return out->pushloc && openPushLength(out) + n <= MAX_SIZE16;
 }
 
 // One value of type `type` with n data bytes, joined to the open push when
@@ -73,11 +62,23 @@ int writePushValue(Buffer out, int type, const byte *data, int n) {
   bufferWriteS16(out, size);
   bufferWriteU8(out, type);
   bufferWriteData(out, data, n);
-  return size + kPushHeaderSize;
+  return size + ACTION_HEADER_SIZE;
 }
 
 void storeLE32(byte *p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<byte>((v >> (8 * i)) & 0xFF);
+}
+
+// The data bytes of an int value, least significant first.
+void encodeInt(byte data[4], int i) { storeLE32(data, static_cast<uint32_t>(i)); }
+
+// The data bytes of a double value: the format stores the high 32-bit word
+// of the little-endian image first.
+void encodeDouble(byte data[8], double d) {
+  uint64_t bits;
+  memcpy(&bits, &d, sizeof bits);
+  storeLE32(data, static_cast<uint32_t>(bits >> 32));
+  storeLE32(data + 4, static_cast<uint32_t>(bits & 0xFFFFFFFFu));
 }
 
 struct PropertyInfo { const char *name; int index; bool settable; };
@@ -206,11 +207,11 @@ int bufferWriteDataAndPush(Buffer a, Buffer b) {
   const byte *data = b->buffer;
   int length = bufferLength(b);
   bool merged = false;
-  if (a->pushloc && mergesPushes() && length >= kPushHeaderSize &&
+  if (a->pushloc && mergesPushes() && length >= ACTION_HEADER_SIZE &&
       data[0] == SWFACTION_PUSHDATA && openPushHasRoom(a, readU16(data + 1))) {
     bufferPatchPushLength(a, readU16(data + 1));
-    data += kPushHeaderSize;
-    length -= kPushHeaderSize;
+    data += ACTION_HEADER_SIZE;
+    length -= ACTION_HEADER_SIZE;
     merged = true;
   }
   const std::ptrdiff_t aPush = a->pushloc ? a->pushloc - a->buffer : -1;
@@ -247,7 +248,7 @@ void bufferPatchLength(Buffer out, int back) {
   const int length = bufferLength(out);
   assert(back >= 0 && back + 2 <= length);
   if (back < 0 || back + 2 > length) return;
-  if (back > kMaxActionLength) {
+  if (back > MAX_SIZE16) {
     compilerError()("action of %d bytes does not fit in 16 bits", back);
     return;
   }
@@ -260,7 +261,7 @@ void bufferPatchPushLength(Buffer out, int len) {
     return;
   }
   const int length = readU16(out->pushloc) + len;
-  if (length > kMaxActionLength) {
+  if (length > MAX_SIZE16) {
     compilerError()("push of %d bytes does not fit in 16 bits", length);
     return;
   }
@@ -271,21 +272,81 @@ void bufferMarkBranchTarget(Buffer out) {
   if (out) out->pushloc = nullptr;
 }
 
+void bufferTruncate(Buffer out, int length) {
+  const int current = bufferLength(out);
+  assert(length >= 0 && length <= current);
+  if (length < 0 || length > current) return;
+  out->pos = out->buffer + length;
+  out->free += current - length;
+  out->pushloc = nullptr;
+}
+
+int bufferWriteActionHeader(Buffer out, int opcode, int length) {
+  bufferWriteOp(out, opcode);
+  bufferWriteS16(out, length);
+  return ACTION_HEADER_SIZE;
+}
+
+int bufferWriteActionU8(Buffer out, int opcode, int value) {
+  bufferWriteActionHeader(out, opcode, 1);
+  bufferWriteU8(out, value);
+  return ACTION_HEADER_SIZE + 1;
+}
+
+int bufferWriteActionU16(Buffer out, int opcode, int value) {
+  bufferWriteActionHeader(out, opcode, 2);
+  bufferWriteS16(out, value);
+  return ACTION_HEADER_SIZE + 2;
+}
+
+int bufferWriteActionString(Buffer out, int opcode, const char *s) {
+  const int n = static_cast<int>(strlen(s)) + 1;
+  bufferWriteActionHeader(out, opcode, n);
+  bufferWriteHardString(out, reinterpret_cast<const byte *>(s), n);
+  return ACTION_HEADER_SIZE + n;
+}
+
+int bufferWriteOwnPush(Buffer out, int type, const byte *data, int n) {
+  bufferWriteActionHeader(out, SWFACTION_PUSHDATA, n + 1);
+  bufferWriteU8(out, type);
+  bufferWriteData(out, data, n);
+  return ACTION_HEADER_SIZE + n + 1;
+}
+
+int bufferWriteValue(Buffer out, int type, const byte *data, int n) {
+  bufferWriteU8(out, type);
+  bufferWriteData(out, data, n);
+  return n + 1;
+}
+
+int bufferWriteIntValue(Buffer out, int i) {
+  byte data[4];
+  encodeInt(data, i);
+  return bufferWriteValue(out, PUSH_INT, data, 4);
+}
+
+int bufferWriteDoubleValue(Buffer out, double d) {
+  byte data[8];
+  encodeDouble(data, d);
+  return bufferWriteValue(out, PUSH_DOUBLE, data, 8);
+}
+
+int bufferFirstPushType(Buffer b) {
+  if (bufferLength(b) <= ACTION_HEADER_SIZE || b->buffer[0] != SWFACTION_PUSHDATA) return -1;
+  return b->buffer[ACTION_HEADER_SIZE];
+}
+
 // --- pushed values -----------------------------------------------------------
 
 int bufferWriteInt(Buffer out, int i) {
   byte data[4];
-  storeLE32(data, static_cast<uint32_t>(i));
+  encodeInt(data, i);
   return writePushValue(out, PUSH_INT, data, 4);
 }
 
 int bufferWriteDouble(Buffer out, double d) {
-  // The format stores the high 32-bit word of the little-endian image first.
-  uint64_t bits;
-  memcpy(&bits, &d, sizeof bits);
   byte data[8];
-  storeLE32(data, static_cast<uint32_t>(bits >> 32));
-  storeLE32(data + 4, static_cast<uint32_t>(bits & 0xFFFFFFFFu));
+  encodeDouble(data, d);
   return writePushValue(out, PUSH_DOUBLE, data, 8);
 }
 
@@ -305,7 +366,7 @@ int bufferWriteRegister(Buffer out, int num) {
 
 int bufferWriteConstantString(Buffer out, const byte *string, int length) {
   if (SWF_versionNum <= 4) return -1;
-  const int index = gState.useConstants ? addConstant(reinterpret_cast<const char *>(string)) : -1;
+  const int index = gUseConstants ? addConstant(reinterpret_cast<const char *>(string)) : -1;
   if (index < 0) {
     bufferWriteU8(out, PUSH_STRING);
     bufferWriteHardString(out, string, length);
@@ -323,7 +384,7 @@ int bufferWriteConstantString(Buffer out, const byte *string, int length) {
 
 int bufferWriteString(Buffer out, const byte *string, int length) {
   // A value must fit a push action's 16-bit length with its type byte.
-  if (length + 1 > kMaxActionLength) {
+  if (length + 1 > MAX_SIZE16) {
     compilerError()("string of %d bytes does not fit in a push action", length - 1);
     string = reinterpret_cast<const byte *>("");
     length = 1;
@@ -354,53 +415,53 @@ int bufferWriteSetRegister(Buffer out, int num) {
 
 // --- constant pool --------------------------------------------------------
 
-void Tulo_useConstants(int flag) { gState.useConstants = flag != 0; }
+void Tulo_useConstants(int flag) { gUseConstants = flag != 0; }
 
 int addConstant(const char *s) {
-  for (int i = 0; i < gState.nConstants; ++i)
-    if (strcmp(gState.constants[i], s) == 0) return i;
+  for (int i = 0; i < pool().count; ++i)
+    if (strcmp(pool().entries[i], s) == 0) return i;
   const int size = static_cast<int>(strlen(s)) + 1;
-  if (size + gState.sizeConstants > kMaxConstantBytes) return -1;
-  if (gState.nConstants == gState.maxConstants) {
-    gState.maxConstants += kConstantsIncrement;
-    gState.constants = tulo::growArray(gState.constants, static_cast<size_t>(gState.maxConstants));
+  if (size + pool().bytes > kMaxConstantBytes) return -1;
+  if (pool().count == pool().capacity) {
+    pool().capacity += kConstantsIncrement;
+    pool().entries = tulo::growArray(pool().entries, static_cast<size_t>(pool().capacity));
   }
-  gState.constants[gState.nConstants] = tulo::dupString(s);
-  gState.sizeConstants += size;
-  return gState.nConstants++;
+  pool().entries[pool().count] = tulo::dupString(s);
+  pool().bytes += size;
+  return pool().count++;
 }
 
 int bufferWriteConstants(Buffer out) {
-  if (gState.nConstants == 0) return 0;
+  if (pool().count == 0) return 0;
   bufferWriteU8(out, SWFACTION_CONSTANTPOOL);
   bufferWriteS16(out, 0);  // length, patched below
-  bufferWriteS16(out, gState.nConstants);
+  bufferWriteS16(out, pool().count);
   int length = 2;
-  for (int i = 0; i < gState.nConstants; ++i) {
-    const int n = static_cast<int>(strlen(gState.constants[i])) + 1;
-    bufferWriteHardString(out, reinterpret_cast<const byte *>(gState.constants[i]), n);
+  for (int i = 0; i < pool().count; ++i) {
+    const int n = static_cast<int>(strlen(pool().entries[i])) + 1;
+    bufferWriteHardString(out, reinterpret_cast<const byte *>(pool().entries[i]), n);
     length += n;
-    free(gState.constants[i]);
-    gState.constants[i] = nullptr;
+    free(pool().entries[i]);
+    pool().entries[i] = nullptr;
   }
   bufferPatchLength(out, length);
-  gState.nConstants = 0;
-  gState.sizeConstants = 0;
+  pool().count = 0;
+  pool().bytes = 0;
   return length + 3;
 }
 
 // --- control contexts -----------------------------------------------------
 
 void addctx(enum ctx val) {
-  if (gState.ctx_count == gState.ctx_len) {
-    gState.ctx_len += kContextIncrement;
-    gState.ctx_stack = tulo::growArray(gState.ctx_stack, static_cast<size_t>(gState.ctx_len));
+  if (contexts().count == contexts().capacity) {
+    contexts().capacity += kContextIncrement;
+    contexts().stack = tulo::growArray(contexts().stack, static_cast<size_t>(contexts().capacity));
   }
-  gState.ctx_stack[gState.ctx_count++] = val;
+  contexts().stack[contexts().count++] = val;
 }
 
 void delctx(enum ctx val) {
-  if (gState.ctx_count <= 0 || gState.ctx_stack[--gState.ctx_count] != val)
+  if (contexts().count <= 0 || contexts().stack[--contexts().count] != val)
     compilerError()("consistency check in delctx");
 }
 
@@ -408,8 +469,8 @@ int chkctx(enum ctx val) {
   int pops = 0;
   switch (val) {
     case CTX_FUNCTION:
-      for (int i = gState.ctx_count - 1; i >= 0; --i) {
-        switch (gState.ctx_stack[i]) {
+      for (int i = contexts().count - 1; i >= 0; --i) {
+        switch (contexts().stack[i]) {
           case CTX_FUNCTION: return pops;
           case CTX_FOR_IN:
           case CTX_SWITCH: ++pops; break;
@@ -418,8 +479,8 @@ int chkctx(enum ctx val) {
       }
       return -1;
     case CTX_BREAK:
-      for (int i = gState.ctx_count - 1; i >= 0; --i) {
-        switch (gState.ctx_stack[i]) {
+      for (int i = contexts().count - 1; i >= 0; --i) {
+        switch (contexts().stack[i]) {
           case CTX_SWITCH:
           case CTX_LOOP: return 0;
           case CTX_FOR_IN: return 1;
@@ -429,8 +490,8 @@ int chkctx(enum ctx val) {
       }
       return -1;
     case CTX_CONTINUE:
-      for (int i = gState.ctx_count - 1; i >= 0; --i) {
-        switch (gState.ctx_stack[i]) {
+      for (int i = contexts().count - 1; i >= 0; --i) {
+        switch (contexts().stack[i]) {
           case CTX_LOOP:
           case CTX_FOR_IN: return 0;
           case CTX_FUNCTION: return -1;
@@ -445,8 +506,8 @@ int chkctx(enum ctx val) {
 
 int ctxSwitchesBeforeLoop(void) {
   int switches = 0;
-  for (int i = gState.ctx_count - 1; i >= 0; --i) {
-    switch (gState.ctx_stack[i]) {
+  for (int i = contexts().count - 1; i >= 0; --i) {
+    switch (contexts().stack[i]) {
       case CTX_SWITCH: ++switches; break;
       case CTX_LOOP:
       case CTX_FOR_IN: return switches;
@@ -460,36 +521,62 @@ int ctxSwitchesBeforeLoop(void) {
 int bufferWriteForInExit(Buffer out) {
   // loop: push the end marker's type, Equals2, Not, If back to loop: each
   // round drops one value, the last round the end marker itself.
-  bufferWriteU8(out, SWFACTION_PUSHDATA);
-  bufferWriteS16(out, 1);
-  bufferWriteU8(out, PUSH_NULLVALUE);
+  const int loop = bufferLength(out);
+  bufferWriteOwnPush(out, PUSH_NULLVALUE, nullptr, 0);
   bufferWriteOp(out, SWFACTION_NEWEQUALS);
   bufferWriteOp(out, SWFACTION_LOGICALNOT);
-  bufferWriteOp(out, SWFACTION_BRANCHIFTRUE);
-  bufferWriteS16(out, 2);
-  constexpr int kDrainSize = 4 + 1 + 1 + kBranchSize;
-  bufferWriteS16(out, -kDrainSize);
-  return kDrainSize;
+  bufferWriteBranchTo(out, SWFACTION_BRANCHIFTRUE, loop);
+  return bufferLength(out) - loop;
 }
 
 int bufferWriteFunctionExit(Buffer out) {
   if (chkctx(CTX_FUNCTION) < 0) return -1;
   int n = 0;
-  for (int i = gState.ctx_count - 1; i >= 0 && gState.ctx_stack[i] != CTX_FUNCTION; --i) {
-    if (gState.ctx_stack[i] == CTX_SWITCH) n += bufferWriteOp(out, SWFACTION_POP);
-    else if (gState.ctx_stack[i] == CTX_FOR_IN) n += bufferWriteForInExit(out);
+  for (int i = contexts().count - 1; i >= 0 && contexts().stack[i] != CTX_FUNCTION; --i) {
+    if (contexts().stack[i] == CTX_SWITCH) n += bufferWriteOp(out, SWFACTION_POP);
+    else if (contexts().stack[i] == CTX_FOR_IN) n += bufferWriteForInExit(out);
   }
   return n;
 }
 
 // --- jumps ------------------------------------------------------------------
 
-int bufferWriteBranchOffset(Buffer out, int offset) {
+namespace {
+// A branch offset that does not fit its 16-bit field is reported; 0 stands
+// in for it (the compilation gives no action then).
+int checkedOffset(int offset) {
   if (offset < -0x8000 || offset > 0x7FFF) {
     compilerError()("branch offset %d does not fit in 16 bits", offset);
-    offset = 0;
+    return 0;
   }
-  return bufferWriteS16(out, offset);
+  return offset;
+}
+}  // namespace
+
+int bufferWriteBranchOffset(Buffer out, int offset) { return bufferWriteS16(out, checkedOffset(offset)); }
+
+int bufferWriteBranch(Buffer out, int opcode, int offset) {
+  bufferWriteActionHeader(out, opcode, 2);
+  bufferWriteBranchOffset(out, offset);
+  return BRANCH_ACTION_SIZE;
+}
+
+int bufferWriteBranchTo(Buffer out, int opcode, int target) {
+  return bufferWriteBranch(out, opcode, target - (bufferLength(out) + BRANCH_ACTION_SIZE));
+}
+
+int bufferWriteBranchPlaceholder(Buffer out, int opcode) {
+  const int branch = bufferLength(out);
+  bufferWriteActionHeader(out, opcode, 2);
+  bufferWriteS16(out, 0);
+  return branch;
+}
+
+void bufferPatchBranch(Buffer out, int branch, int target) {
+  assert(branch >= 0 && branch + BRANCH_ACTION_SIZE <= bufferLength(out));
+  if (branch < 0 || branch + BRANCH_ACTION_SIZE > bufferLength(out)) return;
+  const int offset = checkedOffset(target - (branch + BRANCH_ACTION_SIZE));
+  writeU16(out->buffer + branch + ACTION_HEADER_SIZE, offset & 0xFFFF);
 }
 
 namespace {
@@ -505,11 +592,11 @@ int resolveMarkers(Buffer out, int continueTarget, int breakTarget, int withExit
   while (p < end) {
     const int op = *p;
     if (op < 0x80) { ++p; continue; }
-    if (end - p < kPushHeaderSize) break;
+    if (end - p < ACTION_HEADER_SIZE) break;
     const int length = readU16(p + 1);
-    if (op == SWFACTION_BRANCHALWAYS && length == 2 && end - p >= kBranchSize) {
+    if (op == SWFACTION_BRANCHALWAYS && length == 2 && end - p >= BRANCH_ACTION_SIZE) {
       const int offset = readU16(p + 3);
-      const int after = static_cast<int>(p + kBranchSize - start);
+      const int after = static_cast<int>(p + BRANCH_ACTION_SIZE - start);
       int target = -1;
       if (offset == CONTINUE_MARKER) {
         target = continueTarget;
@@ -531,7 +618,7 @@ int resolveMarkers(Buffer out, int continueTarget, int breakTarget, int withExit
     }
     // Function and with bodies follow their headers, so stepping over the
     // header alone walks into them.
-    p += kPushHeaderSize + length;
+    p += ACTION_HEADER_SIZE + length;
   }
   return exits;
 }
@@ -548,14 +635,14 @@ int bufferResolveWithExits(Buffer out) {
 
 int ctxSwitchesBeforeWith(void) {
   int switches = 0;
-  for (int i = gState.ctx_count - 1; i >= 0 && gState.ctx_stack[i] != CTX_WITH; --i)
-    if (gState.ctx_stack[i] == CTX_SWITCH) ++switches;
+  for (int i = contexts().count - 1; i >= 0 && contexts().stack[i] != CTX_WITH; --i)
+    if (contexts().stack[i] == CTX_SWITCH) ++switches;
   return switches;
 }
 
 int ctxWithBeforeTarget(enum ctx kind) {
-  for (int i = gState.ctx_count - 1; i >= 0; --i) {
-    switch (gState.ctx_stack[i]) {
+  for (int i = contexts().count - 1; i >= 0; --i) {
+    switch (contexts().stack[i]) {
       case CTX_WITH: return 1;
       case CTX_SWITCH:
         if (kind == CTX_BREAK) return 0;
@@ -583,21 +670,25 @@ void releaseCases(struct switchcases *cases) {
   cases->count = 0;
 }
 
+// Dup, the case value, Equals2 and the branch of a case's test; the test
+// of a switch without an inner default adds a Not.
+constexpr int kCaseTestSize = 2 + BRANCH_ACTION_SIZE;
+
 // A switch whose default is followed by other cases: first every test in
 // order, each branching to its case's statements on a match, then a jump to
 // default's statements; the statements follow in source order, so a case
 // falls through into the next one as written.
 void lowerSwitchWithInnerDefault(Buffer out, struct switchcases *cases, int defaultIndex) {
   const int count = cases->count;
-  int testsSize = kBranchSize;  // the jump to default
+  int testsSize = BRANCH_ACTION_SIZE;  // the jump to default
   for (int i = 0; i < count; ++i)
-    if (cases->list[i].cond) testsSize += bufferLength(cases->list[i].cond) + 7;
+    if (cases->list[i].cond) testsSize += bufferLength(cases->list[i].cond) + kCaseTestSize;
   int *bodyStart = tulo::allocArray<int>(static_cast<size_t>(count));
   int pos = testsSize;
   for (int i = 0; i < count; ++i) {
     const switchcase &c = cases->list[i];
     bodyStart[i] = pos;
-    pos += bufferLength(c.action) + (c.isbreak ? kBranchSize : 0);
+    pos += bufferLength(c.action) + (c.isbreak ? BRANCH_ACTION_SIZE : 0);
   }
   int end = 0;  // end of the tests written so far
   for (int i = 0; i < count; ++i) {
@@ -606,22 +697,14 @@ void lowerSwitchWithInnerDefault(Buffer out, struct switchcases *cases, int defa
     bufferWriteOp(out, SWFACTION_DUP);
     bufferWriteDataAndPush(out, c.cond);
     bufferWriteOp(out, SWFACTION_NEWEQUALS);
-    bufferWriteOp(out, SWFACTION_BRANCHIFTRUE);
-    bufferWriteS16(out, 2);
-    end += bufferLength(c.cond) + 7;
-    bufferWriteBranchOffset(out, bodyStart[i] - end);
+    end += bufferLength(c.cond) + kCaseTestSize;
+    bufferWriteBranch(out, SWFACTION_BRANCHIFTRUE, bodyStart[i] - end);
   }
-  bufferWriteOp(out, SWFACTION_BRANCHALWAYS);
-  bufferWriteS16(out, 2);
-  bufferWriteBranchOffset(out, bodyStart[defaultIndex] - testsSize);
+  bufferWriteBranch(out, SWFACTION_BRANCHALWAYS, bodyStart[defaultIndex] - testsSize);
   for (int i = 0; i < count; ++i) {
     const switchcase &c = cases->list[i];
     if (c.action) bufferWriteDataAndPush(out, c.action);
-    if (c.isbreak) {
-      bufferWriteOp(out, SWFACTION_BRANCHALWAYS);
-      bufferWriteS16(out, 2);
-      bufferWriteS16(out, BREAK_MARKER);
-    }
+    if (c.isbreak) bufferWriteBranch(out, SWFACTION_BRANCHALWAYS, BREAK_MARKER);
   }
   free(bodyStart);
   releaseCases(cases);
@@ -637,43 +720,35 @@ void bufferResolveSwitch(Buffer out, struct switchcases *cases) {
       return;
     }
   }
-  int len = bufferLength(out);
-  int count = cases->count;
+  const int count = cases->count;
+  int *closing = tulo::allocArray<int>(static_cast<size_t>(count));  // each case's closing jump
   for (int i = 0; i < count; ++i) {
     switchcase &c = cases->list[i];
     const bool last = (i == count - 1);
-    c.actlen = bufferLength(c.action) + (last ? 0 : kBranchSize);
+    c.actlen = bufferLength(c.action) + (last ? 0 : BRANCH_ACTION_SIZE);
     if (c.cond) {
-      c.condlen = bufferLength(c.cond) + 8;
+      c.condlen = bufferLength(c.cond) + kCaseTestSize + 1;
       bufferWriteOp(out, SWFACTION_DUP);
       bufferWriteDataAndPush(out, c.cond);
       bufferWriteOp(out, SWFACTION_NEWEQUALS);
       bufferWriteOp(out, SWFACTION_LOGICALNOT);
-      bufferWriteOp(out, SWFACTION_BRANCHIFTRUE);
-      bufferWriteS16(out, 2);
-      bufferWriteBranchOffset(out, c.actlen);
+      bufferWriteBranch(out, SWFACTION_BRANCHIFTRUE, c.actlen);
     } else {
       c.condlen = 0;
     }
     if (c.action) bufferWriteDataAndPush(out, c.action);
-    bufferWriteOp(out, SWFACTION_BRANCHALWAYS);
-    bufferWriteS16(out, 2);
-    bufferWriteS16(out, c.isbreak ? BREAK_MARKER : 0);
-  }
-  for (int i = 0; i < count; ++i) {
-    const switchcase &c = cases->list[i];
-    len += c.condlen;
-    if (i < count - 1 && !c.isbreak) {
-      // Falling out of a case jumps over the next case's test.
-      int offset = cases->list[i + 1].condlen;
-      if (offset > 0x7FFF) {
-        compilerError()("branch offset %d does not fit in 16 bits", offset);
-        offset = 0;
-      }
-      writeU16(out->buffer + len + c.actlen - 2, offset);
+    if (c.isbreak) {
+      closing[i] = bufferLength(out);
+      bufferWriteBranch(out, SWFACTION_BRANCHALWAYS, BREAK_MARKER);
+    } else {
+      closing[i] = bufferWriteBranchPlaceholder(out, SWFACTION_BRANCHALWAYS);
     }
-    len += c.actlen;
   }
+  // Falling out of a case jumps over the next case's test.
+  for (int i = 0; i < count - 1; ++i)
+    if (!cases->list[i].isbreak)
+      bufferPatchBranch(out, closing[i], closing[i] + BRANCH_ACTION_SIZE + cases->list[i + 1].condlen);
+  free(closing);
   releaseCases(cases);
 }
 
@@ -683,7 +758,7 @@ void checkByteOrder(void) {
   const uint32_t probe = 0x01020304;
   byte first;
   memcpy(&first, &probe, 1);
-  gState.byteorder = (first == 1) ? SWF_BIG_ENDIAN : SWF_LITTLE_ENDIAN;
+  compilerContext().byteorder = (first == 1) ? SWF_BIG_ENDIAN : SWF_LITTLE_ENDIAN;
 }
 
 char *stringConcat(char *a, char *b) {
@@ -740,20 +815,5 @@ int bufferWriteWTHITProperty(Buffer out) {
 
 // --- compilation state --------------------------------------------------------
 
-void compilerResetState(void) {
-  for (int i = 0; i < gState.nConstants; ++i) free(gState.constants[i]);
-  gState.nConstants = 0;
-  gState.sizeConstants = 0;
-  gState.ctx_count = 0;
-  gState.errors = 0;
-}
-
-SWFMsgFunc compilerError(void) {
-  ++gState.errors;
-  return SWF_error;
-}
-
-int compilerErrorCount(void) { return gState.errors; }
-
-int compilerConstantCount(void) { return gState.nConstants; }
-int compilerContextDepth(void) { return gState.ctx_count; }
+int compilerConstantCount(void) { return pool().count; }
+int compilerContextDepth(void) { return contexts().count; }

@@ -6,6 +6,7 @@
 #ifndef TULO_ACTIONCOMPILER_COMPILE_H
 #define TULO_ACTIONCOMPILER_COMPILE_H
 #include "libtulo.h"
+#include "actioncompiler/context.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -62,6 +63,14 @@ typedef enum {
 } SWFActionFunction;
 
 enum { SWF_BIG_ENDIAN = 0, SWF_LITTLE_ENDIAN = 1 };
+
+/* Sizes of the actions and fields the builders write. */
+enum {
+  ACTION_HEADER_SIZE = 3,       /* opcode and 16-bit length (codes 0x80 and up) */
+  BRANCH_ACTION_SIZE = 5,       /* Jump or If: header and 16-bit offset */
+  SETREGISTER_ACTION_SIZE = 4,  /* header and register number */
+  MAX_SIZE16 = 0xFFFF           /* a 16-bit length or size field */
+};
 
 /* Offsets of branch actions whose targets are not known yet. */
 enum { BREAK_MARKER = 0x7FFF, CONTINUE_MARKER = 0x7FFE, WITH_EXIT_MARKER = 0x7FFD };
@@ -138,6 +147,42 @@ void bufferResolveSwitch(Buffer out, struct switchcases *cases);
 
 /* Writes a 16-bit branch offset, reporting an offset that does not fit. */
 int bufferWriteBranchOffset(Buffer out, int offset);
+/* A Jump or If (opcode) whose offset, counted from the end of the branch,
+ * is known; an offset beyond 16 bits is reported and written as 0.  Also
+ * writes the pending-jump markers.  Returns BRANCH_ACTION_SIZE. */
+int bufferWriteBranch(Buffer out, int opcode, int offset);
+/* A branch to position target of out, which the buffer already holds (a
+ * loop's back-jump).  Returns BRANCH_ACTION_SIZE. */
+int bufferWriteBranchTo(Buffer out, int opcode, int target);
+/* A branch whose target is not written yet: returns the branch's position
+ * in out for bufferPatchBranch. */
+int bufferWriteBranchPlaceholder(Buffer out, int opcode);
+/* Points the branch at position branch of out to position target of out. */
+void bufferPatchBranch(Buffer out, int branch, int target);
+
+/* Cuts out back to its first length bytes, which closes the push it ended
+ * with. */
+void bufferTruncate(Buffer out, int length);
+/* An action of 0x80 or above: the opcode (closing any open push) and the
+ * payload length; the caller appends the payload.  Returns
+ * ACTION_HEADER_SIZE. */
+int bufferWriteActionHeader(Buffer out, int opcode, int length);
+/* Actions whose payload is one byte, one 16-bit value or one string with
+ * its 0 byte.  Return the bytes written. */
+int bufferWriteActionU8(Buffer out, int opcode, int value);
+int bufferWriteActionU16(Buffer out, int opcode, int value);
+int bufferWriteActionString(Buffer out, int opcode, const char *s);
+/* A push action of its own holding one value of type with n data bytes,
+ * whatever the version: it never joins an open push, and nothing joins it. */
+int bufferWriteOwnPush(Buffer out, int type, const byte *data, int n);
+/* One value, its type byte and data, into a push action whose length the
+ * caller fills in (the inline assembler's push).  Return the bytes written. */
+int bufferWriteValue(Buffer out, int type, const byte *data, int n);
+int bufferWriteIntValue(Buffer out, int i);
+int bufferWriteDoubleValue(Buffer out, double d);
+/* The type byte of the first value when b starts with a push action, else
+ * -1. */
+int bufferFirstPushType(Buffer b);
 /* The end of out is where a branch lands: the next pushed value opens a
  * push of its own instead of joining the one before the target. */
 void bufferMarkBranchTarget(Buffer out);
@@ -156,17 +201,6 @@ int lookupSetProperty(char *name);
 int bufferWriteSetProperty(Buffer out, char *name);
 int bufferWriteWTHITProperty(Buffer out);
 
-/* Empties the constant pool and the context stack and clears the error
- * count: the start of a compilation does not depend on how the previous
- * one ended. */
-void compilerResetState(void);
-/* The error callback, once one more error has been counted against the
- * compilation in progress.  Every error of the compiler is reported through
- * it, so that a compilation that reported any returns no code:
- *   compilerError()("branch offset %d does not fit in 16 bits", offset); */
-SWFMsgFunc compilerError(void);
-/* Errors counted since the compiler state was last reset. */
-int compilerErrorCount(void);
 /* Entries currently in the constant pool and the context stack. */
 int compilerConstantCount(void);
 int compilerContextDepth(void);

@@ -1,6 +1,6 @@
-/* swf5compiler.h -- the SWF5 dialect: scanner, grammar and the one entry
- * point the rest of the library uses.  The scanner and parser keep their
- * state in process-wide variables, so one script is compiled at a time. */
+/* swf5compiler.h -- the SWF5 dialect: scanner and grammar, as the entry
+ * (compileaction.cpp) and each other see them.  Their state is part of the
+ * compiler's working state, so one script is compiled at a time. */
 #ifndef TULO_ACTIONCOMPILER_SWF5COMPILER_H
 #define TULO_ACTIONCOMPILER_SWF5COMPILER_H
 #include <limits.h>
@@ -27,17 +27,12 @@ struct lvalue_s {
   Buffer memexpr;  /* pushes the computed key; null otherwise */
 };
 
-/* Compiles one script.  On success stores the program's code (owned by
- * the caller, never null) in *result and returns 0; after any error
- * reported during the compilation (a syntax error, a parse stack deeper
- * than 10000 entries, a body or branch too long for its field, a break
- * outside a loop, ...) returns non-zero and stores nothing.  Resets the
- * compiler state first: the constant pool, the context stack, the error
- * count and the scanner's start condition. */
-int swf5CompileScript(const char *script, Buffer *result);
-
-/* The pieces, as the grammar and scanner see each other. */
+/* Prepares the scanner for script (the line bookkeeping included); the
+ * compiler's working state has been reset before (compilerResetState). */
 void swf5ParseInit(const char *script, int debug);
+/* Parses the script: on success stores the program's code (owned by the
+ * caller, never null) through result and returns 0; returns non-zero after
+ * a syntax error or when the parse stack would exceed 10000 entries. */
 int swf5parse(void *result);
 int swf5lex(void);
 void swf5error(const char *msg);

@@ -1,125 +1,27 @@
 /* swf5compiler -- grammar of the SWF5 script dialect.
  *
  * Every rule builds the bytecode of its construct from the code of its
- * parts, bottom-up; there is no syntax tree.  The actions only call the
- * builders below the grammar, which own the byte layouts.  Top-level
- * function declarations are collected apart from the other statements so
- * that they run first. */
+ * parts, bottom-up; there is no syntax tree.  Each action calls one builder
+ * (build.h), which owns the byte layout.  Top-level function declarations
+ * are collected apart from the other statements so that they run first. */
 %code requires {
 #include "actioncompiler/swf5compiler.h"
 }
 
 %code {
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
+#include "actioncompiler/build.h"
+#include "actioncompiler/lexcommon.h"
 #include "tulo.h"
 
 // The parse stack may not grow beyond this many entries.
 #define YYMAXDEPTH 10000
-// The parser's own messages, as this dialect words them.
-#define YY_(msg) swf5ParserMessage(msg)
+// The parser's own messages, as the dialects word them.
+#define YY_(msg) lexParserMessage(msg)
 
 // The parser hands its parameter to the error routine as well.
 inline void swf5error(void *, const char *msg) { swf5error(msg); }
 
-namespace {
-const char *swf5ParserMessage(const char *msg);
-
-void addTopStatement(Buffer s);
-void addTopFunction(Buffer f);
-Buffer buildProgram();
-
-Buffer join(Buffer a, Buffer b);
-Buffer buildWith(Buffer e, Buffer s);
-Buffer buildWithExit(int kind);
-Buffer buildReturn(Buffer v);
-Buffer buildIf(Buffer c, Buffer s);
-Buffer buildIfElse(Buffer c, Buffer s1, Buffer s2);
-Buffer buildWhile(Buffer c, Buffer s);
-Buffer buildDoWhile(Buffer s, Buffer c);
-Buffer buildFor(Buffer init, Buffer cond, Buffer update, Buffer s);
-Buffer buildForIn(char *name, Buffer obj, Buffer s, int isVar);
-Buffer buildSwitch(Buffer e, struct switchcases cases);
-struct switchcases appendCase(struct switchcases list, struct switchcase c);
-struct switchcase makeCase(Buffer cond, Buffer action, int mayEndWithBreak);
-Buffer buildContinue();
-Buffer buildBreak();
-Buffer buildFunction(char *name, struct exprlist_s formals, Buffer body);
-struct exprlist_s addFormal(struct exprlist_s list, char *name);
-Buffer buildVarInit(char *name, Buffer value);
-Buffer buildVarDecl(char *name);
-Buffer statementCall(Buffer call);
-
-struct lvalue_s makeVariable(char *name);
-struct lvalue_s makeMember(Buffer obj, char *name);
-struct lvalue_s makeComputed(Buffer obj, Buffer key);
-Buffer buildReadLvalue(struct lvalue_s l);
-Buffer buildAssignStmt(struct lvalue_s l, Buffer v);
-Buffer buildAssignExpr(struct lvalue_s l, Buffer v);
-Buffer buildUpdateStmt(struct lvalue_s l, int op, Buffer e);
-Buffer buildPreIncDecExpr(struct lvalue_s l, int op);
-Buffer buildPostIncDecExpr(struct lvalue_s l, int op);
-
-Buffer buildUnary(Buffer a, int op);
-Buffer buildNegate(Buffer a);
-Buffer intLiteral(int i);
-Buffer doubleLiteral(double d);
-Buffer parenthesized(Buffer b);
-void statementSeen(Buffer breakStmt);
-Buffer appendStatement(Buffer list, Buffer s);
-Buffer buildNot(Buffer a);
-Buffer buildBinary(Buffer a, Buffer b, int op);
-Buffer buildBinaryNot(Buffer a, Buffer b, int op);
-Buffer buildLogical(Buffer a, Buffer b, int isAnd);
-Buffer buildConditional(Buffer p, Buffer a, Buffer b);
-Buffer pushInt(int i);
-Buffer pushDouble(double d);
-Buffer pushBoolean(int b);
-Buffer pushNull();
-Buffer pushName(char *s);
-
-struct exprlist_s listEmpty();
-struct exprlist_s listPrepend(struct exprlist_s list, Buffer item);
-struct exprlist_s listAppendPair(struct exprlist_s list, char *name, Buffer value);
-Buffer buildNew(char *name, struct exprlist_s args);
-Buffer buildArray(struct exprlist_s items);
-Buffer buildObject(struct exprlist_s pairs);
-Buffer buildCall(char *name, struct exprlist_s args);
-Buffer buildMethodCall(Buffer obj, Buffer member, struct exprlist_s args);
-Buffer buildOp(Buffer a, int op);
-Buffer buildOp0(int op);
-
-Buffer buildDeleteVar(char *name);
-Buffer buildDeleteMember(Buffer obj, Buffer key);
-Buffer buildGetURL2(Buffer url, Buffer target, int flags);
-Buffer buildLevel(Buffer e);
-Buffer pushLevel(int level);
-Buffer buildCallFrame(Buffer e);
-Buffer buildStartDrag(Buffer target, Buffer lock, Buffer *rect);
-Buffer buildDuplicateClip(Buffer a, Buffer b, Buffer c);
-Buffer buildGetURL1(char *url, char *target);
-Buffer buildGotoFrame(int frame);
-Buffer buildStringAction(int op, char *s);
-Buffer buildGotoExpr(Buffer e);
-int urlMethodFromString(char *s);
-
-void asmBegin();
-Buffer asmEnd();
-int asmOp(int op);
-int asmPushBegin();
-int asmPushEnd(int itemsSize);
-int asmWithBegin();
-int asmWithEnd(int bodySize);
-int asmSetRegister(char *digits);
-int asmPushString(char *s);
-int asmPushInt(int i);
-int asmPushDouble(double d);
-int asmPushBoolean(int b);
-int asmPushNull();
-int asmPushRegister(char *digits);
-}  // namespace
+using namespace codegen;
 }
 
 %define api.prefix {swf5}
@@ -209,8 +111,8 @@ int asmPushRegister(char *digits);
 %%
 
 program
-  : %empty                { *static_cast<Buffer *>(result) = newBuffer(); }
-  | code_body             { *static_cast<Buffer *>(result) = buildProgram(); }
+  : %empty                { buildEmptyProgram(result); }
+  | code_body             { buildProgram(result); }
   ;
 
 code_body
@@ -234,17 +136,17 @@ emptybraces
 
 /* Every statement but a break forgets a pending case ending. */
 stmt
-  : emptybraces           { $$ = NULL; statementSeen(NULL); }
-  | '{' stmts '}'         { $$ = $2; statementSeen(NULL); }
-  | ';'                   { $$ = NULL; statementSeen(NULL); }
-  | assign_stmt ';'       { $$ = $1; statementSeen(NULL); }
-  | if_stmt               { $$ = $1; statementSeen(NULL); }
-  | iter_stmt             { $$ = $1; statementSeen(NULL); }
-  | cont_stmt             { $$ = $1; statementSeen(NULL); }
-  | break_stmt            { $$ = $1; statementSeen($1); }
-  | switch_stmt           { $$ = $1; statementSeen(NULL); }
-  | return_stmt           { $$ = $1; statementSeen(NULL); }
-  | with_stmt             { $$ = $1; statementSeen(NULL); }
+  : emptybraces           { $$ = statement(NULL); }
+  | '{' stmts '}'         { $$ = statement($2); }
+  | ';'                   { $$ = statement(NULL); }
+  | assign_stmt ';'       { $$ = statement($1); }
+  | if_stmt               { $$ = statement($1); }
+  | iter_stmt             { $$ = statement($1); }
+  | cont_stmt             { $$ = statement($1); }
+  | break_stmt            { $$ = breakStatement($1); }
+  | switch_stmt           { $$ = statement($1); }
+  | return_stmt           { $$ = statement($1); }
+  | with_stmt             { $$ = statement($1); }
   ;
 
 with_stmt
@@ -268,7 +170,7 @@ if_stmt
 
 switch_stmt
   : switch_start '(' expr ')' '{' switch_cases '}'
-                                        { $$ = buildSwitch($3, $6); delctx(CTX_SWITCH); }
+                                        { $$ = buildSwitch($3, $6); }
   ;
 
 switch_start
@@ -276,7 +178,7 @@ switch_start
   ;
 
 switch_cases
-  : %empty                              { $$.list = NULL; $$.count = 0; }
+  : %empty                              { $$ = casesEmpty(); }
   | switch_cases switch_case            { $$ = appendCase($1, $2); }
   ;
 
@@ -294,7 +196,7 @@ function_start
 
 function_decl
   : function_start identifier '(' formals_list ')' stmt
-                                        { $$ = buildFunction($2, $4, $6); delctx(CTX_FUNCTION); }
+                                        { $$ = buildFunction($2, $4, $6); }
   ;
 
 formals_list
@@ -320,22 +222,22 @@ do_start
   ;
 
 iter_stmt
-  : while_start '(' expr ')' stmt       { $$ = buildWhile($3, $5); delctx(CTX_LOOP); }
-  | do_start stmt WHILE '(' expr ')'    { $$ = buildDoWhile($2, $5); delctx(CTX_LOOP); }
+  : while_start '(' expr ')' stmt       { $$ = buildWhile($3, $5); }
+  | do_start stmt WHILE '(' expr ')'    { $$ = buildDoWhile($2, $5); }
   | FOR '(' assign_stmts_opt ';' expr_opt ';' assign_stmts_opt ')' loop_start stmt
-                                        { $$ = buildFor($3, $5, $7, $10); delctx(CTX_LOOP); }
+                                        { $$ = buildFor($3, $5, $7, $10); }
   | FOR '(' identifier IN obj_ref ')' for_in_start stmt
-                                        { $$ = buildForIn($3, $5, $8, 0); delctx(CTX_FOR_IN); }
+                                        { $$ = buildForIn($3, $5, $8, 0); }
   | FOR '(' VAR identifier IN obj_ref ')' for_in_start stmt
-                                        { $$ = buildForIn($4, $6, $9, 1); delctx(CTX_FOR_IN); }
+                                        { $$ = buildForIn($4, $6, $9, 1); }
   ;
 
 /* The object of a for-in loop: a bare name is handed to the enumeration
  * as a string; a member, an element or a call is evaluated. */
 obj_ref
   : identifier                          { $$ = pushName($1); }
-  | lvalue_expr '.' identifier          { $$ = buildOp(join($1, pushName($3)), SWFACTION_GETMEMBER); }
-  | lvalue_expr '[' expr ']'            { $$ = buildOp(join($1, $3), SWFACTION_GETMEMBER); }
+  | lvalue_expr '.' identifier          { $$ = buildMemberRead($1, $3); }
+  | lvalue_expr '[' expr ']'            { $$ = buildElementRead($1, $3); }
   | function_call
   | method_call
   ;
@@ -545,7 +447,7 @@ primary
 
 anon_function_decl
   : function_start '(' formals_list ')' stmt
-                                        { $$ = buildFunction(NULL, $3, $5); delctx(CTX_FUNCTION); }
+                                        { $$ = buildFunction(NULL, $3, $5); }
   ;
 
 function_call
@@ -559,13 +461,13 @@ function_call
   | CHR '(' expr ')'                    { $$ = buildOp($3, SWFACTION_CHR); }
   | CONCAT '(' expr ',' expr ')'        { $$ = buildBinary($3, $5, SWFACTION_STRINGCONCAT); }
   | SUBSTRING '(' expr ',' expr ',' expr ')'
-                                        { $$ = buildOp(join(join($3, $5), $7), SWFACTION_SUBSTRING); }
+                                        { $$ = buildTernary($3, $5, $7, SWFACTION_SUBSTRING); }
   | TYPEOF '(' expr_or_obj ')'          { $$ = buildOp($3, SWFACTION_TYPEOF); }
   ;
 
 method_call
   : lvalue_expr '.' identifier '(' expr_list ')'
-                                        { $$ = buildMethodCall($1, pushName($3), $5); }
+                                        { $$ = buildNamedMethodCall($1, $3, $5); }
   | lvalue_expr '[' expr ']' '(' expr_list ')'
                                         { $$ = buildMethodCall($1, $3, $6); }
   ;
@@ -579,7 +481,7 @@ expr_list
 /* A plain call "f(...);" is the assign_stmt form function_call. */
 void_function_call
   : DELETE IDENTIFIER                   { $$ = buildDeleteVar($2); }
-  | DELETE lvalue_expr '.' IDENTIFIER   { $$ = buildDeleteMember($2, pushName($4)); }
+  | DELETE lvalue_expr '.' IDENTIFIER   { $$ = buildDeleteNamedMember($2, $4); }
   | DELETE lvalue_expr '[' expr ']'     { $$ = buildDeleteMember($2, $4); }
   | TRACE '(' expr_or_obj ')'           { $$ = buildOp($3, SWFACTION_TRACE); }
   | GETURL '(' expr ',' expr urlmethod ')'
@@ -593,10 +495,9 @@ void_function_call
   | LOADMOVIENUM '(' expr ',' level urlmethod ')'
                                         { $$ = buildGetURL2($3, $5, $6); }
   | CALLFRAME '(' expr ')'              { $$ = buildCallFrame($3); }
-  | STARTDRAG '(' expr ',' expr ')'     { $$ = buildStartDrag($3, $5, NULL); }
+  | STARTDRAG '(' expr ',' expr ')'     { $$ = buildStartDrag($3, $5); }
   | STARTDRAG '(' expr ',' expr ',' expr ',' expr ',' expr ',' expr ')'
-                                        { Buffer rect[4] = {$7, $9, $11, $13};
-                                          $$ = buildStartDrag($3, $5, rect); }
+                                        { $$ = buildStartDragRect($3, $5, $7, $9, $11, $13); }
   | STOPDRAG '(' ')'                    { $$ = buildOp0(SWFACTION_STOPDRAGMOVIE); }
   | DUPLICATEMOVIECLIP '(' expr ',' expr ',' expr ')'
                                         { $$ = buildDuplicateClip($3, $5, $7); }
@@ -610,7 +511,7 @@ void_function_call
   | TOGGLEQUALITY '(' ')'               { $$ = buildOp0(SWFACTION_TOGGLEQUALITY); }
   | GOTOFRAME '(' INTEGER ')'           { $$ = buildGotoFrame($3); }
   | GOTOFRAME '(' STRING ')'            { $$ = buildStringAction(SWFACTION_GOTOLABEL, $3); }
-  | GOTOFRAME '(' expr ')'              { $$ = buildGotoExpr($3); }
+  | GOTOFRAME '(' expr ')'              { $$ = buildGotoExpr($3, 0); }
   | SETTARGET '(' STRING ')'            { $$ = buildStringAction(SWFACTION_SETTARGET, $3); }
   | SETTARGET '(' expr ')'              { $$ = buildOp($3, SWFACTION_SETTARGETEXPRESSION); }
   ;
@@ -660,6 +561,9 @@ opcode
   : PUSH push_start push_list           { $$ = asmPushEnd($3); }
   | WITH with_start opcode_list END     { $$ = asmWithEnd($3); }
   | SETREGISTER REGISTER                { $$ = asmSetRegister($2); }
+  | IDENTIFIER ':'                      { $$ = asmLabel($1); }
+  | BRANCHALWAYS STRING                 { $$ = asmBranch(SWFACTION_BRANCHALWAYS, $2); }
+  | BRANCHIFTRUE STRING                 { $$ = asmBranch(SWFACTION_BRANCHIFTRUE, $2); }
   | CALLFUNCTION                        { $$ = asmOp(SWFACTION_CALLFUNCTION); }
   | RETURN                              { $$ = asmOp(SWFACTION_RETURN); }
   | CALLMETHOD                          { $$ = asmOp(SWFACTION_CALLMETHOD); }
@@ -743,939 +647,3 @@ push_item
   ;
 
 %%
-
-namespace {
-
-constexpr int kBranchSize = 5;       // opcode, length 2, 16-bit offset
-constexpr int kMaxSize16 = 0xFFFF;   // 16-bit size fields
-constexpr int kMaxFrameIndex = 0xFFFF;  // GotoFrame's UI16 frame
-constexpr unsigned long kMaxRegister = 0xFF;
-constexpr int kDuplicateDepth = 16384;
-// The for-in loop's test: SetRegister 0 (4 bytes), a push of one value of
-// type 2 (4), Equals2 (1), a conditional branch (5).
-constexpr int kForInTestSize = 14;
-
-// Top-level functions and statements of the program being compiled.
-Buffer bf = nullptr;
-Buffer bc = nullptr;
-// The asm block being assembled.
-Buffer asmBuffer = nullptr;
-
-const char *swf5ParserMessage(const char *msg) {
-  if (strcmp(msg, "memory exhausted") == 0) return "parser stack overflow";
-  return msg;
-}
-
-// --- small helpers -------------------------------------------------------
-
-Buffer orNew(Buffer b) { return b ? b : newBuffer(); }
-
-Buffer join(Buffer a, Buffer b) {
-  if (!a) return b;
-  if (!b) return a;
-  bufferConcat(a, b);
-  return a;
-}
-
-Buffer op(Buffer b, int opcode) {
-  b = orNew(b);
-  bufferWriteOp(b, opcode);
-  return b;
-}
-
-// A branch action with a known offset.
-void writeBranch(Buffer b, int opcode, int offset) {
-  bufferWriteOp(b, opcode);
-  bufferWriteS16(b, 2);
-  bufferWriteBranchOffset(b, offset);
-}
-
-// Whether a size fits its 16-bit field; one that does not is reported.
-bool fitsSize16(int size, const char *what) {
-  if (size <= kMaxSize16) return true;
-  compilerError()("%s of %d bytes does not fit in 16 bits", what, size);
-  return false;
-}
-
-// A code block (function or with body) too long for its size field is
-// dropped after the report, so that the actions around it stay whole.
-Buffer checkedBody(Buffer body, const char *what) {
-  if (body && !fitsSize16(bufferLength(body), what)) {
-    destroyBuffer(body);
-    return nullptr;
-  }
-  return body;
-}
-
-// A string payload too long for its action is replaced by the empty string.
-char *checkedPayload(char *s, int extra, const char *what) {
-  if (fitsSize16(static_cast<int>(strlen(s)) + extra, what)) return s;
-  s[0] = '\0';
-  return s;
-}
-
-
-
-Buffer copyOf(Buffer b) {
-  Buffer c = newBuffer();
-  bufferWriteBuffer(c, b);
-  return c;
-}
-
-// --- program ---------------------------------------------------------------
-
-void addTopStatement(Buffer s) { bc = join(orNew(bc), s); }
-void addTopFunction(Buffer f) { bf = join(orNew(bf), f); }
-
-Buffer buildProgram() {
-  Buffer out = newBuffer();
-  bufferWriteConstants(out);
-  if (bf) bufferWriteBuffer(out, bf);
-  if (bc) {
-    // A break or continue that stood outside any loop (already reported)
-    // ends the script instead of jumping outside the code.
-    bufferResolveJumpsTo(bc, bufferLength(bc), bufferLength(bc));
-    bufferWriteBuffer(out, bc);
-  }
-  destroyBuffer(bf);
-  destroyBuffer(bc);
-  bf = bc = nullptr;
-  bufferMarkBranchTarget(out);
-  return out;
-}
-
-// --- statements --------------------------------------------------------------
-
-// A break or continue inside a with body: the player runs the body as a
-// piece of its own, so the exit leaves the body with its kind on the stack
-// and the code after the with statement branches on.
-Buffer buildWithExit(int kind) {
-  Buffer r = newBuffer();
-  // A continue passes over switches inside the body: their values go first.
-  for (int i = ctxSwitchesBeforeWith(); i > 0; --i) bufferWriteOp(r, SWFACTION_POP);
-  bufferWriteInt(r, kind);
-  bufferWriteOp(r, SWFACTION_BRANCHALWAYS);
-  bufferWriteS16(r, 2);
-  bufferWriteS16(r, WITH_EXIT_MARKER);
-  return r;
-}
-
-// After a with body left by exits: Dup, push kind, Equals2, Not, If over
-// the exit's code; Pop and the break or continue itself.
-void appendWithDispatch(Buffer r, int kind, Buffer exitCode) {
-  bufferWriteOp(r, SWFACTION_DUP);
-  bufferWriteInt(r, kind);
-  bufferWriteOp(r, SWFACTION_NEWEQUALS);
-  bufferWriteOp(r, SWFACTION_LOGICALNOT);
-  writeBranch(r, SWFACTION_BRANCHIFTRUE, bufferLength(exitCode) + 1);
-  bufferWriteOp(r, SWFACTION_POP);
-  bufferConcat(r, exitCode);
-}
-
-Buffer buildWith(Buffer e, Buffer s) {
-  delctx(CTX_WITH);
-  int exits = 0;
-  if (s) {
-    bufferMarkBranchTarget(s);
-    bufferWriteInt(s, 0);  // the end of a body left normally
-    exits = bufferResolveWithExits(s);
-    if (!exits) {
-      // No exits: the body as written.
-      s->pos -= 8;
-      s->free += 8;
-      s->pushloc = nullptr;
-    }
-  }
-  s = checkedBody(s, "with block");
-  bufferWriteOp(e, SWFACTION_WITH);
-  bufferWriteS16(e, 2);
-  bufferWriteS16(e, bufferLength(s));
-  e = join(e, s);
-  if (exits && s) {
-    if (exits & WITH_EXIT_BREAK) appendWithDispatch(e, WITH_EXIT_BREAK, buildBreak());
-    if (exits & WITH_EXIT_CONTINUE) appendWithDispatch(e, WITH_EXIT_CONTINUE, buildContinue());
-    bufferWriteOp(e, SWFACTION_POP);
-  }
-  bufferMarkBranchTarget(e);
-  return e;
-}
-
-Buffer buildReturn(Buffer v) {
-  Buffer r = newBuffer();
-  // The switch values and for-in names of the constructs being left.
-  if (bufferWriteFunctionExit(r) < 0) swf5error("return outside function");
-  if (v) r = join(r, v);
-  else bufferWriteNull(r);
-  bufferWriteOp(r, SWFACTION_RETURN);
-  return r;
-}
-
-Buffer buildIf(Buffer c, Buffer s) {
-  bufferWriteOp(c, SWFACTION_LOGICALNOT);
-  writeBranch(c, SWFACTION_BRANCHIFTRUE, bufferLength(s));
-  c = join(c, s);
-  bufferMarkBranchTarget(c);
-  return c;
-}
-
-Buffer buildIfElse(Buffer c, Buffer s1, Buffer s2) {
-  writeBranch(c, SWFACTION_BRANCHIFTRUE, bufferLength(s2) + kBranchSize);
-  c = join(c, s2);
-  writeBranch(c, SWFACTION_BRANCHALWAYS, bufferLength(s1));
-  c = join(c, s1);
-  bufferMarkBranchTarget(c);
-  return c;
-}
-
-// The closing branch of a loop region: back to its first byte.
-void writeBackJump(Buffer r, int opcode) {
-  writeBranch(r, opcode, -(bufferLength(r) + kBranchSize));
-}
-
-Buffer buildWhile(Buffer c, Buffer s) {
-  bufferWriteOp(c, SWFACTION_LOGICALNOT);
-  writeBranch(c, SWFACTION_BRANCHIFTRUE, bufferLength(s) + kBranchSize);
-  c = join(c, s);
-  writeBackJump(c, SWFACTION_BRANCHALWAYS);
-  bufferResolveJumps(c);
-  bufferMarkBranchTarget(c);
-  return c;
-}
-
-Buffer buildDoWhile(Buffer s, Buffer c) {
-  Buffer r = orNew(s);
-  // continue runs the test, as in the other loops.
-  const int test = bufferLength(r);
-  r = join(r, c);
-  writeBackJump(r, SWFACTION_BRANCHIFTRUE);
-  bufferResolveJumpsTo(r, test, bufferLength(r));
-  bufferMarkBranchTarget(r);
-  return r;
-}
-
-Buffer buildFor(Buffer init, Buffer cond, Buffer update, Buffer s) {
-  Buffer out = orNew(init);
-  if (update) writeBranch(out, SWFACTION_BRANCHALWAYS, bufferLength(update));
-  Buffer r = orNew(update);
-  if (cond) {
-    r = join(r, cond);
-    bufferWriteOp(r, SWFACTION_LOGICALNOT);
-    writeBranch(r, SWFACTION_BRANCHIFTRUE, bufferLength(s) + kBranchSize);
-  }
-  r = join(r, s);
-  writeBackJump(r, SWFACTION_BRANCHALWAYS);
-  bufferResolveJumps(r);
-  out = join(out, r);
-  bufferMarkBranchTarget(out);
-  return out;
-}
-
-Buffer buildForIn(char *name, Buffer obj, Buffer s, int isVar) {
-  Buffer out = obj;
-  bufferWriteOp(out, SWFACTION_ENUMERATE);
-
-  Buffer body = pushName(name);
-  bufferWriteRegister(body, 0);
-  bufferWriteOp(body, isVar ? SWFACTION_VAREQUALS : SWFACTION_SETVARIABLE);
-  body = join(body, s);
-  writeBranch(body, SWFACTION_BRANCHALWAYS, -(kForInTestSize + bufferLength(body) + kBranchSize));
-
-  Buffer loop = newBuffer();
-  bufferWriteSetRegister(loop, 0);
-  // A push of one value of type 2, the end of the enumeration.
-  bufferWriteU8(loop, SWFACTION_PUSHDATA);
-  bufferWriteS16(loop, 1);
-  bufferWriteU8(loop, 2);
-  bufferWriteOp(loop, SWFACTION_NEWEQUALS);
-  writeBranch(loop, SWFACTION_BRANCHIFTRUE, bufferLength(body));
-  loop = join(loop, body);
-  // continue fetches the next name, break leaves the loop.
-  bufferResolveJumps(loop);
-  out = join(out, loop);
-  bufferMarkBranchTarget(out);
-  return out;
-}
-
-// The statement list that ends with a break statement following at least
-// one other statement, and its length then.  A case whose list is still
-// exactly that ends with its own break.
-struct CaseEnding {
-  Buffer list;
-  int length;
-};
-CaseEnding gCaseEnding = {nullptr, 0};
-Buffer gLastBreak = nullptr;  // the break statement reduced last
-
-void statementSeen(Buffer breakStmt) {
-  gLastBreak = breakStmt;
-  gCaseEnding.list = nullptr;
-}
-
-Buffer appendStatement(Buffer list, Buffer s) {
-  const bool isBreak = s && s == gLastBreak;
-  list = join(list, s);
-  if (isBreak) gCaseEnding = {list, bufferLength(list)};
-  gLastBreak = nullptr;
-  return list;
-}
-
-struct switchcase makeCase(Buffer cond, Buffer action, int mayEndWithBreak) {
-  struct switchcase c;
-  c.cond = cond;
-  c.action = action;
-  c.condlen = 0;
-  c.actlen = 0;
-  c.isbreak = 0;
-  if (mayEndWithBreak && action && action == gCaseEnding.list &&
-      bufferLength(action) == gCaseEnding.length) {
-    // Drop the break statement: the case's closing jump becomes the break.
-    action->pos -= kBranchSize;
-    action->free += kBranchSize;
-    action->pushloc = nullptr;
-    c.isbreak = 1;
-  }
-  gCaseEnding.list = nullptr;
-  return c;
-}
-
-struct switchcases appendCase(struct switchcases list, struct switchcase c) {
-  list.list = tulo::growArray(list.list, static_cast<size_t>(list.count) + 1);
-  list.list[list.count++] = c;
-  return list;
-}
-
-Buffer buildSwitch(Buffer e, struct switchcases cases) {
-  bufferResolveSwitch(e, &cases);
-  // Breaks leave the switch; continues belong to the enclosing loop.
-  bufferResolveJumpsTo(e, -1, bufferLength(e));
-  bufferWriteOp(e, SWFACTION_POP);
-  return e;
-}
-
-Buffer buildContinue() {
-  if (chkctx(CTX_CONTINUE) < 0) swf5error("continue outside loop");
-  else if (ctxWithBeforeTarget(CTX_CONTINUE)) return buildWithExit(WITH_EXIT_CONTINUE);
-  Buffer r = newBuffer();
-  // The values of the switches being left stay on the stack otherwise.
-  for (int i = ctxSwitchesBeforeLoop(); i > 0; --i) bufferWriteOp(r, SWFACTION_POP);
-  bufferWriteOp(r, SWFACTION_BRANCHALWAYS);
-  bufferWriteS16(r, 2);
-  bufferWriteS16(r, CONTINUE_MARKER);
-  return r;
-}
-
-Buffer buildBreak() {
-  const int context = chkctx(CTX_BREAK);
-  if (context < 0) swf5error("break outside switch / loop");
-  else if (ctxWithBeforeTarget(CTX_BREAK)) return buildWithExit(WITH_EXIT_BREAK);
-  Buffer r = newBuffer();
-  // Leaving a for-in drops all the names it has not visited.
-  if (context > 0) bufferWriteForInExit(r);
-  else if (context < 0) bufferWriteOp(r, SWFACTION_POP);
-  bufferWriteOp(r, SWFACTION_BRANCHALWAYS);
-  bufferWriteS16(r, 2);
-  bufferWriteS16(r, BREAK_MARKER);
-  return r;
-}
-
-struct exprlist_s addFormal(struct exprlist_s list, char *name) {
-  list.buffer = orNew(list.buffer);
-  bufferWriteHardString(list.buffer, reinterpret_cast<const byte *>(name),
-                        static_cast<int>(strlen(name)) + 1);
-  ++list.count;
-  free(name);
-  return list;
-}
-
-Buffer buildFunction(char *name, struct exprlist_s formals, Buffer body) {
-  const char *fname = name ? name : "";
-  int nameLength = static_cast<int>(strlen(fname));
-  if (!fitsSize16(nameLength + bufferLength(formals.buffer) + 5, "function header")) {
-    fname = "";
-    nameLength = 0;
-    destroyBuffer(formals.buffer);
-    formals = listEmpty();
-  }
-  Buffer r = newBuffer();
-  bufferWriteOp(r, SWFACTION_DEFINEFUNCTION);
-  bufferWriteS16(r, nameLength + bufferLength(formals.buffer) + 5);
-  bufferWriteHardString(r, reinterpret_cast<const byte *>(fname), nameLength + 1);
-  bufferWriteS16(r, formals.count);
-  if (formals.buffer) bufferWriteBuffer(r, formals.buffer);
-  if (body) {
-    // A stray break or continue (already reported) returns from the body.
-    bufferResolveJumpsTo(body, bufferLength(body), bufferLength(body));
-  }
-  body = checkedBody(body, "function body");
-  bufferWriteS16(r, bufferLength(body));
-  if (body) bufferWriteBuffer(r, body);
-  bufferMarkBranchTarget(r);
-  destroyBuffer(body);
-  destroyBuffer(formals.buffer);
-  free(name);
-  return r;
-}
-
-Buffer buildVarInit(char *name, Buffer value) {
-  Buffer r = join(pushName(name), value);
-  bufferWriteOp(r, SWFACTION_VAREQUALS);
-  return r;
-}
-
-Buffer buildVarDecl(char *name) {
-  Buffer r = pushName(name);
-  bufferWriteOp(r, SWFACTION_VAR);
-  return r;
-}
-
-Buffer statementCall(Buffer call) { return op(call, SWFACTION_POP); }
-
-// --- places ----------------------------------------------------------------
-
-struct lvalue_s makeVariable(char *name) {
-  struct lvalue_s l = {nullptr, pushName(name), nullptr};
-  return l;
-}
-
-struct lvalue_s makeMember(Buffer obj, char *name) {
-  struct lvalue_s l = {obj, pushName(name), nullptr};
-  return l;
-}
-
-struct lvalue_s makeComputed(Buffer obj, Buffer key) {
-  struct lvalue_s l = {obj, nullptr, key};
-  return l;
-}
-
-Buffer buildReadLvalue(struct lvalue_s l) {
-  if (!l.obj) return op(l.ident, SWFACTION_GETVARIABLE);
-  return op(join(l.obj, l.ident ? l.ident : l.memexpr), SWFACTION_GETMEMBER);
-}
-
-Buffer buildAssignStmt(struct lvalue_s l, Buffer v) {
-  if (!l.obj) return op(join(l.ident, v), SWFACTION_SETVARIABLE);
-  return op(join(join(l.obj, l.ident ? l.ident : l.memexpr), v), SWFACTION_SETMEMBER);
-}
-
-Buffer buildAssignExpr(struct lvalue_s l, Buffer v) {
-  if (!l.obj) {
-    // V, DUP, N, SWAP, SETVARIABLE: the value stays on the stack.
-    bufferWriteOp(v, SWFACTION_DUP);
-    v = join(v, l.ident);
-    bufferWriteOp(v, SWFACTION_SWAP);
-    bufferWriteOp(v, SWFACTION_SETVARIABLE);
-    return v;
-  }
-  Buffer r = join(join(l.obj, l.ident ? l.ident : l.memexpr), v);
-  bufferWriteSetRegister(r, 0);
-  bufferWriteOp(r, SWFACTION_SETMEMBER);
-  bufferWriteRegister(r, 0);
-  return r;
-}
-
-// K, O, SETREGISTER 0, SWAP, DUP, R0, SWAP, GETMEMBER: reads o[k] and
-// leaves o and k below it for the SETMEMBER that follows.
-Buffer readComputedForUpdate(struct lvalue_s l) {
-  Buffer r = join(l.memexpr, l.obj);
-  bufferWriteSetRegister(r, 0);
-  bufferWriteOp(r, SWFACTION_SWAP);
-  bufferWriteOp(r, SWFACTION_DUP);
-  bufferWriteRegister(r, 0);
-  bufferWriteOp(r, SWFACTION_SWAP);
-  bufferWriteOp(r, SWFACTION_GETMEMBER);
-  return r;
-}
-
-// Statement forms of "l op= e" and of "++l", "l++" (e null).
-Buffer buildUpdateStmt(struct lvalue_s l, int opcode, Buffer e) {
-  Buffer r;
-  if (!l.obj) {
-    r = l.ident;
-    bufferWriteOp(r, SWFACTION_DUP);
-    bufferWriteOp(r, SWFACTION_GETVARIABLE);
-    r = join(r, e);
-    bufferWriteOp(r, opcode);
-    bufferWriteOp(r, SWFACTION_SETVARIABLE);
-  } else if (l.ident) {
-    r = l.obj;
-    bufferWriteOp(r, SWFACTION_DUP);
-    bufferWriteBuffer(r, l.ident);
-    bufferWriteOp(r, SWFACTION_GETMEMBER);
-    r = join(r, e);
-    bufferWriteOp(r, opcode);
-    r = join(r, l.ident);
-    bufferWriteOp(r, SWFACTION_SWAP);
-    bufferWriteOp(r, SWFACTION_SETMEMBER);
-  } else {
-    r = join(readComputedForUpdate(l), e);
-    bufferWriteOp(r, opcode);
-    bufferWriteOp(r, SWFACTION_SETMEMBER);
-  }
-  return r;
-}
-
-Buffer buildPreIncDecExpr(struct lvalue_s l, int opcode) {
-  Buffer r;
-  if (!l.obj) {
-    r = copyOf(l.ident);
-    bufferWriteOp(r, SWFACTION_GETVARIABLE);
-    bufferWriteOp(r, opcode);
-    bufferWriteOp(r, SWFACTION_DUP);
-    r = join(r, l.ident);
-    bufferWriteOp(r, SWFACTION_SWAP);
-    bufferWriteOp(r, SWFACTION_SETVARIABLE);
-    return r;
-  }
-  if (l.ident) {
-    r = l.obj;
-    bufferWriteOp(r, SWFACTION_DUP);
-    bufferWriteBuffer(r, l.ident);
-    bufferWriteOp(r, SWFACTION_SWAP);
-    r = join(r, l.ident);
-    bufferWriteOp(r, SWFACTION_GETMEMBER);
-  } else {
-    r = readComputedForUpdate(l);
-  }
-  bufferWriteOp(r, opcode);
-  bufferWriteSetRegister(r, 0);
-  bufferWriteOp(r, SWFACTION_SETMEMBER);
-  bufferWriteRegister(r, 0);
-  return r;
-}
-
-Buffer buildPostIncDecExpr(struct lvalue_s l, int opcode) {
-  Buffer r;
-  if (!l.obj) {
-    r = copyOf(l.ident);
-    bufferWriteOp(r, SWFACTION_GETVARIABLE);
-    bufferWriteOp(r, SWFACTION_DUP);
-    bufferWriteOp(r, opcode);
-    r = join(r, l.ident);
-    bufferWriteOp(r, SWFACTION_SWAP);
-    bufferWriteOp(r, SWFACTION_SETVARIABLE);
-    return r;
-  }
-  if (l.ident) {
-    r = l.obj;
-    bufferWriteOp(r, SWFACTION_DUP);
-    bufferWriteBuffer(r, l.ident);
-    bufferWriteOp(r, SWFACTION_GETMEMBER);
-    bufferWriteSetRegister(r, 0);
-    bufferWriteOp(r, SWFACTION_SWAP);
-    r = join(r, l.ident);
-    bufferWriteRegister(r, 0);
-    bufferWriteOp(r, opcode);
-    bufferWriteOp(r, SWFACTION_SETMEMBER);
-    return r;
-  }
-  r = readComputedForUpdate(l);
-  bufferWriteSetRegister(r, 0);
-  bufferWriteOp(r, opcode);
-  bufferWriteOp(r, SWFACTION_SETMEMBER);
-  bufferWriteRegister(r, 0);
-  return r;
-}
-
-// --- operators and literals ----------------------------------------------
-
-// The number literal reduced last: a minus sign or a level argument that
-// applies to it directly sees the literal itself.  The buffer's length
-// tells whether anything was appended to it since.
-struct LiteralMark {
-  Buffer buffer;
-  int length;
-  bool isDouble;
-  int intVal;
-  double doubleVal;
-};
-LiteralMark gLiteral = {nullptr, 0, false, 0, 0.0};
-
-Buffer intLiteral(int i) {
-  Buffer b = pushInt(i);
-  gLiteral = {b, bufferLength(b), false, i, 0.0};
-  return b;
-}
-
-Buffer doubleLiteral(double d) {
-  Buffer b = pushDouble(d);
-  gLiteral = {b, bufferLength(b), true, 0, d};
-  return b;
-}
-
-bool isBareLiteral(Buffer b) {
-  return b && b == gLiteral.buffer && bufferLength(b) == gLiteral.length &&
-         b->buffer[0] == SWFACTION_PUSHDATA &&
-         b->buffer[3] == (gLiteral.isDouble ? PUSH_DOUBLE : PUSH_INT);
-}
-
-Buffer parenthesized(Buffer b) {
-  if (b == gLiteral.buffer) gLiteral.buffer = nullptr;
-  return b;
-}
-
-// "-" directly before a number literal pushes the negated number.
-Buffer buildNegate(Buffer a) {
-  if (isBareLiteral(a)) {
-    const LiteralMark lit = gLiteral;
-    gLiteral.buffer = nullptr;
-    destroyBuffer(a);
-    if (lit.isDouble) return pushDouble(-lit.doubleVal);
-    return pushInt(static_cast<int>(0u - static_cast<unsigned>(lit.intVal)));
-  }
-  return buildUnary(a, SWFACTION_MULTIPLY);
-}
-
-Buffer buildUnary(Buffer a, int opcode) {
-  bufferWriteInt(a, -1);
-  bufferWriteOp(a, opcode);
-  return a;
-}
-
-Buffer buildNot(Buffer a) { return op(a, SWFACTION_LOGICALNOT); }
-
-Buffer buildBinary(Buffer a, Buffer b, int opcode) { return op(join(a, b), opcode); }
-
-Buffer buildBinaryNot(Buffer a, Buffer b, int opcode) {
-  return op(buildBinary(a, b, opcode), SWFACTION_LOGICALNOT);
-}
-
-Buffer buildLogical(Buffer a, Buffer b, int isAnd) {
-  bufferWriteOp(a, SWFACTION_DUP);
-  if (isAnd) bufferWriteOp(a, SWFACTION_LOGICALNOT);
-  writeBranch(a, SWFACTION_BRANCHIFTRUE, bufferLength(b) + 1);
-  bufferWriteOp(a, SWFACTION_POP);
-  a = join(a, b);
-  // The branch lands at the end: a following value must not join b's push.
-  bufferMarkBranchTarget(a);
-  return a;
-}
-
-Buffer buildConditional(Buffer p, Buffer a, Buffer b) {
-  writeBranch(p, SWFACTION_BRANCHIFTRUE, bufferLength(b) + kBranchSize);
-  p = join(p, b);
-  writeBranch(p, SWFACTION_BRANCHALWAYS, bufferLength(a));
-  p = join(p, a);
-  bufferMarkBranchTarget(p);
-  return p;
-}
-
-Buffer pushInt(int i) {
-  Buffer b = newBuffer();
-  bufferWriteInt(b, i);
-  return b;
-}
-
-Buffer pushDouble(double d) {
-  Buffer b = newBuffer();
-  bufferWriteDouble(b, d);
-  return b;
-}
-
-Buffer pushBoolean(int v) {
-  Buffer b = newBuffer();
-  bufferWriteBoolean(b, v);
-  return b;
-}
-
-// The null literal: type 3 would read as undefined in players.
-Buffer pushNull() {
-  Buffer b = newBuffer();
-  bufferWriteNullValue(b);
-  return b;
-}
-
-Buffer pushName(char *s) {
-  Buffer b = newBuffer();
-  bufferWriteString(b, reinterpret_cast<const byte *>(s), static_cast<int>(strlen(s)) + 1);
-  free(s);
-  return b;
-}
-
-// --- lists, objects, calls ---------------------------------------------------
-
-struct exprlist_s listEmpty() {
-  struct exprlist_s l = {nullptr, 0};
-  return l;
-}
-
-// Arguments and elements are pushed last first: the first ends on top.
-struct exprlist_s listPrepend(struct exprlist_s list, Buffer item) {
-  list.buffer = join(item, list.buffer);
-  ++list.count;
-  return list;
-}
-
-struct exprlist_s listAppendPair(struct exprlist_s list, char *name, Buffer value) {
-  list.buffer = join(join(list.buffer, pushName(name)), value);
-  ++list.count;
-  return list;
-}
-
-// The items, then their count.
-Buffer withCount(struct exprlist_s list) {
-  Buffer r = orNew(list.buffer);
-  bufferWriteInt(r, list.count);
-  return r;
-}
-
-Buffer buildNew(char *name, struct exprlist_s args) {
-  return op(join(withCount(args), pushName(name)), SWFACTION_NEW);
-}
-
-Buffer buildArray(struct exprlist_s items) { return op(withCount(items), SWFACTION_INITARRAY); }
-
-Buffer buildObject(struct exprlist_s pairs) { return op(withCount(pairs), SWFACTION_INITOBJECT); }
-
-Buffer buildCall(char *name, struct exprlist_s args) {
-  return op(join(withCount(args), pushName(name)), SWFACTION_CALLFUNCTION);
-}
-
-Buffer buildMethodCall(Buffer obj, Buffer member, struct exprlist_s args) {
-  return op(join(join(withCount(args), obj), member), SWFACTION_CALLMETHOD);
-}
-
-Buffer buildOp(Buffer a, int opcode) { return op(a, opcode); }
-
-Buffer buildOp0(int opcode) { return op(nullptr, opcode); }
-
-// --- built-in statements ----------------------------------------------------
-
-Buffer buildDeleteVar(char *name) { return op(pushName(name), SWFACTION_DELETE); }
-
-Buffer buildDeleteMember(Buffer obj, Buffer key) { return op(join(obj, key), SWFACTION_DELETEVAR); }
-
-Buffer buildGetURL2(Buffer url, Buffer target, int flags) {
-  Buffer r = join(url, target);
-  bufferWriteOp(r, SWFACTION_GETURL2);
-  bufferWriteS16(r, 1);
-  bufferWriteU8(r, flags);
-  return r;
-}
-
-int urlMethodFromString(char *s) {
-  int method = GETURL_METHOD_NOSEND;
-  if (strcmp(s, "GET") == 0) method = GETURL_METHOD_GET;
-  else if (strcmp(s, "POST") == 0) method = GETURL_METHOD_POST;
-  else swf5warning("unknown URL method, the variables are not sent");
-  free(s);
-  return method;
-}
-
-Buffer pushLevel(int level) {
-  char name[32];
-  snprintf(name, sizeof name, "_level%d", level);
-  return pushName(tulo::dupString(name));
-}
-
-Buffer buildLevel(Buffer e) {
-  if (isBareLiteral(e) && !gLiteral.isDouble) {
-    const int level = gLiteral.intVal;
-    gLiteral.buffer = nullptr;
-    destroyBuffer(e);
-    return pushLevel(level);
-  }
-  return op(join(pushName(tulo::dupString("_level")), e), SWFACTION_STRINGCONCAT);
-}
-
-Buffer buildCallFrame(Buffer e) {
-  bufferWriteOp(e, SWFACTION_CALLFRAME);
-  bufferWriteS16(e, 0);
-  return e;
-}
-
-Buffer buildStartDrag(Buffer target, Buffer lock, Buffer *rect) {
-  Buffer r;
-  if (rect) {
-    // The rectangle's arguments go in the order 3, 5, 4, 6.
-    r = join(join(join(rect[0], rect[2]), rect[1]), rect[3]);
-    r = join(r, pushName(tulo::dupString("1")));
-  } else {
-    r = pushName(tulo::dupString("0"));
-  }
-  return op(join(join(r, lock), target), SWFACTION_STARTDRAGMOVIE);
-}
-
-Buffer buildDuplicateClip(Buffer a, Buffer b, Buffer c) {
-  Buffer r = join(join(a, b), c);
-  // The depth of a duplicate is offset with the old add.
-  bufferWriteInt(r, kDuplicateDepth);
-  bufferWriteOp(r, SWFACTION_ADD);
-  bufferWriteOp(r, SWFACTION_DUPLICATECLIP);
-  return r;
-}
-
-Buffer buildGetURL1(char *url, char *target) {
-  if (!fitsSize16(static_cast<int>(strlen(url) + strlen(target)) + 2, "getURL1 action")) {
-    url[0] = '\0';
-    target[0] = '\0';
-  }
-  const int lu = static_cast<int>(strlen(url)), lt = static_cast<int>(strlen(target));
-  Buffer r = newBuffer();
-  bufferWriteOp(r, SWFACTION_GETURL);
-  bufferWriteS16(r, lu + lt + 2);
-  bufferWriteHardString(r, reinterpret_cast<const byte *>(url), lu + 1);
-  bufferWriteHardString(r, reinterpret_cast<const byte *>(target), lt + 1);
-  free(url);
-  free(target);
-  return r;
-}
-
-Buffer buildGotoFrame(int frame) {
-  if (frame < 0 || frame > kMaxFrameIndex) {
-    compilerError()("frame number %d does not fit in 16 bits", frame);
-    frame = 0;
-  }
-  Buffer r = newBuffer();
-  bufferWriteOp(r, SWFACTION_GOTOFRAME);
-  bufferWriteS16(r, 2);
-  bufferWriteS16(r, frame);
-  return r;
-}
-
-// An action whose payload is one zero-terminated string.
-Buffer buildStringAction(int opcode, char *s) {
-  s = checkedPayload(s, 1, "action string");
-  const int n = static_cast<int>(strlen(s));
-  Buffer r = newBuffer();
-  bufferWriteOp(r, opcode);
-  bufferWriteS16(r, n + 1);
-  bufferWriteHardString(r, reinterpret_cast<const byte *>(s), n + 1);
-  free(s);
-  return r;
-}
-
-Buffer buildGotoExpr(Buffer e) {
-  bufferWriteOp(e, SWFACTION_GOTOEXPRESSION);
-  bufferWriteS16(e, 1);
-  bufferWriteU8(e, 0);
-  return e;
-}
-
-// --- inline assembler ------------------------------------------------------
-
-void asmBegin() {
-  destroyBuffer(asmBuffer);
-  asmBuffer = newBuffer();
-}
-
-Buffer asmEnd() {
-  Buffer r = asmBuffer;
-  asmBuffer = nullptr;
-  return r;
-}
-
-int asmOp(int opcode) { return bufferWriteOp(asmBuffer, opcode); }
-
-int asmPushBegin() {
-  bufferWriteOp(asmBuffer, SWFACTION_PUSHDATA);
-  bufferWriteS16(asmBuffer, 0);
-  return 3;
-}
-
-int asmPushEnd(int itemsSize) {
-  if (!fitsSize16(itemsSize, "push")) {
-    // Keep an empty push: the values cannot be described by its length.
-    asmBuffer->pos -= itemsSize;
-    asmBuffer->free += itemsSize;
-    itemsSize = 0;
-  }
-  bufferPatchLength(asmBuffer, itemsSize);
-  return itemsSize + 3;
-}
-
-int asmWithBegin() {
-  bufferWriteOp(asmBuffer, SWFACTION_WITH);
-  bufferWriteS16(asmBuffer, 2);
-  bufferWriteS16(asmBuffer, 0);
-  return 5;
-}
-
-int asmWithEnd(int bodySize) {
-  if (!fitsSize16(bodySize, "with block")) {
-    asmBuffer->pos -= bodySize;
-    asmBuffer->free += bodySize;
-    bodySize = 0;
-  }
-  bufferPatchLength(asmBuffer, bodySize);
-  return bodySize + 5;
-}
-
-// Register numbers are one byte in SetRegister and in a pushed register.
-int registerNumber(char *digits) {
-  const unsigned long n = strtoul(digits, nullptr, 10);  // saturates, never wraps
-  int number = static_cast<int>(n);
-  if (n > kMaxRegister) {
-    compilerError()("register r:%s does not fit in 8 bits", digits);
-    number = 0;
-  }
-  free(digits);
-  return number;
-}
-
-int asmSetRegister(char *digits) { return bufferWriteSetRegister(asmBuffer, registerNumber(digits)); }
-
-int asmPushString(char *s) {
-  const int n = bufferWriteConstantString(asmBuffer, reinterpret_cast<const byte *>(s),
-                                          static_cast<int>(strlen(s)) + 1);
-  free(s);
-  return n;
-}
-
-int asmPushInt(int i) {
-  bufferWriteU8(asmBuffer, PUSH_INT);
-  for (int k = 0; k < 4; ++k) bufferWriteU8(asmBuffer, (static_cast<unsigned>(i) >> (8 * k)) & 0xFF);
-  return 5;
-}
-
-int asmPushDouble(double d) {
-  // Written through a scratch push to share the double's byte order.
-  Buffer scratch = newBuffer();
-  bufferWriteDouble(scratch, d);
-  bufferWriteData(asmBuffer, scratch->buffer + 3, 9);
-  destroyBuffer(scratch);
-  return 9;
-}
-
-int asmPushBoolean(int b) {
-  bufferWriteU8(asmBuffer, PUSH_BOOLEAN);
-  bufferWriteU8(asmBuffer, b ? 1 : 0);
-  return 2;
-}
-
-int asmPushNull() { return bufferWriteU8(asmBuffer, PUSH_NULLVALUE); }
-
-int asmPushRegister(char *digits) {
-  bufferWriteU8(asmBuffer, PUSH_REGISTER);
-  bufferWriteU8(asmBuffer, registerNumber(digits));
-  return 2;
-}
-
-}  // namespace
-
-int swf5CompileScript(const char *script, Buffer *result) {
-  compilerResetState();
-  swf5ParseInit(script, 0);
-  Buffer program = nullptr;
-  // The grammar goes on after the errors it reports itself (an oversized
-  // body, a stray break); their stand-ins only keep the parse going, the
-  // code they leave is not what the script says.
-  int failed = swf5parse(&program);
-  if (!failed && compilerErrorCount() > 0) failed = 1;
-  // After an error the parser has released its own values; the program's
-  // collected parts are released here.
-  destroyBuffer(bf);
-  destroyBuffer(bc);
-  destroyBuffer(asmBuffer);
-  bf = bc = asmBuffer = nullptr;
-  gLiteral.buffer = nullptr;
-  gCaseEnding.list = nullptr;
-  gLastBreak = nullptr;
-  swf5ScannerRelease();
-  if (failed) {
-    destroyBuffer(program);
-    compilerResetState();
-    return failed;
-  }
-  *result = program;
-  return 0;
-}

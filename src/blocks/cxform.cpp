@@ -1,5 +1,6 @@
 // cxform.cpp -- SWFCXform, the colour transform of a placement, and its
-// CXFORM record (three channels) or CXFORMWITHALPHA (four, PlaceObject2 only).
+// CXFORM record (three channels) or CXFORMWITHALPHA (four: PlaceObject2 and
+// the button records of DefineButton2).
 #include "blocks/cxform.h"
 
 #include <algorithm>
@@ -63,7 +64,8 @@ void SWFCXform_setColorMult(SWFCXform cXform, float rMult, float gMult, float bM
 void destroySWFCXform(SWFCXform cXform) { free(cXform); }
 
 void SWFOutput_writeCXform(SWFOutput out, SWFCXform cx, SWFBlocktype type) {
-  const int channels = (type == SWF_PLACEOBJECT2) ? 4 : 3;  // only PlaceObject2 carries alpha
+  // PlaceObject2 and the records of DefineButton2 carry alpha.
+  const int channels = (type == SWF_PLACEOBJECT2 || type == SWF_DEFINEBUTTON2) ? 4 : 3;
   const int mult[4] = {cx->rMult, cx->gMult, cx->bMult, cx->aMult};
   const int add[4] = {cx->rAdd, cx->gAdd, cx->bAdd, cx->aAdd};
   // All four channels set the flags, even when alpha is not written: the

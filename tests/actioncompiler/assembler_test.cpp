@@ -8,8 +8,9 @@ using tulotest::hex;
 
 namespace {
 
-// Labels live for the whole process, so the names here are unique to this
-// file.
+// The label table is part of the compiler's working state, which only a
+// compilation or compilerResetState empties, so the names here are unique
+// to this file.
 TEST(Assembler, LabelsAreAddedOnceAndMoved) {
   const int before = assemblerLabelCount();
   EXPECT_EQ(findLabel("asm_test_a"), -1);
@@ -46,6 +47,25 @@ TEST(Assembler, BranchTargetsArePatchedToDistances) {
   EXPECT_EQ(hex(b->buffer, static_cast<size_t>(bufferLength(b))),
             "17 9D 02 00 FA FF 99 02 00 FB FF");
   destroyBuffer(b);
+}
+
+// A branch whose label was never defined is reported and falls through:
+// its offset is 0, not the label's index.
+TEST(Assembler, UndefinedLabelIsReportedAndFallsThrough) {
+  tulotest::MessageCapture capture;
+  compilerResetState();
+  addLabel("asm_test_defined");
+  Buffer b = newBuffer();
+  bufferWriteOp(b, SWFACTION_BRANCHALWAYS);
+  bufferWriteS16(b, 2);
+  bufferBranchTarget(b, "asm_test_undefined");  // index 1
+  assemblerSetPosition(bufferLength(b));
+  bufferPatchTargets(b);
+  EXPECT_EQ(hex(b->buffer, static_cast<size_t>(bufferLength(b))), "99 02 00 00 00");
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "undefined assembler label: asm_test_undefined");
+  destroyBuffer(b);
+  compilerResetState();
 }
 
 TEST(Assembler, TableFullIsReported) {

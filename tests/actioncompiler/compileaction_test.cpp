@@ -47,13 +47,44 @@ TEST_F(CompileActionTest, SWF6UsesTheSWF5Dialect) {
   EXPECT_EQ(compileInlineHex("x = 1;"), "96 08 00 00 78 00 07 01 00 00 00 1D 00");
 }
 
-TEST_F(CompileActionTest, SWF4DialectIsReported) {
-  MessageCapture capture;
+TEST_F(CompileActionTest, SWF4UsesTheSWF4Dialect) {
   SWF_versionNum = 4;
-  EXPECT_EQ(compileSWFActionCode("x = 1;"), nullptr);
-  ASSERT_EQ(capture.errors().size(), 1u);
-  EXPECT_EQ(capture.errors()[0],
-            "The SWF4 script dialect is not available: cannot compile for SWF version 4");
+  // push "x", push "1" (strings, each a push of its own), SetVariable
+  EXPECT_EQ(compileHex("x = 1;"), "96 03 00 00 78 00 96 03 00 00 31 00 1D 00");
+}
+
+// Each compilation starts from a clean scanner and grammar state, whichever
+// dialect the one before used and however it ended.
+TEST_F(CompileActionTest, DialectsOneAfterTheOther) {
+  struct Step { int version; const char *script; const char *hex; const char *error; };
+  const Step steps[] = {
+      {5, "asm { push", "null", "Unexpected EOF"},
+      {4, "x = 1;", "96 03 00 00 78 00 96 03 00 00 31 00 1D 00", nullptr},
+      {5, "end = 2;", "88 06 00 01 00 65 6E 64 00 96 07 00 08 00 07 02 00 00 00 1D 00", nullptr},
+      {4, "while (a) {\n x = ", "null", "Line 2: Reason: 'Unexpected EOF"},
+      {5, "break;", "null", "Line 1:  Reason: 'break outside switch / loop'"},
+      {4, "break;", "null", "Line 1:  Reason: 'break outside switch / loop'"},
+      {5, "y = 'leftover'; x = ;", "null", "syntax error"},
+      {4, "x = 5 +", "null", "Unexpected EOF"},
+      {4, "x = -5;", "96 03 00 00 78 00 96 04 00 00 2D 35 00 1D 00", nullptr},
+      {5, "x = 1;", "88 04 00 01 00 78 00 96 07 00 08 00 07 01 00 00 00 1D 00", nullptr},
+      {4, "x = 'abc\n", "null", "Unexpected EOF"},
+      {5, "x = 'abc';", "88 08 00 02 00 78 00 61 62 63 00 96 04 00 08 00 08 01 1D 00", nullptr},
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.script);
+    MessageCapture capture;
+    SWF_versionNum = step.version;
+    EXPECT_EQ(compileHex(step.script), step.hex);
+    if (step.error) {
+      ASSERT_FALSE(capture.errors().empty());
+      EXPECT_NE(capture.errors()[0].find(step.error), std::string::npos) << capture.errors()[0];
+    } else {
+      EXPECT_TRUE(capture.errors().empty());
+    }
+    EXPECT_EQ(compilerContextDepth(), 0);
+    EXPECT_EQ(compilerConstantCount(), 0);
+  }
 }
 
 TEST_F(CompileActionTest, NullScriptIsReported) {

@@ -424,11 +424,43 @@ const Case kAssembler[] = {
    "88 04 00 01 00 78 00 94 02 00 06 00 96 02 00 08 00 1C 00"},
   {"asm { push 1 }", "null"},
   {"asm { push -1 };", "null"},
+  // labels: an If back to the start, 0 - (8 + 5); a Jump over Pop, 6 - 5
+  {"asm { loop: push 1 branchiftrue 'loop' };", "96 05 00 07 01 00 00 00 9D 02 00 F3 FF 00"},
+  {"asm { branch 'done' pop done: };", "99 02 00 01 00 17 00"},
+  {"asm { branchalways 'b' branch 'b' b: };", "99 02 00 05 00 99 02 00 00 00 00"},
+  // each block has labels of its own
+  {"asm { a: branch 'a' }; asm { a: branch 'a' };", "99 02 00 FB FF 99 02 00 FB FF 00"},
 };
 
 TEST_F(Swf5Test, Assembler) {
   MessageCapture capture;
   expectCases(kAssembler, std::size(kAssembler), true);
+}
+
+// Faults of labels are reported, and the script gives no action.
+TEST_F(Swf5Test, AssemblerLabelFaultsGiveNoAction) {
+  std::string labels257 = "asm {";
+  for (int i = 0; i <= 256; ++i) labels257 += " l" + std::to_string(i) + ":";
+  labels257 += " };";
+  std::string ints = "1";
+  for (int i = 1; i < 6600; ++i) ints += ", 1";  // a push of 33000 bytes
+  struct ErrorCase { std::string script; const char *error; };
+  const ErrorCase cases[] = {
+      {"asm { a: pop a: };", "duplicate assembler label: a"},
+      {"asm { branch 'nowhere' };", "undefined assembler label: nowhere"},
+      {"asm { a: }; asm { branchiftrue 'a' };", "undefined assembler label: a"},
+      {labels257, "too many assembler labels: l256"},
+      // the push action is 33003 bytes long
+      {"asm { top: push " + ints + " branch 'top' };", "branch offset -33008 does not fit in 16 bits"},
+      {"asm { branch 'far' push " + ints + " far: };", "branch offset 33003 does not fit in 16 bits"},
+  };
+  for (const ErrorCase &c : cases) {
+    SCOPED_TRACE(c.script.substr(0, 40));
+    MessageCapture capture;
+    EXPECT_EQ(compileHex(c.script.c_str()), "null");
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_EQ(capture.errors()[0], c.error);
+  }
 }
 
 // --- what the language does not accept ------------------------------------------

@@ -1,8 +1,7 @@
 // swf4_fuzz: libFuzzer target for the SWF4 script dialect, which
-// compileSWFActionCode picks when the version setting is 4.  What compiles
-// is checked as by swf5_fuzz (compilecheck.hpp).  Until the library has the
-// dialect, every script is refused with a report and this target checks
-// only that nothing is compiled.
+// compileSWFActionCode picks when the version setting is 4.  Any bytes, as a
+// script, must compile or be reported, never crash, hang or leak; what
+// compiles is checked as by swf5_fuzz (compilecheck.hpp).
 //
 // Built by the TULO_FUZZ build (tests/fuzz/fuzz.cmake); scripts/fuzz.sh runs
 // it on the scripts of the compiler tests, which fuzz_seeds collects.

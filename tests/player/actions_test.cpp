@@ -502,6 +502,29 @@ const ScriptCase kScripts[] = {
    {"6", "5", "6", "6,7", "8,8", "8,7", "6,6", "10", "7", "14", "2", "16", "8", "11", "2", "15",
     "ab", "2", "7", "7,8", "9,9", "9,8", "16", "1,3,3", "1,3,13", "1,2", "12,12", "2,2,12"}},
 
+  // Inline assembler blocks: arithmetic, a register, a with body, a loop
+  // made of a label and a conditional branch back to it, forward branches
+  // over code that must not run, a block inside a loop.
+  {"AssemblerBlocks",
+   R"(asm { push 'r', 6, 7 multiply setvariable };
+      trace(r);
+      asm { push 'q', 10 setregister r:1 pop push r:1, 5 add setvariable };
+      trace(q);
+      o = {v: "in o"};
+      asm { push 'o' getvariable with push 'v' getvariable trace end };
+      asm { push 's', '' setvariable push 'i', 0 setvariable
+            loop:
+            push 's', 's' getvariable push 'i' getvariable add setvariable
+            push 'i', 'i' getvariable inc setvariable
+            push 'i' getvariable push 4 lessthan branchiftrue 'loop' };
+      trace(s);
+      asm { push true branchiftrue 'skip' push 'not skipped' trace skip: push 'after skip' trace };
+      n = 0;
+      while (n < 2) { asm { push 'n', 'n' getvariable inc dup push 5 lessthan
+                            branchiftrue 'keep' pop push 5 keep: setvariable }; }
+      trace(n);)",
+   {"42", "15", "in o", "0123", "after skip", "2"}},
+
   {"BuiltInCalls",
    R"(trace(int(3.7));
       trace(int(-3.7));
@@ -632,6 +655,239 @@ TEST(ScriptsInPlayer, ManyStrings) {
   EXPECT_TRUE(tuloplayer::playedCleanly(played));
   EXPECT_EQ(played.traces, std::vector<std::string>{expected});
 }
+
+// --- the SWF4 dialect -------------------------------------------------------------
+
+// Scripts compiled with the version setting 4 and played as SWF4 movies.
+// To a version-4 player every value is a string that arithmetic reads as a
+// number, and a comparison or a logical operator gives 1 or 0.
+struct Swf4Case {
+  const char *name;
+  const char *script;
+  std::vector<std::string> traces;
+};
+
+void PrintTo(const Swf4Case &c, std::ostream *os) { *os << c.name; }
+
+const Swf4Case kSwf4Scripts[] = {
+  {"Variables",
+   R"(x = 5;
+      trace(x);
+      name = "x";
+      trace(valueOf(name));
+      /:top = "root";
+      trace(top);
+      trace(/:top);
+      a = b = 7;
+      trace(a & "," & b);
+      "c" = 9;
+      trace(c);
+      n = 1;
+      n++;
+      trace(n);
+      n += 4;
+      trace(n);
+      n *= 2;
+      trace(n);
+      n -= 2;
+      n /= 2;
+      trace(n);
+      trace(++n);
+      trace(n);
+      trace(--n);
+      m = n = 3;
+      trace(m + n);)",
+   {"5", "5", "root", "root", "7,7", "9", "2", "6", "12", "5", "6", "6", "5", "6"}},
+
+  {"Arithmetic",
+   R"(trace(1 + 2 * 3);
+      trace((1 + 2) * 3);
+      trace(7 / 2);
+      trace(10 - 4 - 3);
+      trace(-5 + 2);
+      x = 4;
+      trace(-x);
+      trace(- -x);
+      trace(2.5 * 2);
+      trace("3" + "4");
+      trace(int(3.7));
+      trace(1 < 2);
+      trace(2 < 1);
+      trace(2 > 1);
+      trace(2 <= 2);
+      trace(3 >= 4);
+      trace(1 == 1.0);
+      trace(1 != 1);
+      trace(!0);
+      trace(1 && 0);
+      trace(0 || 1);
+      trace(1 ? "yes" : "no");
+      trace(0 ? "yes" : 2 > 1 ? "second" : "no");)",
+   {"7", "9", "3.5", "3", "-3", "-4", "4", "5", "7", "3", "1", "0", "1", "1", "0", "1", "0",
+    "1", "0", "1", "yes", "second"}},
+
+  {"StringOperators",
+   R"(s = "ab" & "cd";
+      trace(s);
+      trace(length(s));
+      trace(substr("hello", 2, 3));
+      trace(concat("con", "cat"));
+      trace(chr(65));
+      trace(ord("a"));
+      trace("a" === "a");
+      trace("a" !== "a");
+      trace("abc" <=> "abd");
+      trace("b" <=> "a");
+      trace("10" === "10.0");
+      trace("10" == "10.0");
+      trace("n=" & 1 + 2);)",
+   {"abcd", "4", "ell", "concat", "A", "97", "1", "0", "1", "0", "0", "1", "n=3"}},
+
+  // continue runs a for loop's update and a do loop's test.
+  {"IfWhileFor",
+   R"(s = "";
+      i = 0;
+      while (i < 10) { i++; if (i == 2) continue; if (i == 5) break; s = s & i; }
+      trace(s);
+      s = "";
+      for (i = 0; i < 6; i++) { if (i == 1) continue; if (i == 4) break; s = s & i; }
+      trace(s & "/" & i);
+      s = "";
+      i = 0;
+      do { i++; if (i >= 3) continue; s = s & i; } while (i < 3)
+      trace(s & "/" & i);
+      if (s == "12") trace("then"); else trace("else");
+      if (0) trace("no"); else if (1) trace("else if");
+      n = 0;
+      for (;;) { n++; if (n == 3) break; }
+      trace(n);
+      s = "";
+      for (i = 0, j = 3; i < j; i++, j--) s = s & i & j;
+      trace(s);
+      s = "";
+      for (i = 0; i < 3; i++) { for (j = 0; j < 3; j++) { if (j == 1) break; s = s & i & j & ","; } }
+      trace(s);)",
+   {"134", "023/4", "12/3", "then", "else if", "3", "0312", "00,10,20,"}},
+
+  // The second frame, labelled "sub", counts its runs in calls.
+  {"FrameCalls",
+   R"(calls = 0;
+      callFrame("sub");
+      trace(calls);
+      callFrame(sub);
+      callFrame(/:sub);
+      trace(calls);
+      trace("end");)",
+   {"sub ran", "1", "sub ran", "sub ran", "3", "end"}},
+
+  // The clip named "clip" stands at (30, 40).
+  {"Properties",
+   R"(trace(clip.x);
+      trace(/clip.y);
+      clip.x = 50;
+      trace(getProperty("/clip", "x"));
+      clip.x += 5;
+      trace(clip.x);
+      ++clip.x;
+      trace(clip.x);
+      trace(++clip.y);
+      clip.y -= 1;
+      --clip.y;
+      trace(clip.y);
+      clip.xscale = 200;
+      trace(clip.xscale);
+      trace(clip.name);
+      trace(this.currentframe);
+      trace(this.totalframes);)",
+   {"30", "40", "50", "55", "56", "41", "39", "200", "clip", "1", "3"}},
+
+  {"TellTarget",
+   R"(/clip:v = "inside";
+      tellTarget("/clip") { trace(v); w = "set in the clip"; };
+      trace(/clip:w);
+      path = "/clip";
+      tellTarget(path) { trace(v & "!"); };
+      v = "outside";
+      trace(v);
+      tellTarget("/clip") { trace(..:v & " and " & v); };)",
+   {"inside", "set in the clip", "inside!", "outside", "outside and inside"}},
+
+  // Every frame of the movie has been loaded when the first one runs.
+  {"IfFrameLoaded",
+   R"(if (frameLoaded(0)) trace("first loaded");
+      if (frameLoaded(2)) trace("third loaded"); else trace("third not loaded");
+      if (!frameLoaded(1)) trace("second missing");
+      n = 0;
+      while (!frameLoaded(1)) { n++; if (n > 5) break; }
+      trace(n);
+      f = 2;
+      if (frameLoaded(f)) trace("loaded by expression");
+      if (!frameLoaded(f - 1)) trace("missing by expression");
+      trace("end");)",
+   {"first loaded", "third loaded", "0", "loaded by expression", "end"}},
+};
+
+// A version-4 movie of three frames: the first places a clip named "clip"
+// at (30, 40) and runs the script, the second (labelled "sub") traces
+// "sub ran" and counts its runs in calls, the third is empty.
+tulotest::Bytes swf4Movie(const char *script, std::string *problem) {
+  tulotest::resetLibrary();
+  Tulo_useSWFVersion(4);
+  tulotest::MessageCapture messages;
+  SWFAction main = compileSWFActionCode(script);
+  SWFAction sub = compileSWFActionCode("trace(\"sub ran\"); calls = calls + 1;");
+  for (const std::string &e : messages.errors()) *problem += "error: " + e + "\n";
+  for (const std::string &w : messages.warnings()) *problem += "warning: " + w + "\n";
+  if (!main || !sub) {
+    *problem += "a script did not compile\n";
+    if (main) destroySWFAction(main);
+    if (sub) destroySWFAction(sub);
+    return {};
+  }
+  SWFMovie movie = newSWFMovie();
+  SWFMovieClip clip = newSWFMovieClip();
+  SWFMovieClip_nextFrame(clip);
+  SWFDisplayItem item = SWFMovie_add(movie, SWFBLOCK(clip));
+  SWFDisplayItem_setName(item, "clip");
+  SWFDisplayItem_moveTo(item, 30, 40);
+  SWFMovie_add(movie, SWFBLOCK(main));
+  SWFMovie_nextFrame(movie);
+  SWFMovie_labelFrame(movie, "sub");
+  SWFMovie_add(movie, SWFBLOCK(sub));
+  SWFMovie_nextFrame(movie);
+  SWFMovie_nextFrame(movie);
+  tulotest::Bytes file = tulotest::movieBytes(movie);
+  destroySWFMovie(movie);
+  destroySWFMovieClip(clip);
+  return file;
+}
+
+class Swf4ScriptInPlayer : public ::testing::TestWithParam<Swf4Case> {};
+
+TEST_P(Swf4ScriptInPlayer, TracesWhatItMeans) {
+  const Swf4Case &c = GetParam();
+  std::string problem;
+  tulotest::Bytes file = swf4Movie(c.script, &problem);
+  EXPECT_EQ(problem, "");
+  ASSERT_FALSE(file.empty());
+  ASSERT_EQ(file[3], 4);  // the movie's version
+
+  std::string path = tulotest::scratchDir(std::string("swf4_in_player_") + c.name) + "/script.swf";
+  tulotest::writeFile(path, file);
+  tulotest::ToolResult listing = tulotest::runTool("tulo-dump", {path});
+  EXPECT_EQ(listing.status, 0) << listing.output;
+  EXPECT_EQ(listing.output.find("(error:"), std::string::npos) << listing.output;
+  EXPECT_EQ(listing.output.find("tulo-dump: error"), std::string::npos) << listing.output;
+
+  tuloplayer::PlayResult played = tuloplayer::play(file, 1, {});
+  EXPECT_TRUE(tuloplayer::playedCleanly(played));
+  EXPECT_EQ(played.traces, c.traces) << listing.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, Swf4ScriptInPlayer, ::testing::ValuesIn(kSwf4Scripts),
+                         [](const ::testing::TestParamInfo<Swf4Case> &info) {
+                           return std::string(info.param.name);
+                         });
 
 // tulo-compile's movie plays the script, on a stage of the size asked for.
 TEST(TuloCompileInPlayer, MovieRunsTheScript) {

@@ -7,16 +7,31 @@
 // Request:  {"swf": "/abs/movie.swf", "frames": 2, "probes": [[x, y], ...],
 //            "screenshot": "/abs/shot.png",         (optional)
 //            "companions": [{"name": "lib.swf", "swf": "/abs/lib.swf"}],  (optional)
-//            "realTime": true}                      (optional, see below)
+//            "realTime": true,                      (optional, see below)
+//            "steps": [...]}                        (optional, see below)
 //
 // The movie is served as /movie/<n>/movie.swf and each companion file beside
 // it as /movie/<n>/<name>; the player resolves the movie's relative URLs (an
 // ImportAssets file name, a loadMovie target) against /movie/<n>/, so that
 // "lib.swf" finds the companion of that name.
+//
 // Answer:   {"ok": true, "traces": [...], "errors": [...], "warnings": [...],
 //            "pixels": [[r, g, b, a], ...], "width": W, "height": H,
 //            "rate": fps, "frameCount": n, "framesRun": k}
 //        or {"ok": false, "problem": "what went wrong", ...what was gathered}
+//
+// Steps run in order after the first `frames` frames, through Playwright's
+// mouse and keyboard, before the final screenshot:
+//   {"move": [x, y]}   the pointer to a stage point
+//   {"down": true}     the left button pressed where the pointer is
+//   {"up": true}       and released
+//   {"key": "a"}       a key pressed and released (Playwright's key names:
+//                      "a", "Enter", "ArrowLeft", ...)
+//   {"frames": n}      n more frames (the player draws what the input
+//                      changed in the next frame)
+//   {"probe": [[x, y], ...]}  reads those stage pixels now
+// The pixels of the probe steps come first in the answer, in order, then
+// those of the final probes; framesRun counts every frame.
 //
 // Frames are pumped by hand: the page's requestAnimationFrame is replaced, and
 // every pump hands the player one animation frame whose timestamp is exactly
@@ -350,6 +365,11 @@ async function loadMovie({ url, base, width, height }) {
     backgroundColor: null,
   });
   player.ruffle().traceObserver = (text) => window.__tulo.traces.push(String(text));
+  // Without a GPU the player opens a notice on the first mouse-over, which
+  // covers the stage and takes the clicks meant for the movie.
+  const style = document.createElement('style');
+  style.textContent = '#hardware-acceleration-modal { display: none !important; }';
+  player.shadowRoot.appendChild(style);
   await metadata;
   return true;
 }
@@ -416,6 +436,7 @@ class Browser {
     this.page = null;
     this.sink = null;         // answer that receives the page's console lines
     this.markers = new Map(); // marker text -> resolve function
+    this.mouseDown = false;   // a step pressed the mouse button and none released it
   }
 
   async start() {
@@ -477,6 +498,7 @@ class Browser {
   async dropPage() {
     const page = this.page;
     this.page = null;
+    this.mouseDown = false;
     this.markers.clear();
     if (page) await withTimeout(page.close(), kCloseTimeoutMs, 'closing the page');
   }
@@ -502,12 +524,49 @@ class Browser {
 // A request refused before the page was touched: the page stays in use.
 class RequestError extends Error {}
 
+// Checks the steps of a request before the page is touched.
+function checkSteps(steps) {
+  const point = (p) => Array.isArray(p) && p.length === 2 && p.every((v) => Number.isFinite(Number(v)));
+  let frames = 0;
+  for (const step of steps) {
+    if (typeof step !== 'object' || step === null) throw new RequestError('a step is not an object');
+    if ('move' in step) {
+      if (!point(step.move)) throw new RequestError('move takes [x, y]');
+    } else if ('frames' in step) {
+      if (!Number.isInteger(step.frames) || step.frames < 1) throw new RequestError('frames of a step must be 1 or more');
+      frames += step.frames;
+    } else if ('key' in step) {
+      if (typeof step.key !== 'string' || !step.key) throw new RequestError('key takes a key name');
+    } else if ('probe' in step) {
+      if (!Array.isArray(step.probe) || !step.probe.every(point)) throw new RequestError('probe takes [[x, y], ...]');
+    } else if (!('down' in step) && !('up' in step)) {
+      throw new RequestError(`unknown step ${JSON.stringify(step)}`);
+    }
+  }
+  return frames;
+}
+
+// The colours at the probe points of a screenshot of the stage; null for a
+// point outside it.
+function probeScreenshot(png, probes) {
+  const image = decodePng(png);
+  return probes.map((p) => {
+    const x = Math.floor(Number(p[0])), y = Math.floor(Number(p[1]));
+    if (!(x >= 0 && y >= 0 && x < image.width && y < image.height)) return null;
+    const i = (y * image.width + x) * 4;
+    return [image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], image.rgba[i + 3]];
+  });
+}
+
 async function play(browser, request, answer) {
   const frames = request.frames;
   if (!Number.isInteger(frames) || frames < 1 || frames > kMaxFrames) {
     throw new RequestError(`frames must be a whole number from 1 to ${kMaxFrames}`);
   }
   const probes = Array.isArray(request.probes) ? request.probes : [];
+  const steps = Array.isArray(request.steps) ? request.steps : [];
+  const stepFrames = checkSteps(steps);
+  if (frames + stepFrames > kMaxFrames) throw new RequestError(`more than ${kMaxFrames} frames in all`);
   let bytes, header;
   try {
     bytes = fs.readFileSync(request.swf);
@@ -554,12 +613,30 @@ async function play(browser, request, answer) {
       document.getElementById('player').ruffle().resume();
     });
     const expected = [...files.keys()].filter((p) => p !== moviePath).map((p) => `${browser.origin}${p}`);
-    answer.framesRun = await withTimeout(
-      page.evaluate(([n, p, w, e, r]) => window.__tulo.pump(n, p, w, e, r),
-                    [frames, period, kFrameWaitMs, expected, request.realTime === true]),
+    const pump = (n) => withTimeout(
+      page.evaluate(([k, p, w, e, r]) => window.__tulo.pump(k, p, w, e, r),
+                    [n, period, kFrameWaitMs, expected, request.realTime === true]),
       kRequestTimeoutMs, 'running the frames');
-    if (answer.framesRun !== frames) {
-      answer.errors.push(`the player ran ${answer.framesRun} of ${frames} frames`);
+    const screenshot = () => page.screenshot({
+      clip: { x: 0, y: 0, width, height }, timeout: kLoadTimeoutMs, animations: 'allow',
+    });
+    answer.framesRun = await pump(frames);
+    const stepPixels = [];
+    for (const step of steps) {
+      if ('move' in step) await page.mouse.move(Number(step.move[0]), Number(step.move[1]));
+      else if ('down' in step) {
+        await page.mouse.down();
+        browser.mouseDown = true;
+      } else if ('up' in step) {
+        await page.mouse.up();
+        browser.mouseDown = false;
+      }
+      else if ('key' in step) await page.keyboard.press(step.key);
+      else if ('frames' in step) answer.framesRun += await pump(step.frames);
+      else if ('probe' in step) stepPixels.push(...probeScreenshot(await screenshot(), step.probe));
+    }
+    if (answer.framesRun !== frames + stepFrames) {
+      answer.errors.push(`the player ran ${answer.framesRun} of ${frames + stepFrames} frames`);
     }
     const seen = await page.evaluate(() => ({ traces: window.__tulo.traces, log: window.__tulo.log }));
     answer.traces = seen.traces;
@@ -567,21 +644,19 @@ async function play(browser, request, answer) {
       if (level === 'ERROR') answer.errors.push(text);
       else if (level === 'WARN') answer.warnings.push(text);
     }
-    const png = await page.screenshot({
-      clip: { x: 0, y: 0, width, height }, timeout: kLoadTimeoutMs, animations: 'allow',
-    });
+    const png = await screenshot();
     if (request.screenshot) fs.writeFileSync(request.screenshot, png);
-    const image = decodePng(png);
-    answer.pixels = probes.map((p) => {
-      const x = Math.floor(Number(p[0])), y = Math.floor(Number(p[1]));
-      if (!(x >= 0 && y >= 0 && x < image.width && y < image.height)) return null;
-      const i = (y * image.width + x) * 4;
-      return [image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], image.rgba[i + 3]];
-    });
+    answer.pixels = [...stepPixels, ...probeScreenshot(png, probes)];
     await browser.syncConsole('end');
   } finally {
     browser.sink = null;
     for (const p of files.keys()) movieBytes.delete(p);
+    // The page stays for the next movie: a button left pressed would be
+    // pressed there from the start.
+    if (browser.mouseDown && browser.page) {
+      browser.mouseDown = false;
+      await browser.page.mouse.up();
+    }
   }
 }
 

@@ -468,10 +468,48 @@ int gMovieCounter = 0;
 
 }  // namespace
 
+Step moveMouse(double x, double y) { return Step{Step::Move, {x, y}, "", 0, {}}; }
+Step pressMouse() { return Step{Step::Down, {}, "", 0, {}}; }
+Step releaseMouse() { return Step{Step::Up, {}, "", 0, {}}; }
+Step pressKey(const std::string &key) { return Step{Step::Key, {}, key, 0, {}}; }
+Step runFrames(int n) { return Step{Step::Frames, {}, "", n, {}}; }
+Step probe(const std::vector<Point> &points) { return Step{Step::Probe, {}, "", 0, points}; }
+
+namespace {
+
+std::string pointList(const std::vector<Point> &points) {
+  std::string s = "[";
+  for (size_t i = 0; i < points.size(); ++i) {
+    char buf[64];
+    snprintf(buf, sizeof buf, "%s[%.3f,%.3f]", i ? "," : "", points[i].x, points[i].y);
+    s += buf;
+  }
+  return s + "]";
+}
+
+std::string stepJson(const Step &step) {
+  switch (step.kind) {
+    case Step::Move: {
+      const std::string list = pointList({step.at});  // "[[x,y]]"
+      return "{\"move\":" + list.substr(1, list.size() - 2) + "}";
+    }
+    case Step::Down: return "{\"down\":true}";
+    case Step::Up: return "{\"up\":true}";
+    case Step::Key: return "{\"key\":" + jsonQuote(step.key) + "}";
+    case Step::Frames: return "{\"frames\":" + std::to_string(step.frames) + "}";
+    case Step::Probe: return "{\"probe\":" + pointList(step.probes) + "}";
+  }
+  return "{}";
+}
+
+}  // namespace
+
 PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point> &probes,
-                const std::vector<Companion> &companions, bool realTime) {
+                const std::vector<Companion> &companions, bool realTime, const std::vector<Step> &steps) {
   PlayResult result;
-  result.probes = probes;
+  for (const Step &step : steps)
+    if (step.kind == Step::Probe) result.probes.insert(result.probes.end(), step.probes.begin(), step.probes.end());
+  result.probes.insert(result.probes.end(), probes.begin(), probes.end());
   std::string problem = harness().ensureStarted();
   if (!problem.empty()) {
     result.problem = problem;
@@ -506,14 +544,14 @@ PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point>
   std::string request = "{\"swf\":" + jsonQuote(result.movieFile) +
                         ",\"screenshot\":" + jsonQuote(result.screenshot) +
                         ",\"companions\":[" + companionList + "]" +
-                        ",\"frames\":" + std::to_string(frames) +
-                        (realTime ? ",\"realTime\":true" : "") + ",\"probes\":[";
-  for (size_t i = 0; i < probes.size(); ++i) {
-    char buf[64];
-    snprintf(buf, sizeof buf, "%s[%.3f,%.3f]", i ? "," : "", probes[i].x, probes[i].y);
-    request += buf;
+                        ",\"frames\":" + std::to_string(frames) + (realTime ? ",\"realTime\":true" : "") +
+                        ",\"probes\":" + pointList(probes);
+  if (!steps.empty()) {
+    request += ",\"steps\":[";
+    for (size_t i = 0; i < steps.size(); ++i) request += (i ? "," : "") + stepJson(steps[i]);
+    request += "]";
   }
-  request += "]}";
+  request += "}";
 
   std::string line = harness().ask(request, result.problem);
   if (line.empty()) return result;
@@ -530,7 +568,7 @@ PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point>
   result.width = answer["width"].number;
   result.height = answer["height"].number;
   result.framesRun = int(answer["framesRun"].number);
-  for (size_t i = 0; i < probes.size(); ++i) {
+  for (size_t i = 0; i < result.probes.size(); ++i) {
     Rgba c{-1, -1, -1, -1};
     const Json &items = answer["pixels"];
     if (i < items.items.size() && items.items[i].items.size() == 4) {
@@ -539,7 +577,7 @@ PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point>
     }
     result.pixels.push_back(c);
   }
-  if (result.ok && result.pixels.size() != probes.size()) {
+  if (result.ok && answer["pixels"].items.size() != result.probes.size()) {
     result.ok = false;
     result.problem = "the harness answered with too few pixels";
   }

@@ -58,14 +58,36 @@ struct Companion {
   tulotest::Bytes swf;
 };
 
-// Plays the file bytes for `frames` frames (1 or more) and probes the stage.
-// With realTime the frames are also a frame period apart on the clock, as
-// a sound stream needs: the player holds the timeline back to the audio.
+// One step of the input a movie gets after its first frames, given through
+// Playwright's mouse and keyboard: make them with the functions below.
+struct Step {
+  enum Kind { Move, Down, Up, Key, Frames, Probe } kind;
+  Point at{};                 // Move: the stage point
+  std::string key;            // Key: Playwright's name ("a", "Enter", "ArrowLeft")
+  int frames = 0;             // Frames
+  std::vector<Point> probes;  // Probe
+};
+Step moveMouse(double x, double y);  // the pointer to a stage point
+Step pressMouse();                   // the left button down where the pointer is
+Step releaseMouse();                 // and up
+Step pressKey(const std::string &key);  // a key down and up
+// More frames: the player draws what the input changed in the next one.
+Step runFrames(int n);
+// Reads stage pixels at this point of the steps.
+Step probe(const std::vector<Point> &points);
+
+// Plays the file bytes for `frames` frames (1 or more), then the steps, and
+// probes the stage.  The result's probes and pixels hold those of the probe
+// steps first, in order, then the final ones.  With realTime the frames are
+// also a frame period apart on the clock, as a sound stream needs: the
+// player holds the timeline back to the audio.
 PlayResult play(const tulotest::Bytes &swf, int frames, const std::vector<Point> &probes,
-                const std::vector<Companion> &companions = {}, bool realTime = false);
+                const std::vector<Companion> &companions = {}, bool realTime = false,
+                const std::vector<Step> &steps = {});
 // Writes the movie uncompressed and plays it.
-inline PlayResult play(SWFMovie movie, int frames, const std::vector<Point> &probes) {
-  return play(tulotest::movieBytes(movie, -1), frames, probes);
+inline PlayResult play(SWFMovie movie, int frames, const std::vector<Point> &probes,
+                       const std::vector<Step> &steps = {}) {
+  return play(tulotest::movieBytes(movie, -1), frames, probes, {}, false, steps);
 }
 
 // Success when the movie was played and the player reported no error;

@@ -15,7 +15,8 @@ namespace tulotest {
 // no warning), every character id is defined once (by its definition tag or
 // an ImportAssets tag), and every placement, in the file or in a sprite, and
 // every export names an id defined before it (before the sprite for the tags
-// inside one).  The message says what is wrong.
+// inside one), as do the records of a button and the button and sounds of a
+// button sound tag (which no sprite holds).  The message says what is wrong.
 ::testing::AssertionResult wellFormedMovie(const Bytes &swf);
 
 }  // namespace tulotest

@@ -136,6 +136,18 @@ const BodyCase kBodyCases[] = {
    "9B 05 00 00 00 00 06 00  99 02 00 01 00  06  00",
    {"0x000f DefineFunction \"\" () size 6 -> 0x001d", "0x0017 Jump +1 -> 0x001d",
     "0x001c Play", "0x001d End"}},
+  // SWF4 code, as the SWF4 dialect compiles
+  //   if (frameLoaded(2)) play(); tellTarget("/a") stop();; clip.x = 10;
+  // WaitForFrame skips the first jump until frame 2 is loaded; properties
+  // are set with their number pushed as a float.
+  {"SWF4 actions",
+   "8A 03 00 02 00 01  99 02 00 05 00  99 02 00 01 00  06"
+   "  8B 03 00 2F 61 00  07  8B 01 00 00"
+   "  96 06 00 00 63 6C 69 70 00  96 05 00 01 00 00 00 00  96 04 00 00 31 30 00  23  00",
+   {"0x000f WaitForFrame frame 2 skip 1", "0x0015 Jump +5 -> 0x001f", "0x001a Jump +1 -> 0x0020",
+    "0x001f Play", "0x0020 SetTarget \"/a\"", "0x0026 Stop", "0x0027 SetTarget \"\"",
+    "0x002b Push string \"clip\"", "0x0034 Push float 0", "0x003c Push string \"10\"",
+    "0x0043 SetProperty", "0x0044 End"}},
   // The body of 2 bytes follows the 5-byte With at 0x0f: 0x14..0x16.
   {"with",
    "94 02 00 02 00  06 07  00",

@@ -97,22 +97,24 @@ TEST_F(TuloCompile, OptionsWithEqualsSign) {
   EXPECT_EQ(tulotest::hex(file.data() + 8, 13), "78 00 05 5F 00 00 0F A0 00 F8 1D 01 00");
 }
 
-// Version 4 compiles with the SWF4 dialect and writes a version 4 file.  A
-// library built without that dialect reports so through the error callback;
-// the tool then shows the message and writes nothing.
+// Version 4 compiles with the SWF4 dialect and writes a version 4 file:
+// the DoAction tag (code 12, length 14) pushes the strings "x" and "1" each
+// on its own.  An SWF5 construct is a syntax error there.
 TEST_F(TuloCompile, Version4) {
   write("prog.as", "x = 1;\n");
   ToolResult r = run({"-v", "4", "prog.as"});
-  if (r.status == kOk) {
-    Bytes file = read("prog.swf");
-    ASSERT_GE(file.size(), 4u);
-    EXPECT_EQ(tulotest::hex(file.data(), 4), "46 57 53 04");
-  } else {
-    EXPECT_EQ(r.status, kFailed);
-    EXPECT_NE(r.output.find("tulo-compile: 'prog.as' did not compile"), std::string::npos)
-        << r.output;
-    EXPECT_FALSE(exists("prog.swf"));
-  }
+  ASSERT_EQ(r.status, kOk) << r.output;
+  Bytes file = read("prog.swf");
+  ASSERT_GE(file.size(), 4u);
+  EXPECT_EQ(tulotest::hex(file.data(), 4), "46 57 53 04");
+  EXPECT_TRUE(containsBytes(file, fromHex("0E 03  96 03 00 00 78 00  96 03 00 00 31 00  1D  00")));
+
+  write("func.as", "function f() { }\n");
+  r = run({"-v", "4", "func.as"});
+  EXPECT_EQ(r.status, kFailed);
+  EXPECT_NE(r.output.find("Line 1:  Reason: 'syntax error'"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("tulo-compile: 'func.as' did not compile"), std::string::npos) << r.output;
+  EXPECT_FALSE(exists("func.swf"));
 }
 
 // The default output name replaces the script's extension, or adds one.

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,6 +156,9 @@ struct Context {
   // SoundFormat of the sound stream head of the timeline being listed, -1
   // before one: the layout of its SoundStreamBlock tags depends on it.
   int streamFormat = -1;
+  // Ids that ImportAssets tags defined so far: a text field may name an
+  // imported font.
+  std::set<unsigned> imported{};
   // Indentation of a decoder's lines; tag header lines stand 2 less deep.
   std::string indent() const { return std::string(2 + 2 * depth, ' '); }
 };

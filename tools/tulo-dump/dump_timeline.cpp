@@ -264,6 +264,7 @@ void decodeImportAssets(Reader &body, Context &ctx, int) {
     const std::string name = body.str();
     if (!body.ok()) return;
     ctx.out << ctx.indent() << "import id " << id << " name " << dump::quoted(name) << '\n';
+    ctx.imported.insert(id);
   }
 }
 
