@@ -2,7 +2,7 @@
 // The input is a program: each step's first byte picks an operation (make
 // a shape, draw into it, add a fill, a gradient, a bitmap, a morph, a clip,
 // place a character, move or mask an item, attach an action, a text, a text
-// field, a sound, a stream, an export or an import, close a frame, change
+// field, a button, a sound, a stream, an export or an import, close a frame, change
 // the version or the scale, write the movie ...), the next bytes its
 // arguments and which of the objects made so far it applies to.  Error and
 // warning handlers return, so every report is followed by more calls.
@@ -16,7 +16,7 @@
 // objects are released as the interface's ownership rules say.
 //
 // Built by the TULO_FUZZ build (tests/fuzz/fuzz.cmake); scripts/fuzz.sh runs
-// it.  Buttons join the operations when the library has them.
+// it.
 #include <zlib.h>
 
 #include <cmath>
@@ -275,6 +275,8 @@ struct World {
   std::vector<bool> streamUsed;
   std::vector<SWFCharacter> placeholders;  // clip placeholders (the caller's)
   std::vector<SWFFontCharacter> fontPlaceholders;  // the movies'
+  std::vector<SWFButton> buttons;
+  std::vector<SWFButtonRecord> buttonRecords;  // the buttons'
 
   SWFInput input(std::vector<uint8_t> bytes) {
     files.push_back(std::move(bytes));
@@ -319,7 +321,7 @@ bool frozen(void *block) { return reinterpret_cast<SWFBlock>(block)->completed; 
 
 // A character the program made that may be placed.
 SWFBlock pickCharacter(Choices &in, World &w) {
-  switch (op(in, 9, "pickCharacter")) {
+  switch (op(in, 10, "pickCharacter")) {
     case 0: {
       std::vector<Shape *> own;
       for (Shape &s : w.shapes)
@@ -333,6 +335,7 @@ SWFBlock pickCharacter(Choices &in, World &w) {
     case 5: return w.fields.empty() ? nullptr : SWFBLOCK(*pickFrom(in, w.fields));
     case 6: return w.placeholders.empty() ? nullptr : SWFBLOCK(*pickFrom(in, w.placeholders));
     case 7: return w.browserFonts.empty() ? nullptr : SWFBLOCK(*pickFrom(in, w.browserFonts));
+    case 8: return w.buttons.empty() ? nullptr : SWFBLOCK(*pickFrom(in, w.buttons));
     default:  // a morph, whose inner shapes the host never places
       return w.morphs.empty() ? nullptr : SWFBLOCK(*pickFrom(in, w.morphs));
   }
@@ -473,10 +476,13 @@ void itemStep(Choices &in, World &w) {
 void addBlock(Choices &in, World &w, int movie, SWFMovieClip clip) {
   SWFBlock block = nullptr;
   Action *action = nullptr;
-  switch (op(in, 4, "addBlock")) {
+  switch (op(in, 5, "addBlock")) {
     case 0:
       action = pickFrom(in, w.actions);
       if (action) block = SWFBLOCK(action->action);
+      break;
+    case 4:  // a loaded font handed over as a block stays its owner's
+      if (SWFFont *f = pickFrom(in, w.fonts)) block = reinterpret_cast<SWFBlock>(*f);
       break;
     case 1:
       if (SWFSoundInstance *inst = pickFrom(in, w.instances)) block = SWFBLOCK(*inst);
@@ -669,13 +675,56 @@ void instanceStep(Choices &in, World &w) {
   }
 }
 
-// Buttons: a step of their own, so that the other steps keep their codes
-// (and the inputs kept in tests/fuzz/regressions/api_fuzz their meaning)
-// when the library has buttons and they are filled in here.
-void buttonStep(Choices &, World &) {}
+void buttonStep(Choices &in, World &w) {
+  if (w.buttons.empty()) return;
+  SWFButton button = *pickFrom(in, w.buttons);
+  switch (op(in, 9, "buttonStep")) {
+    case 0:
+    case 1: {
+      static const int kStates[] = {SWFBUTTON_UP, SWFBUTTON_OVER, SWFBUTTON_DOWN, SWFBUTTON_HIT,
+                                    0x0F, 0, 0x13};
+      SWFBlock character = pickCharacter(in, w);
+      const int flags = kStates[in.pick(sizeof kStates / sizeof kStates[0])];
+      if (!character || w.buttonRecords.size() >= 4 * kMaxObjects) break;
+      if (SWFButtonRecord r = SWFButton_addCharacter(button, SWFCHARACTER(character), flags))
+        w.buttonRecords.push_back(r);
+      break;
+    }
+    case 2:
+      if (SWFButtonRecord *r = pickFrom(in, w.buttonRecords)) SWFButtonRecord_setDepth(*r, in.integer());
+      break;
+    case 3:
+      if (SWFButtonRecord *r = pickFrom(in, w.buttonRecords))
+        SWFButtonRecord_setMatrix(*r, in.real(), in.real(), in.real(), in.real(), in.real(), in.real());
+      break;
+    case 4:
+      if (SWFButtonRecord *r = pickFrom(in, w.buttonRecords)) {
+        SWFButtonRecord_moveTo(*r, in.real(), in.real());
+        SWFButtonRecord_setColorAdd(*r, in.integer(), in.integer(), in.integer(), in.integer());
+        SWFButtonRecord_setColorMult(*r, in.real(), in.real(), in.real(), in.real());
+      }
+      break;
+    case 5:
+      if (Action *a = pickFrom(in, w.actions)) {
+        const int key = int(in.byte());
+        SWFButton_addAction(button, a->action, in.flag() ? SWFBUTTON_KEYPRESS(key) : int(in.u16()) | (key & 1) << 16);
+      }
+      break;
+    case 6:
+    case 7:
+      // The instance is the button's; one that had the slot is gone.
+      if (SWFSound *s = pickFrom(in, w.sounds)) {
+        static const int kSlots[] = {1, 2, 4, 8, 3, 16};
+        const int flag = kSlots[in.pick(sizeof kSlots / sizeof kSlots[0])];
+        (void)SWFButton_addSound(button, *s, flag);
+      }
+      break;
+    default: SWFButton_setMenu(button, in.flag()); break;
+  }
+}
 
 void makeStep(Choices &in, World &w) {
-  switch (op(in, 16, "makeStep")) {
+  switch (op(in, 17, "makeStep")) {
     case 0:
     case 1:
       if (w.shapes.size() < kMaxObjects) w.shapes.push_back({newSWFShape(), false});
@@ -759,8 +808,12 @@ void makeStep(Choices &in, World &w) {
       if (b & 1) Tulo_useSWFVersion(4 + int(b >> 1) % 3);
       if (b & 2) Tulo_setScale(b & 4 ? 1.0f : 20.0f);
       if (b & 8) Tulo_useConstants(b & 16);
+      if (b & 32) Tulo_setCubicThreshold(b & 64 ? 1 : 10000);
       break;
     }
+    case 16:
+      if (w.buttons.size() < kMaxObjects) w.buttons.push_back(newSWFButton());
+      break;
     default:
       if (w.fonts.size() < 3) {
         const unsigned b = in.byte();
@@ -782,6 +835,7 @@ void releaseAll(World &w) {
   for (SWFText t : w.texts) destroySWFText(t);
   for (SWFTextField f : w.fields) destroySWFTextField(f);
   for (SWFMovieClip c : w.clips) destroySWFMovieClip(c);
+  for (SWFButton b : w.buttons) destroySWFButton(b);
   for (const Shape &s : w.shapes)
     if (!s.ownedByMorph) destroySWFShape(s.shape);
   for (SWFMorph m : w.morphs) destroySWFMorph(m);
