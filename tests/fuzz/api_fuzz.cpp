@@ -724,7 +724,7 @@ void buttonStep(Choices &in, World &w) {
 }
 
 void makeStep(Choices &in, World &w) {
-  switch (op(in, 17, "makeStep")) {
+  switch (op(in, 18, "makeStep")) {
     case 0:
     case 1:
       if (w.shapes.size() < kMaxObjects) w.shapes.push_back({newSWFShape(), false});
