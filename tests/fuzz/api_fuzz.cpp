@@ -60,6 +60,13 @@ class Choices {
     if (b < 128) return int(b) - 80;
     return int16_t(u16());
   }
+  // A twip coordinate: an integer within 2^22, far past the 17 bits of an
+  // edge (a longer edge is cut into pieces, which the unit tests cover at
+  // the far end of the int range; here it would only slow the runs).
+  int coordinate() {
+    const int v = integer();
+    return v > (1 << 22) ? 1 << 22 : v < -(1 << 22) ? -(1 << 22) : v;
+  }
   float real() {
     static const float kEdges[] = {0.0f, 1.0f, -1.0f, 0.5f, 2.0f, 100.0f, -100.0f, 1e-6f,
                                    16384.0f, -16384.0f, 32768.0f, 1e6f, -1e6f, 1e9f, 1e20f,
@@ -379,9 +386,9 @@ void shapeStep(Choices &in, World &w) {
     case 7: SWFShape_drawCubicTo(shape, in.real(), in.real(), in.real(), in.real(), in.real(), in.real()); break;
     case 8: SWFShape_drawArc(shape, in.real(), in.real(), in.real()); break;
     case 9: SWFShape_drawCircle(shape, in.real()); break;
-    case 10: SWFShape_drawScaledLine(shape, in.integer(), in.integer()); break;
-    case 11: SWFShape_drawScaledCurve(shape, in.integer(), in.integer(), in.integer(), in.integer()); break;
-    case 12: SWFShape_moveScaledPenTo(shape, in.integer(), in.integer()); break;
+    case 10: SWFShape_drawScaledLine(shape, in.coordinate(), in.coordinate()); break;
+    case 11: SWFShape_drawScaledCurve(shape, in.coordinate(), in.coordinate(), in.coordinate(), in.coordinate()); break;
+    case 12: SWFShape_moveScaledPenTo(shape, in.coordinate(), in.coordinate()); break;
     case 13: SWFShape_setLine(shape, in.integer(), in.byte(), in.byte(), in.byte(), in.byte()); break;
     case 14:
       if (w.fills.size() < kMaxObjects)
