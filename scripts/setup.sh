@@ -6,7 +6,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(
   build-essential cmake pkg-config
-  zlib1g-dev libpng-dev libgif-dev libfreetype-dev
+  zlib1g-dev libdeflate-dev libpng-dev libgif-dev libfreetype-dev
   bison flex
   libgtest-dev libgmock-dev libbenchmark-dev
   # player tests: Debian's browser, driven from Node

@@ -25,6 +25,8 @@
 #include "blocks/outputblock.h"
 #include "blocks/sound.h"
 #include "blocks/sprite.h"
+#include "blocks/text.h"
+#include "blocks/textfield.h"
 #include "tulo.h"
 
 struct SWFBlockListIndex {
@@ -33,7 +35,7 @@ struct SWFBlockListIndex {
 
 namespace {
 
-constexpr int kGrowStep = 16;  // entries added to the array at a time
+constexpr int kGrowStep = 16;  // entries of a new array
 
 // Whether the list leaves the block alone when destroyed: the host owns its
 // characters, but font characters are made by the movie and die with it.
@@ -57,11 +59,18 @@ SWFBlock copyOfForeignBlock(SWFBlock block) {
 }
 
 void append(SWFBlockList list, SWFBlock block, bool owned) {
-  if (list->nBlocks % kGrowStep == 0)
-    list->blocks = tulo::growArray(list->blocks, static_cast<size_t>(list->nBlocks) + kGrowStep);
+  // The array doubles at each power of two from kGrowStep on (its capacity
+  // follows from the count; a list cut shorter keeps the larger array).
+  const int n = list->nBlocks;
+  if (n == 0 || (n >= kGrowStep && (n & (n - 1)) == 0))
+    list->blocks = tulo::growArray(list->blocks, static_cast<size_t>(n == 0 ? kGrowStep : 2 * n));
   SWFBlockListEntry &entry = list->blocks[list->nBlocks++];
   entry.block = block;
   entry.isCharacter = owned ? FALSE : TRUE;
+  if (SWFBlock_isSprite(block)) list->kinds |= SWFBLOCKLIST_HELD_SPRITE;
+  if (SWFBlock_isButton(block)) list->kinds |= SWFBLOCKLIST_HELD_BUTTON;
+  if (SWFBlock_isTextCopy(block)) list->kinds |= SWFBLOCKLIST_HELD_TEXTCOPY;
+  if (SWFBlock_isTextFieldCopy(block)) list->kinds |= SWFBLOCKLIST_HELD_TEXTFIELDCOPY;
   try {
     list->index->taken.insert(block);
   } catch (const std::bad_alloc &) {
@@ -91,8 +100,8 @@ void addImportTagOf(SWFBlockList list, SWFCharacter character) {
 
 // Depth-first: a dependency's own dependencies before it.  `path` holds the
 // characters being expanded, so that a cycle stops where it closes.
-void addDependenciesOf(SWFBlockList list, SWFCharacter character, std::vector<SWFCharacter> &path) {
-  path.push_back(character);
+void addDependenciesOf(SWFBlockList list, SWFCharacter character, std::unordered_set<SWFCharacter> &path) {
+  path.insert(character);
   SWFCharacter *deps = nullptr;
   int nDeps = 0;
   SWFCharacter_getDependencyArray(character, &deps, &nDeps);
@@ -103,9 +112,7 @@ void addDependenciesOf(SWFBlockList list, SWFCharacter character, std::vector<SW
     // movie's list takes the one its import method names instead.
     if (list->importMethod && SWFBlock_getType(block) == SWF_IMPORTASSETS) continue;
     if (list->index->taken.count(block)) continue;
-    bool onPath = false;
-    for (SWFCharacter c : path) onPath = onPath || c == dependency;
-    if (onPath) continue;
+    if (path.count(dependency)) continue;
     addDependenciesOf(list, dependency, path);
     addImportTagOf(list, dependency);
     SWFBlockList_addBlock(list, block);
@@ -116,7 +123,7 @@ void addDependenciesOf(SWFBlockList list, SWFCharacter character, std::vector<SW
       if (sounds) SWFBlockList_addBlock(list, &sounds->character);
     }
   }
-  path.pop_back();
+  path.erase(character);
 }
 
 }  // namespace
@@ -190,7 +197,7 @@ BOOL SWFBlockList_holds(SWFBlockList list, SWFBlock block) {
 
 void SWFBlockList_addDependencies(SWFBlockList list, SWFCharacter character) {
   try {
-    std::vector<SWFCharacter> path;
+    std::unordered_set<SWFCharacter> path;
     addDependenciesOf(list, character, path);
   } catch (const std::bad_alloc &) {
     tulo::outOfMemory();
@@ -205,6 +212,7 @@ void SWFBlockList_setImportMethod(SWFBlockList list, SWFBlockListImportMethod me
 }
 
 void SWFBlockList_defineLateDependencies(SWFBlockList list) {
+  if (!(list->kinds & SWFBLOCKLIST_HELD_SPRITE)) return;
   for (int i = 0; i < list->nBlocks; ++i) {
     SWFBlock block = list->blocks[i].block;
     // Also a completed clip: another movie may have written it since.

@@ -34,6 +34,16 @@ struct SWFBlockList_s {
   void *importData;
   SWFBlockListDefiner definer;      /* may be null */
   void *definerOwner;
+  unsigned kinds;                   /* SWFBLOCKLIST_HELD_* of every block ever appended */
+};
+
+/* Kinds of blocks a list has held, so that the passes over a movie's list
+ * that concern only these kinds skip a list without any. */
+enum {
+  SWFBLOCKLIST_HELD_SPRITE = 1,
+  SWFBLOCKLIST_HELD_BUTTON = 2,
+  SWFBLOCKLIST_HELD_TEXTCOPY = 4,
+  SWFBLOCKLIST_HELD_TEXTFIELDCOPY = 8
 };
 
 /* From now on the list defines import placeholders with the tags method

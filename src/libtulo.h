@@ -104,6 +104,13 @@ typedef struct SWFButton_s        *SWFButton;
 /* A byte sink: called once per output byte (0..255), in order, with the data
  * pointer its caller supplied. */
 typedef void (*SWFByteOutputMethod)(int b, void *data);
+/* A run sink: called with runs of output bytes, in order, each run length
+ * (at least 1) bytes at bytes, with the data pointer its caller supplied.
+ * The bytes belong to the library and stay valid only during the call.
+ * Every writer that takes a byte sink has a twin taking a run sink
+ * (SWFMovie_outputRuns, SWFOutput_writeToRunMethod,
+ * writeSWFBlockToRunMethod); both receive the same bytes. */
+typedef void (*SWFRunOutputMethod)(const unsigned char *bytes, int length, void *data);
 
 /* Error and warning callbacks: printf-style format and its values.  The
  * library passes every outside text (names, labels, file names) as a "%s"
@@ -181,6 +188,11 @@ void SWF_assert(int c);
 void fileOutputMethod(int b, void *data);
 /* Sink appending each byte to the output buffer data (an SWFOutput). */
 void SWFOutputMethod(int i, void *data);
+/* Run sinks: fwrite to the stdio stream data (a FILE*; write errors show in
+ * its error flag), and appending to the output buffer data (an SWFOutput,
+ * aligned first, as SWFOutputMethod does). */
+void fileRunOutputMethod(const unsigned char *bytes, int length, void *data);
+void SWFOutputRunMethod(const unsigned char *bytes, int length, void *data);
 /* Little-endian multi-byte writes to a sink. */
 void methodWriteUInt16(int i, SWFByteOutputMethod method, void *data);
 void methodWriteUInt32(int i, SWFByteOutputMethod method, void *data);
@@ -189,7 +201,9 @@ void methodWriteUInt32(int i, SWFByteOutputMethod method, void *data);
 /* Output buffer                                                            */
 /* A growable byte buffer with a bit writer (most significant bit first);
  * buffers chain through next and then read as one byte sequence.  Storage
- * grows in steps of 1024 bytes and always keeps one spare byte.  A failed
+ * grows in whole steps of 1024 bytes (from 64 KiB on by at least half its
+ * size, so that a long body is copied a bounded number of times) and always
+ * keeps one spare byte.  A failed
  * allocation is reported through SWF_error and ends the process. */
 
 /* Empty buffer with 1024 bytes of storage. */
@@ -218,6 +232,9 @@ void SWFOutput_truncate(SWFOutput out, int size);
  * receives exactly SWFOutput_getLength bytes.  Does not consume: the buffer
  * can be sent again. */
 void SWFOutput_writeToMethod(SWFOutput out, SWFByteOutputMethod method, void *data);
+/* The same bytes to a run sink, in runs as long as the nodes (short nodes
+ * may be gathered into one run). */
+void SWFOutput_writeToRunMethod(SWFOutput out, SWFRunOutputMethod method, void *data);
 /* Pads a partly filled byte with zero bits. */
 void SWFOutput_byteAlign(SWFOutput out);
 /* Appends data as an unsigned field of bits (0..32) bits: 0 <= data <
@@ -278,6 +295,8 @@ int completeSWFBlock(SWFBlock block);
 /* Completes if needed, writes header and body, returns the bytes written;
  * SWF_UNUSEDBLOCK and a character without an id write nothing. */
 int writeSWFBlockToMethod(SWFBlock block, SWFByteOutputMethod method, void *data);
+/* The same bytes to a run sink; the runs end when the call returns. */
+int writeSWFBlockToRunMethod(SWFBlock block, SWFRunOutputMethod method, void *data);
 /* The destroy hook, or free() for a block without one.  Null is ignored. */
 void destroySWFBlock(SWFBlock block);
 /* True for the character tag codes (shapes, bitmaps, buttons, fonts,
@@ -716,12 +735,19 @@ void SWFMovie_addCharacterDependencies(SWFMovie movie, SWFCharacter character);
  * completed by a movie of another version (written there first) keeps the
  * bytes it got then, which is reported through SWF_warn.
  * level -1 (or any negative value) writes an uncompressed file, 0..9 a
- * zlib-compressed body at that level, 10 and above count as 9.  A failed
+ * zlib-compressed body at that level, 10 and above count as 9.  The zlib
+ * stream is made by libdeflate at the same level number (0 stores, 9 is
+ * the smallest): it inflates to the plain body, but its bytes are not
+ * those zlib's compress2 would make.  A failed
  * compression is reported ("compression failed"); the buffer then holds
  * the 8-byte prefix only. */
 SWFOutput SWFMovie_toOutput(SWFMovie movie, int level);
 /* Sends the file to a sink; returns the number of bytes sent. */
 int SWFMovie_output(SWFMovie movie, SWFByteOutputMethod method, void *data, int level);
+/* The same to a run sink: the file's bytes in a few long runs (one per
+ * buffer node), so that a host copies them in blocks rather than taking
+ * one call per byte. */
+int SWFMovie_outputRuns(SWFMovie movie, SWFRunOutputMethod method, void *data, int level);
 /* Writes the file; returns its size, or -1 when the file cannot be opened,
  * written or closed.  The file is built in memory first and only then
  * opened, so an error reported while building (the default handler ends the

@@ -19,6 +19,7 @@
 #include "blocks/browserfont.h"
 #include "blocks/button.h"
 #include "blocks/character.h"
+#include "blocks/dbl.h"
 #include "blocks/font.h"
 #include "blocks/imports.h"
 #include "blocks/output.h"
@@ -67,6 +68,7 @@ SWFOutput buildHeader(SWFMovie movie) {
 // there first) keeps the bytes it was given then: completion froze them.
 void warnAboutClipsOfOtherVersions(SWFMovie movie) {
   SWFBlockList list = movie->blockList;
+  if (!(list->kinds & (SWFBLOCKLIST_HELD_SPRITE | SWFBLOCKLIST_HELD_BUTTON))) return;
   for (int i = 0; i < list->nBlocks; ++i) {
     SWFBlock block = list->blocks[i].block;
     if (SWFBlock_isButton(block)) {
@@ -181,6 +183,7 @@ SWFBlock definitionFor(void *owner, SWFBlock character) {
 // completes.
 void bindLateTextFonts(SWFMovie movie) {
   SWFBlockList list = movie->blockList;
+  if (!(list->kinds & SWFBLOCKLIST_HELD_TEXTCOPY)) return;
   for (int i = 0; i < list->nBlocks; ++i) {
     SWFBlock block = list->blocks[i].block;
     if (!SWFBlock_isTextCopy(block) || block->completed) continue;
@@ -197,6 +200,7 @@ void bindLateTextFonts(SWFMovie movie) {
 // is its font character when that stands after it.
 void bindLateTextfieldFonts(SWFMovie movie) {
   SWFBlockList list = movie->blockList;
+  if (!(list->kinds & SWFBLOCKLIST_HELD_TEXTFIELDCOPY)) return;
   for (int i = 0; i < list->nBlocks; ++i) {
     SWFBlock block = list->blocks[i].block;
     if (!SWFBlock_isTextFieldCopy(block) || block->completed) continue;
@@ -514,10 +518,11 @@ SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
 
   level = std::clamp(level, kMinLevel, kMaxLevel);
   const bool compressed = level >= 0;
-  uLongf compresslength = 0;
+  size_t compresslength = 0;
   SWFOutput file;
   if (compressed) {
-    compresslength = static_cast<uLongf>(swflength) + swflength / 1000 + 16;
+    compresslength = std::max<size_t>(static_cast<size_t>(swflength) + swflength / 1000 + 16,
+                                      tulo::zlibBound(static_cast<size_t>(swflength)));
     file = newSizedSWFOutput(static_cast<int>(compresslength) + kPrefixSize);
   } else {
     file = newSizedSWFOutput(swflength);
@@ -535,9 +540,10 @@ SWFOutput SWFMovie_toOutput(SWFMovie movie, int level) {
   SWFBlockList_writeBlocksToMethod(movie->blockList, SWFOutputMethod, target);
 
   if (compressed) {
-    const int rc = compress2(SWFOutput_getBuffer(file) + kPrefixSize, &compresslength, SWFOutput_getBuffer(target),
-                             static_cast<uLong>(SWFOutput_getLength(target)), level);
-    if (rc == Z_OK)
+    compresslength = tulo::zlibCompress(SWFOutput_getBuffer(file) + kPrefixSize, compresslength,
+                                        SWFOutput_getBuffer(target),
+                                        static_cast<size_t>(SWFOutput_getLength(target)), level);
+    if (compresslength > 0)
       SWFOutput_truncate(file, static_cast<int>(compresslength) + kPrefixSize);
     else
       SWF_error("compression failed");  // the file then holds the prefix only
@@ -554,6 +560,14 @@ int SWFMovie_output(SWFMovie movie, SWFByteOutputMethod method, void *data, int 
   return length;
 }
 
+int SWFMovie_outputRuns(SWFMovie movie, SWFRunOutputMethod method, void *data, int level) {
+  SWFOutput file = SWFMovie_toOutput(movie, level);
+  const int length = SWFOutput_getLength(file);
+  SWFOutput_writeToRunMethod(file, method, data);
+  destroySWFOutput(file);
+  return length;
+}
+
 int SWFMovie_save(SWFMovie movie, const char *filename, int compressionlevel) {
   // The whole file is built before the output file is opened: an error
   // while building, whose default handler ends the process, then leaves no
@@ -565,7 +579,7 @@ int SWFMovie_save(SWFMovie movie, const char *filename, int compressionlevel) {
     return -1;
   }
   const int count = SWFOutput_getLength(file);
-  SWFOutput_writeToMethod(file, fileOutputMethod, f);
+  SWFOutput_writeToRunMethod(file, fileRunOutputMethod, f);
   destroySWFOutput(file);
   // A full disk shows up in the stream's error flag or when the buffered
   // rest is flushed on closing: the file is then incomplete.

@@ -52,21 +52,13 @@ SWFShape shapeForBitmap(SWFMovieClip_s *c, SWFBlock bitmap) {
   return shape;
 }
 
-// The character's dependencies, defined anywhere or not, then the character:
-// each movie that shows the clip defines what it does not hold yet.  Each
-// enters the clip's list once.
+// The character enters the clip's dependencies once.  What the character
+// depends on in turn is not copied: each movie that shows the clip walks
+// the dependencies of its dependencies and defines what it does not hold
+// yet, so a clip nested n deep costs n, not n squared.
 void addMember(SWFMovieClip_s *c, SWFCharacter character) {
-  SWFCharacter self = &c->sprite.character;
-  auto add = [&](SWFCharacter member) {
-    if (!c->members->characters.insert(member).second) return;
-    self->dependencies = tulo::growArray(self->dependencies, static_cast<size_t>(self->nDependencies) + 1);
-    self->dependencies[self->nDependencies++] = member;
-  };
-  SWFCharacter *deps = nullptr;
-  int nDeps = 0;
-  SWFCharacter_getDependencyArray(character, &deps, &nDeps);
-  for (int i = 0; i < nDeps; ++i) add(deps[i]);
-  add(character);
+  if (!c->members->characters.insert(character).second) return;
+  tulo::appendDependency(&c->sprite.character, character);
 }
 
 }  // namespace
@@ -74,6 +66,10 @@ void addMember(SWFMovieClip_s *c, SWFCharacter character) {
 namespace tulo {
 
 bool wouldContain(SWFCharacter container, SWFCharacter character) {
+  if (character == container) return true;
+  // Only a character that something lists among its dependencies can be
+  // reached from another one.
+  if (!container->isDependency) return false;
   std::vector<SWFCharacter> pending{character};
   std::unordered_set<SWFCharacter> seen{character};
   while (!pending.empty()) {

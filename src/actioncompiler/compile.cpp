@@ -13,6 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <string_view>
+#include <unordered_map>
 
 #include "actioncompiler/context.h"
 #include "tulo.h"
@@ -417,18 +420,46 @@ int bufferWriteSetRegister(Buffer out, int num) {
 
 void Tulo_useConstants(int flag) { gUseConstants = flag != 0; }
 
-int addConstant(const char *s) {
-  for (int i = 0; i < pool().count; ++i)
-    if (strcmp(pool().entries[i], s) == 0) return i;
-  const int size = static_cast<int>(strlen(s)) + 1;
-  if (size + pool().bytes > kMaxConstantBytes) return -1;
-  if (pool().count == pool().capacity) {
-    pool().capacity += kConstantsIncrement;
-    pool().entries = tulo::growArray(pool().entries, static_cast<size_t>(pool().capacity));
+namespace {
+
+// A hash index beside the pool: entry text -> index.  The keys view the
+// pool's own strings.  The pool is emptied elsewhere too (a new
+// compilation), so the index is rebuilt whenever its size disagrees with
+// the pool's: entries only ever come through addConstant.
+std::unordered_map<std::string_view, int> &poolIndex() {
+  static std::unordered_map<std::string_view, int> index;
+  return index;
+}
+
+std::unordered_map<std::string_view, int> &currentPoolIndex() {
+  auto &index = poolIndex();
+  if (index.size() != static_cast<size_t>(pool().count)) {
+    index.clear();
+    for (int i = 0; i < pool().count; ++i) index.emplace(pool().entries[i], i);
   }
-  pool().entries[pool().count] = tulo::dupString(s);
-  pool().bytes += size;
-  return pool().count++;
+  return index;
+}
+
+}  // namespace
+
+int addConstant(const char *s) {
+  try {
+    auto &index = currentPoolIndex();
+    const auto found = index.find(std::string_view(s));
+    if (found != index.end()) return found->second;
+    const int size = static_cast<int>(strlen(s)) + 1;
+    if (size + pool().bytes > kMaxConstantBytes) return -1;
+    if (pool().count == pool().capacity) {
+      pool().capacity += kConstantsIncrement;
+      pool().entries = tulo::growArray(pool().entries, static_cast<size_t>(pool().capacity));
+    }
+    pool().entries[pool().count] = tulo::dupString(s);
+    pool().bytes += size;
+    index.emplace(pool().entries[pool().count], pool().count);
+    return pool().count++;
+  } catch (const std::bad_alloc &) {
+    tulo::outOfMemory();
+  }
 }
 
 int bufferWriteConstants(Buffer out) {

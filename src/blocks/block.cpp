@@ -2,7 +2,10 @@
 // a 16-bit code/length word, or the code with 63 followed by a 32-bit length.
 #include "blocks/block.h"
 
+#include <cstdint>
+
 #include "blocks/character.h"
+#include "blocks/method.h"
 #include "tulo.h"
 
 namespace {
@@ -90,18 +93,31 @@ int writeSWFBlockToMethod(SWFBlock block, SWFByteOutputMethod method, void *data
   if (block->type == SWF_UNUSEDBLOCK || SWFBlock_lacksCharacterId(block)) return 0;
   if (!block->completed) completeSWFBlock(block);
   if (block->type == SWF_UNUSEDBLOCK) return 0;
-  const int type = static_cast<int>(block->type);
+  const uint32_t type = static_cast<uint32_t>(block->type);
+  const uint32_t length = static_cast<uint32_t>(block->length);
+  // The header goes to the sink in one run.
+  unsigned char header[kLongHeaderSize];
   int headerSize;
   if (usesLongHeader(block)) {
-    methodWriteUInt16((type << kCodeShift) + kLongLengthMark, method, data);
-    methodWriteUInt32(block->length, method, data);
+    const uint32_t word = (type << kCodeShift) + kLongLengthMark;
+    header[0] = static_cast<unsigned char>(word & 0xff);
+    header[1] = static_cast<unsigned char>((word >> 8) & 0xff);
+    for (int i = 0; i < 4; ++i) header[2 + i] = static_cast<unsigned char>((length >> (8 * i)) & 0xff);
     headerSize = kLongHeaderSize;
   } else {
-    methodWriteUInt16((type << kCodeShift) + block->length, method, data);
+    const uint32_t word = (type << kCodeShift) + length;
+    header[0] = static_cast<unsigned char>(word & 0xff);
+    header[1] = static_cast<unsigned char>((word >> 8) & 0xff);
     headerSize = kShortHeaderSize;
   }
+  tulo::sendBytes(method, data, header, static_cast<size_t>(headerSize));
   if (block->writeBlock) block->writeBlock(block, method, data);
   return headerSize + block->length;
+}
+
+int writeSWFBlockToRunMethod(SWFBlock block, SWFRunOutputMethod method, void *data) {
+  tulo::RunSink sink(method, data);
+  return writeSWFBlockToMethod(block, tulo::RunSink::put, &sink);
 }
 
 void destroySWFBlock(SWFBlock block) {

@@ -38,6 +38,7 @@ void SWFCharacterInit(SWFCharacter character) {
   character->nDependencies = 0;
   character->dependencies = nullptr;
   character->isFinished = 0;
+  character->isDependency = 0;
 }
 
 void destroySWFCharacter(SWFCharacter character) {
@@ -65,9 +66,7 @@ int SWFCharacter_getScaledHeight(SWFCharacter character) {
 void SWFCharacter_addDependency(SWFCharacter character, SWFCharacter dependency) {
   for (int i = 0; i < character->nDependencies; ++i)
     if (character->dependencies[i] == dependency) return;
-  character->dependencies = tulo::growArray(character->dependencies,
-                                            static_cast<size_t>(character->nDependencies) + 1);
-  character->dependencies[character->nDependencies++] = dependency;
+  tulo::appendDependency(character, dependency);
 }
 
 void SWFCharacter_getDependencyArray(SWFCharacter character, SWFCharacter **deps, int *nDeps) {
@@ -121,3 +120,18 @@ BOOL SWFBlock_isCharacter(SWFBlock block) {
 }
 
 }  // extern "C"
+
+namespace tulo {
+
+void appendDependency(SWFCharacter character, SWFCharacter dependency) {
+  // The array doubles at each power of two from 4 on: its capacity follows
+  // from the count, so the record needs no field for it.
+  const int n = character->nDependencies;
+  constexpr int kFirst = 4;
+  if (n == 0 || (n >= kFirst && (n & (n - 1)) == 0))
+    character->dependencies = growArray(character->dependencies, static_cast<size_t>(n == 0 ? kFirst : 2 * n));
+  character->dependencies[character->nDependencies++] = dependency;
+  dependency->isDependency = 1;
+}
+
+}  // namespace tulo

@@ -15,6 +15,7 @@ struct SWFCharacter_s {
   int nDependencies;
   SWFCharacter *dependencies;  /* array owned, elements not */
   BOOL isFinished;
+  BOOL isDependency;           /* some character lists it among its dependencies */
 };
 
 /* Draws the next id from SWF_gNumCharacters: 1, 2, ... 65535.  With the
@@ -39,5 +40,11 @@ void SWFCharacter_getDependencyArray(SWFCharacter character, SWFCharacter **deps
 
 #ifdef __cplusplus
 }
+
+namespace tulo {
+// Appends dependency to the character's array without looking for it first
+// (the caller knows it is not there), in amortised constant time.
+void appendDependency(SWFCharacter character, SWFCharacter dependency);
+}  // namespace tulo
 #endif
 #endif

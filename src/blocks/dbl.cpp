@@ -13,13 +13,16 @@
 //      zlib-compressed colour table and pixels
 #include "blocks/dbl.h"
 
-#include <cassert>
+#include <libdeflate.h>
 #include <zlib.h>
+
+#include <cassert>
 
 #include <algorithm>
 #include <climits>
 
 #include "blocks/input.h"
+#include "blocks/method.h"
 #include "tulo.h"
 
 namespace {
@@ -146,12 +149,7 @@ void writeSWFDBLBitmapToMethod(SWFBlock block, SWFByteOutputMethod method, void 
   // all, the body is filled up with zeros so that the tag keeps its length.
   // Each write starts from the payload again: a movie saved twice, or a
   // second movie showing the bitmap, gets the same bytes.
-  SWFInput_seek(dbl->input, dbl->payload, SEEK_SET);
-  const int n = block->length - kIdSize;
-  for (int i = 0; i < n; ++i) {
-    const int c = SWFInput_getChar(dbl->input);
-    method(c < 0 ? 0 : c, data);
-  }
+  tulo::copyInputBytes(dbl->input, dbl->payload, block->length - kIdSize, method, data);
 }
 
 void destroySWFDBLBitmap_andInputs(SWFBlock block) {
@@ -162,12 +160,14 @@ void destroySWFDBLBitmap_andInputs(SWFBlock block) {
 
 void writeSWFDBLBitmapDataToMethod(SWFBlock block, SWFByteOutputMethod method, void *data) {
   SWFDBLBitmapData bitmap = asDBLBitmapData(block);
-  methodWriteUInt16(bitmap->character.id, method, data);
-  method(bitmap->format, data);
-  methodWriteUInt16(bitmap->width, method, data);
-  methodWriteUInt16(bitmap->height, method, data);
-  if (bitmap->format == kColorMapped) method(bitmap->format2, data);
-  for (int i = 0; i < bitmap->length; ++i) method(bitmap->data[i], data);
+  const int id = bitmap->character.id;
+  const unsigned char fields[kIdSize + kBodyHeaderSize + 1] = {
+      static_cast<unsigned char>(id & 0xff),            static_cast<unsigned char>((id >> 8) & 0xff),
+      static_cast<unsigned char>(bitmap->format & 0xff), static_cast<unsigned char>(bitmap->width & 0xff),
+      static_cast<unsigned char>((bitmap->width >> 8) & 0xff), static_cast<unsigned char>(bitmap->height & 0xff),
+      static_cast<unsigned char>((bitmap->height >> 8) & 0xff), static_cast<unsigned char>(bitmap->format2 & 0xff)};
+  tulo::sendBytes(method, data, fields, sizeof fields - (bitmap->format == kColorMapped ? 0 : 1));
+  if (bitmap->length > 0) tulo::sendBytes(method, data, bitmap->data, static_cast<size_t>(bitmap->length));
 }
 
 void destroySWFDBLBitmapData(SWFBlock block) {
@@ -202,15 +202,37 @@ int compressDBLData(dblData result, const unsigned char *raw, unsigned long size
   result->data = nullptr;
   result->length = 0;
   if (!dblDataFits(size)) return 0;
-  const uLong bound = compressedBound(size);
+  const size_t bound = std::max<size_t>(compressedBound(size), tulo::zlibBound(size));
   auto *out = static_cast<unsigned char *>(malloc(bound));
   if (!out) return 0;
-  uLongf length = bound;
-  if (compress2(out, &length, raw, size, Z_BEST_COMPRESSION) != Z_OK) {
+  const size_t length = tulo::zlibCompress(out, bound, raw, size, Z_BEST_COMPRESSION);
+  if (length == 0) {
     free(out);
     return 0;
   }
-  result->data = out;
+  // The bound counted the worst case: the storage beyond the stream goes back.
+  auto *fitted = static_cast<unsigned char *>(realloc(out, length));
+  result->data = fitted ? fitted : out;
   result->length = static_cast<int>(length);
   return 1;
 }
+
+namespace tulo {
+
+// Levels keep zlib's numbers: libdeflate's 0 to 9 correspond to them (its
+// 10 to 12, slower still, are not used).  Its streams are not zlib's bytes
+// but inflate to the same data; at level 9 they come out a little shorter.
+size_t zlibCompress(unsigned char *out, size_t room, const unsigned char *in, size_t n, int level) {
+  libdeflate_compressor *c = libdeflate_alloc_compressor(std::clamp(level, 0, 9));
+  if (!c) return 0;
+  const size_t length = libdeflate_zlib_compress(c, in, n, out, room);
+  libdeflate_free_compressor(c);
+  return length;
+}
+
+size_t zlibBound(size_t n) {
+  // The bound does not depend on the level when no compressor is given.
+  return libdeflate_zlib_compress_bound(nullptr, n);
+}
+
+}  // namespace tulo

@@ -34,7 +34,7 @@ void writeSWFDBLBitmapDataToMethod(SWFBlock block, SWFByteOutputMethod method, v
 void destroySWFDBLBitmapData(SWFBlock block);
 
 /* Compresses the uncompressed layout of a converted image (size bytes at
- * raw) with zlib at level 9 into result->data (a new buffer) and
+ * raw) into a zlib stream at level 9 (tulo::zlibCompress) into result->data (a new buffer) and
  * result->length.  Returns 0, with result->data null, if zlib fails or the
  * result would not fit a tag. */
 int compressDBLData(dblData result, const unsigned char *raw, unsigned long size);
@@ -49,5 +49,17 @@ int dblPixelsFit(unsigned long width, unsigned long height);
 
 #ifdef __cplusplus
 }
+
+#include <cstddef>
+
+namespace tulo {
+// One zlib stream (header, deflate data, Adler-32) of n bytes at in, made
+// by libdeflate at level (0..9, the same numbers as zlib's: 0 stores, 9
+// searches hardest) into out, of room bytes.  Returns its length, or 0 when
+// it does not fit or the compressor cannot be made.
+size_t zlibCompress(unsigned char *out, size_t room, const unsigned char *in, size_t n, int level);
+// Room that zlibCompress needs at most for n bytes at any level.
+size_t zlibBound(size_t n);
+}  // namespace tulo
 #endif
 #endif

@@ -13,6 +13,7 @@
 
 #include <cstring>
 
+#include "blocks/method.h"
 #include "blocks/outputblock.h"
 #include "tulo.h"
 
@@ -25,8 +26,7 @@ void destroyImportBlockHook(SWFBlock b) { destroySWFImportBlock(asImportBlock(b)
 void destroyImportCharacterHook(SWFBlock b) { destroySWFCharacter(reinterpret_cast<SWFCharacter>(b)); }
 
 void writeString(const char *s, SWFByteOutputMethod method, void *data) {
-  for (const char *p = s; *p; ++p) method(static_cast<unsigned char>(*p), data);
-  method(0, data);
+  tulo::sendBytes(method, data, reinterpret_cast<const unsigned char *>(s), std::strlen(s) + 1);
 }
 
 void writeBody(SWFImportBlock block, SWFByteOutputMethod method, void *data) {

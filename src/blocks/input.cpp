@@ -5,6 +5,8 @@
 // kept in memory as it is read, so that readers can seek back in a pipe.
 #include "blocks/input.h"
 
+#include "blocks/method.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -48,7 +50,8 @@ SWFInput newInput() { return tulo::newRecord<SWFInput_s>(); }
 // --- file input ------------------------------------------------------------
 
 int getCharFile(SWFInput input) {
-  int c = fgetc(fileOf(input));
+  // The library is single-threaded: the stream's lock is not needed.
+  int c = getc_unlocked(fileOf(input));
   if (c == EOF) {
     input->length = input->offset;  // the true end is known now
     return -1;
@@ -150,7 +153,7 @@ int getCharStream(SWFInput input) {
     // The position moves on even at the end of the file, so that the end is
     // met only once; everything beyond it reads as -1.
     ++input->offset;
-    int c = fgetc(s->file);
+    int c = getc_unlocked(s->file);
     if (c == EOF) return -1;
     if (input->length % kStreamStep == 0) reserveStream(input, input->length + kStreamStep);
     s->buffer[input->length++] = static_cast<unsigned char>(c);
@@ -349,7 +352,7 @@ namespace tulo {
 
 void copyInputBytes(SWFInput input, long offset, long count, SWFByteOutputMethod method, void *data) {
   SWFInput_seek(input, offset, kSeekSet);
-  char buffer[4096];
+  char buffer[65536];
   while (count > 0) {
     const int want = static_cast<int>(std::min<long>(count, static_cast<long>(sizeof buffer)));
     int got = SWFInput_read(input, buffer, want);
@@ -357,7 +360,7 @@ void copyInputBytes(SWFInput input, long offset, long count, SWFByteOutputMethod
       got = want;
       std::fill(buffer, buffer + want, 0);
     }
-    for (int i = 0; i < got; ++i) method(static_cast<unsigned char>(buffer[i]), data);
+    tulo::sendBytes(method, data, reinterpret_cast<const unsigned char *>(buffer), static_cast<size_t>(got));
     count -= got;
   }
 }

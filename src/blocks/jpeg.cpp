@@ -10,9 +10,12 @@
 // itself and the data but not the marker, then the data.
 #include "blocks/jpeg.h"
 
+#include <algorithm>
 #include <cassert>
+#include <climits>
 
 #include "blocks/input.h"
+#include "blocks/method.h"
 #include "tulo.h"
 
 namespace {
@@ -105,29 +108,66 @@ int readSegment(SWFInput input, Segment *segment) {
   return marker;
 }
 
-// A byte sink that passes on exactly `remaining` bytes: the tag length is
-// fixed at creation, and a file that changed since must not shift the tags
-// that follow.  pad() fills up what the source no longer delivered.
+// Passes on exactly `remaining` bytes: the tag length is fixed at creation,
+// and a file that changed since must not shift the tags that follow.  pad()
+// fills up what the source no longer delivered.
 struct ExactSink {
   SWFByteOutputMethod method;
   void *data;
   long remaining;
-  static void put(int b, void *self) {
-    auto *s = static_cast<ExactSink *>(self);
-    if (s->remaining > 0) { s->method(b, s->data); --s->remaining; }
+  void write(const unsigned char *bytes, long n) {
+    n = std::min(n, remaining);
+    if (n <= 0) return;
+    tulo::sendBytes(method, data, bytes, static_cast<size_t>(n));
+    remaining -= n;
+  }
+  void put(int b) {
+    const unsigned char c = static_cast<unsigned char>(b);
+    write(&c, 1);
   }
   void pad() {
-    for (; remaining > 0; --remaining) method(0, data);
+    if (remaining > 0) tulo::sendZeros(method, data, static_cast<size_t>(remaining));
+    remaining = 0;
   }
 };
 
+constexpr int kCopyChunk = 65536;
+
+// Copies up to count bytes of the input (all that is left for count < 0);
+// false when the input ended first.
+bool copyBytes(SWFInput input, long count, ExactSink &out) {
+  unsigned char buffer[kCopyChunk];
+  while (count != 0) {
+    const int want = count < 0 ? kCopyChunk : static_cast<int>(std::min<long>(count, kCopyChunk));
+    const int got = SWFInput_read(input, reinterpret_cast<char *>(buffer), want);
+    if (got <= 0) return count < 0;
+    out.write(buffer, got);
+    if (count > 0) count -= got;
+  }
+  return true;
+}
+
+// One segment after its marker: the length bytes and the data.
+void copySegment(int type, SWFInput input, ExactSink &out) {
+  out.put(kMarkerPrefix);
+  out.put(type);
+  const int hi = SWFInput_getChar(input);
+  if (hi < 0) return;
+  out.put(hi);
+  const int lo = SWFInput_getChar(input);
+  if (lo < 0) return;
+  out.put(lo);
+  const long n = hi * 256 + lo - kLengthSize;
+  if (n > 0) copyBytes(input, n, out);
+}
+
 // The JPEG writer's loop; each segment moves forward in the input, and the
 // end of the input stops it, so it always ends.
-void writeJpegStream(SWFInput input, SWFByteOutputMethod method, void *data) {
+void writeJpegStream(SWFInput input, ExactSink &out) {
   SWFInput_rewind(input);
   if (!readSOI(input)) return;
-  method(kMarkerPrefix, data);
-  method(kSOI, data);
+  out.put(kMarkerPrefix);
+  out.put(kSOI);
   for (;;) {
     Segment segment = Segment::Dropped;
     const int marker = readSegment(input, &segment);
@@ -136,12 +176,12 @@ void writeJpegStream(SWFInput input, SWFByteOutputMethod method, void *data) {
     if (segment == Segment::Dropped) {
       if (skipJpegBlock(input) < kLengthSize) return;
     } else {
-      dumpJpegBlock(marker, input, method, data);
+      copySegment(marker, input, out);
     }
   }
-  method(kMarkerPrefix, data);
-  method(kSOS, data);
-  for (int c; (c = SWFInput_getChar(input)) >= 0;) method(c, data);
+  out.put(kMarkerPrefix);
+  out.put(kSOS);
+  copyBytes(input, -1, out);
 }
 
 SWFJpegBitmap asJpeg(SWFBlock b) {
@@ -240,23 +280,13 @@ int skipJpegBlock(SWFInput input) {
 }
 
 void dumpJpegBlock(int type, SWFInput input, SWFByteOutputMethod method, void *data) {
-  method(kMarkerPrefix, data);
-  method(type, data);
-  const int hi = SWFInput_getChar(input);
-  if (hi < 0) return;
-  method(hi, data);
-  const int lo = SWFInput_getChar(input);
-  if (lo < 0) return;
-  method(lo, data);
-  for (int n = hi * 256 + lo - kLengthSize; n > 0; --n) {
-    const int c = SWFInput_getChar(input);
-    if (c < 0) return;
-    method(c, data);
-  }
+  ExactSink out{method, data, LONG_MAX};
+  copySegment(type, input, out);
 }
 
 void methodWriteJpegFile(SWFInput input, SWFByteOutputMethod method, void *data) {
-  writeJpegStream(input, method, data);
+  ExactSink out{method, data, LONG_MAX};
+  writeJpegStream(input, out);
 }
 
 // --- constructors ------------------------------------------------------------------
@@ -332,7 +362,7 @@ void writeSWFJpegBitmapToMethod(SWFBlock block, SWFByteOutputMethod method, void
   SWFJpegBitmap jpeg = asJpeg(block);
   methodWriteUInt16(jpeg->character.id, method, data);
   ExactSink sink{method, data, jpeg->length - kIdSize};
-  writeJpegStream(jpeg->input, ExactSink::put, &sink);
+  writeJpegStream(jpeg->input, sink);
   sink.pad();
 }
 
@@ -341,12 +371,12 @@ void writeSWFJpegWithAlphaToMethod(SWFBlock block, SWFByteOutputMethod method, v
   methodWriteUInt16(jpeg->character.id, method, data);
   methodWriteUInt32(jpeg->jpegLength, method, data);
   ExactSink jpegSink{method, data, jpeg->jpegLength};
-  writeJpegStream(jpeg->input, ExactSink::put, &jpegSink);
+  writeJpegStream(jpeg->input, jpegSink);
   jpegSink.pad();
 
   ExactSink alphaSink{method, data, jpeg->length - kIdSize - kAlphaOffsetSize - jpeg->jpegLength};
   SWFInput_rewind(jpeg->alpha);
-  for (int c; (c = SWFInput_getChar(jpeg->alpha)) >= 0;) ExactSink::put(c, &alphaSink);
+  copyBytes(jpeg->alpha, -1, alphaSink);
   alphaSink.pad();
 }
 

@@ -45,7 +45,7 @@ void padEdges(SWFShape shorter, SWFShape longer) {
       shorter->records[shorter->nRecords - 1].type == SHAPERECORD_STATECHANGE) {
     // A trailing move or selection would be dropped when the shape is
     // encoded; it must not end up between the edges.
-    free(shorter->records[--shorter->nRecords].record.stateChange);
+    --shorter->nRecords;  // its payload goes with the shape's other payloads
   }
   int paired = edgeCount(shorter);
   for (int i = 0; i < longer->nRecords; ++i) {

@@ -11,12 +11,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "blocks/method.h"
 #include "tulo.h"
 
 namespace {
 
 constexpr int kDefaultCapacity = 1024;
 constexpr int kGrowStep = 1024;
+// From this size on a buffer grows by half its size (in whole steps), so
+// that a long body is copied a bounded number of times, not once per step.
+constexpr int kProportionalFrom = 64 * 1024;
 
 int bytesUsed(SWFOutput out) {
   return static_cast<int>(out->pos - out->buffer) + (out->bitpos > 0 ? 1 : 0);
@@ -80,7 +84,10 @@ void writeField(SWFOutput out, uint32_t value, int bits) {
 
 SWFOutput newOutputWithCapacity(int capacity) {
   SWFOutput out = tulo::newRecord<SWFOutput_s>();
-  out->buffer = tulo::allocArray<byte>(static_cast<size_t>(capacity));
+  // Not cleared: every writer sets the bytes it reaches (the bit writer
+  // clears each byte it starts), as it must for storage added by growing.
+  out->buffer = static_cast<byte *>(std::malloc(static_cast<size_t>(capacity > 0 ? capacity : 1)));
+  if (!out->buffer) tulo::outOfMemory();
   out->pos = out->buffer;
   out->buffersize = capacity;
   out->free = capacity;
@@ -113,7 +120,13 @@ void destroySWFOutput(SWFOutput out) {
 void SWFOutput_checkSize(SWFOutput out, int bytes) {
   if (out->free > bytes) return;
   const int shortfall = bytes - out->free;  // 0 or more
-  resize(out, static_cast<int64_t>(kGrowStep) * (shortfall / kGrowStep + 1));
+  int64_t growth = static_cast<int64_t>(kGrowStep) * (shortfall / kGrowStep + 1);
+  if (out->buffersize >= kProportionalFrom) {
+    const int64_t half = (static_cast<int64_t>(out->buffersize) / 2 + kGrowStep - 1) / kGrowStep * kGrowStep;
+    // Near the int limit the least growth that fits is enough.
+    if (half > growth && static_cast<int64_t>(out->buffersize) + half <= INT_MAX) growth = half;
+  }
+  resize(out, growth);
 }
 
 void SWFOutput_grow(SWFOutput out) { resize(out, kGrowStep); }
@@ -143,10 +156,12 @@ void SWFOutput_writeToMethod(SWFOutput out, SWFByteOutputMethod method, void *da
   // Every node is aligned, not only the first: getLength counts a partly
   // filled byte of any node, and a block's header takes its length from
   // there, so the sink must receive that byte too.
-  for (SWFOutput node = out; node; node = node->next) {
-    SWFOutput_byteAlign(node);
-    for (const byte *p = node->buffer; p < node->pos; ++p) method(*p, data);
-  }
+  tulo::sendOutput(out, method, data, SIZE_MAX);
+}
+
+void SWFOutput_writeToRunMethod(SWFOutput out, SWFRunOutputMethod method, void *data) {
+  tulo::RunSink sink(method, data);
+  tulo::sendOutput(out, tulo::RunSink::put, &sink, SIZE_MAX);
 }
 
 void SWFOutput_byteAlign(SWFOutput out) {

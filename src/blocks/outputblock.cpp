@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "blocks/character.h"
+#include "blocks/method.h"
 #include "tulo.h"
 
 namespace {
@@ -19,24 +20,6 @@ constexpr int kExportEntryOverhead = 3;  // UI16 id and the name's terminator
 SWFOutputBlock asOutputBlock(SWFBlock block) { return reinterpret_cast<SWFOutputBlock>(block); }
 
 void destroyOutputBlockHook(SWFBlock block) { destroySWFOutputBlock(asOutputBlock(block)); }
-
-// Passes on exactly `remaining` bytes, then nothing; pad() fills up with
-// zeros.  Bytes written into a completed block's buffer (its owner still
-// has the buffer) must not reach the tag behind the frozen length.
-struct ExactSink {
-  SWFByteOutputMethod method;
-  void *data;
-  int remaining;
-  static void put(int b, void *self) {
-    auto *sink = static_cast<ExactSink *>(self);
-    if (sink->remaining <= 0) return;
-    --sink->remaining;
-    sink->method(b, sink->data);
-  }
-  void pad() {
-    for (; remaining > 0; --remaining) method(0, data);
-  }
-};
 
 // A frame label is checked when it is completed, where the version of the
 // movie being written is known.
@@ -115,9 +98,11 @@ void writeSWFOutputBlockToStream(SWFBlock block, SWFByteOutputMethod method, voi
   if (ob->output && SWFOutput_getLength(ob->output) != block->length)
     SWF_warn("SWFOutputBlock_getOutput: the block's bytes changed after it was written; the change is "
              "ignored");
-  ExactSink sink{method, data, block->length};
-  if (ob->output) SWFOutput_writeToMethod(ob->output, ExactSink::put, &sink);
-  sink.pad();
+  // Exactly the frozen length: bytes written into the buffer since (its
+  // owner still has it) must not reach the tag, and missing ones are zeros.
+  const size_t length = block->length > 0 ? static_cast<size_t>(block->length) : 0;
+  const size_t sent = ob->output ? tulo::sendOutput(ob->output, method, data, length) : 0;
+  tulo::sendZeros(method, data, length - sent);
 }
 
 int getSWFOutputBlockLength(SWFBlock block) {

@@ -170,6 +170,17 @@ int convert(Decode &d, dblData result) {
     reportTooLarge(png.width, png.height);
     return 0;
   }
+  result->hasalpha = png.color_type == PNG_COLOR_TYPE_GRAY_ALPHA ||
+                     png.color_type == PNG_COLOR_TYPE_RGB_ALPHA;
+  // Rows of four bytes a pixel without padding are the tag's layout
+  // already: they are compressed where they are, with no second copy.
+  if (!colorMapped && d.rowBytes == stride) {
+    result->format = kFormatARGB;
+    result->format2 = 0;
+    const int ok = compressDBLData(result, png.data, size);
+    if (!ok) SWF_error("compression failed");
+    return ok;
+  }
   auto *raw = static_cast<unsigned char *>(calloc(size, 1));  // padding bytes stay 0
   if (!raw) {
     SWF_error("Out of memory");
@@ -191,8 +202,6 @@ int convert(Decode &d, dblData result) {
   for (png_uint_32 y = 0; y < png.height; ++y, p += stride)
     memcpy(p, png.data + y * d.rowBytes, rowLength);
 
-  result->hasalpha = png.color_type == PNG_COLOR_TYPE_GRAY_ALPHA ||
-                     png.color_type == PNG_COLOR_TYPE_RGB_ALPHA;
   const int ok = compressDBLData(result, raw, size);
   free(raw);
   if (!ok) SWF_error("compression failed");

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -15,12 +17,14 @@
 #include "blocks/fillstyle.h"
 #include "blocks/font.h"
 #include "blocks/linestyle.h"
+#include "blocks/method.h"
+#include "blocks/output.h"
 #include "blocks/rect.h"
 #include "tulo.h"
 
 namespace {
 
-constexpr int kFirstRecords = 32;   // the record array's first size; it doubles when full
+constexpr int kRecordGrowth = 32;   // entries of a new record array; it doubles from there
 constexpr int kStyleGrowth = 4;     // style tables grow by this many entries
 constexpr int kMaxStyles = 255;     // the style counters are bytes
 // An edge delta must need at most 17 bits by SWFOutput_numSBits, that is
@@ -53,8 +57,48 @@ SWFShape asShape(SWFBlock b) { return reinterpret_cast<SWFShape>(b); }
 
 void destroyShapeHook(SWFBlock b) { destroySWFShape(asShape(b)); }
 
+}  // namespace
+
+// Payloads are carved from blocks of growing size: one allocation for many
+// records instead of one each.
+struct SWFShapePayloadBlock {
+  SWFShapePayloadBlock *next;
+  size_t used;
+  size_t size;
+  alignas(8) unsigned char bytes[1];
+};
+
+namespace {
+
+constexpr size_t kFirstPayloadBlock = 256;
+constexpr size_t kLargestPayloadBlock = 1 << 20;
+
+void *newPayload(SWFShape shape, size_t size) {
+  size = (size + 7) & ~size_t{7};
+  SWFShapePayloadBlock *block = shape->payloads;
+  if (!block || block->size - block->used < size) {
+    const size_t grown = block ? std::min(block->size * 2, kLargestPayloadBlock) : kFirstPayloadBlock;
+    auto *fresh = static_cast<SWFShapePayloadBlock *>(
+        std::malloc(offsetof(SWFShapePayloadBlock, bytes) + grown));
+    if (!fresh) tulo::outOfMemory();
+    fresh->next = block;
+    fresh->used = 0;
+    fresh->size = grown;
+    shape->payloads = block = fresh;
+  }
+  void *p = block->bytes + block->used;
+  block->used += size;
+  std::memset(p, 0, size);
+  return p;
+}
+
 void releasePayloads(SWFShape shape) {
-  for (int i = 0; i < shape->nRecords; ++i) free(shape->records[i].record.stateChange);
+  for (SWFShapePayloadBlock *b = shape->payloads; b;) {
+    SWFShapePayloadBlock *next = b->next;
+    std::free(b);
+    b = next;
+  }
+  shape->payloads = nullptr;
   free(shape->records);
   shape->records = nullptr;
   shape->nRecords = 0;
@@ -132,13 +176,59 @@ void appendSplitCurve(SWFShape shape, Point64 p0, Point64 p1, Point64 p2) {
   appendSplitCurve(shape, middle, right, p2);
 }
 
+// numSBits of the value of larger magnitude.
+int signedWidth(int v) {
+  const uint32_t m = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  return (m ? 32 - __builtin_clz(m) : 0) + 1;
+}
+
 int maxSBits(std::initializer_list<int> values) {
   int n = 0;
-  for (int v : values) n = std::max(n, SWFOutput_numSBits(v));
+  for (int v : values) n = std::max(n, signedWidth(v));
   return n;
 }
 
-void writeStateChange(SWFShape shape, StateChangeRecord sc) {
+// The records' bit writer: fields of up to 32 bits, most significant bit
+// first, into storage the caller sized (see recordBound).
+struct BitWriter {
+  byte *p;
+  uint64_t acc = 0;
+  int nbits = 0;
+  void put(uint32_t value, int bits) {
+    if (bits == 0) return;
+    const uint64_t mask = bits == 32 ? 0xFFFFFFFFull : ((uint64_t{1} << bits) - 1);
+    acc = (acc << bits) | (value & mask);
+    nbits += bits;
+    while (nbits >= 8) {
+      nbits -= 8;
+      *p++ = static_cast<byte>(acc >> nbits);
+    }
+  }
+  // Pads the partly filled byte with zero bits.
+  void align() {
+    if (nbits > 0) put(0, 8 - nbits);
+  }
+};
+
+// Most bytes a record takes: a state change 6 + 5 + 2 * 31 + 3 * 8 bits, a
+// straight edge 2 + 4 + 1 + 2 * 17, a curve 2 + 4 + 4 * 17.
+constexpr size_t kMaxStateChangeBytes = 13;
+constexpr size_t kMaxLineBytes = 6;
+constexpr size_t kMaxCurveBytes = 10;
+
+size_t recordBound(SWFShape shape) {
+  size_t n = 0;
+  for (int i = 0; i < shape->nRecords; ++i) {
+    switch (shape->records[i].type) {
+      case SHAPERECORD_STATECHANGE: n += kMaxStateChangeBytes; break;
+      case SHAPERECORD_LINETO: n += kMaxLineBytes; break;
+      default: n += kMaxCurveBytes; break;
+    }
+  }
+  return n + 2;  // the end record and its padding
+}
+
+void writeStateChange(SWFShape shape, BitWriter &out, StateChangeRecord sc) {
   int flags = sc->flags;
   int moveBits = 0;
   if (flags & SWF_SHAPE_MOVETOFLAG) {
@@ -149,63 +239,83 @@ void writeStateChange(SWFShape shape, StateChangeRecord sc) {
     if (moveBits > kMaxMoveBits) flags &= ~SWF_SHAPE_MOVETOFLAG;
   }
   if (flags == 0) return;
-  SWFOutput out = shape->out;
   const int fillBits = SWFOutput_numBits(shape->nFills);
   const int lineBits = SWFOutput_numBits(shape->nLines);
-  SWFOutput_writeBits(out, flags, kFlagBits);
+  out.put(static_cast<uint32_t>(flags), kFlagBits);
   if (flags & SWF_SHAPE_MOVETOFLAG) {
-    SWFOutput_writeBits(out, moveBits, kMoveWidthBits);
-    SWFOutput_writeSBits(out, sc->moveToX, moveBits);
-    SWFOutput_writeSBits(out, sc->moveToY, moveBits);
+    out.put(static_cast<uint32_t>(moveBits), kMoveWidthBits);
+    out.put(static_cast<uint32_t>(sc->moveToX), moveBits);
+    out.put(static_cast<uint32_t>(sc->moveToY), moveBits);
   }
-  if (flags & SWF_SHAPE_FILLSTYLE0FLAG) SWFOutput_writeBits(out, sc->leftFill, fillBits);
-  if (flags & SWF_SHAPE_FILLSTYLE1FLAG) SWFOutput_writeBits(out, sc->rightFill, fillBits);
-  if (flags & SWF_SHAPE_LINESTYLEFLAG) SWFOutput_writeBits(out, sc->line, lineBits);
+  // A style index always fits its width: the widths come from the table
+  // sizes, and selections name entries of the tables.
+  if (flags & SWF_SHAPE_FILLSTYLE0FLAG) out.put(static_cast<uint32_t>(sc->leftFill), fillBits);
+  if (flags & SWF_SHAPE_FILLSTYLE1FLAG) out.put(static_cast<uint32_t>(sc->rightFill), fillBits);
+  if (flags & SWF_SHAPE_LINESTYLEFLAG) out.put(static_cast<uint32_t>(sc->line), lineBits);
 }
 
-void writeLine(SWFShape shape, LineToRecord line) {
-  SWFOutput out = shape->out;
+void writeLine(BitWriter &out, LineToRecord line) {
   const int dx = line->dx, dy = line->dy;
   // Drawing splits long edges, so only a damaged record fails here; it is
   // left out rather than written into fields it does not fit.
   const bool fits = fitsEdge(dx) && fitsEdge(dy);
   SWF_assert(fits);
   if (!fits) return;
-  SWFOutput_writeBits(out, kEdgeStraight, 2);
   // The width field holds n - 2; only an edge of length 0, which a morph's
   // shapes keep, would need less.
   if (dx != 0 && dy != 0) {
-    const int n = maxSBits({dx, dy});
-    SWFOutput_writeBits(out, n - 2, kEdgeWidthBits);
-    SWFOutput_writeBits(out, 1, 1);  // general line
-    SWFOutput_writeSBits(out, dx, n);
-    SWFOutput_writeSBits(out, dy, n);
+    const int n = std::max(signedWidth(dx), signedWidth(dy));
+    // edge, straight | n - 2 | general
+    out.put((static_cast<uint32_t>(kEdgeStraight) << 5) | (static_cast<uint32_t>(n - 2) << 1) | 1u, 7);
+    out.put(static_cast<uint32_t>(dx), n);
+    out.put(static_cast<uint32_t>(dy), n);
   } else if (dx == 0) {
-    const int n = std::max(kMinEdgeBits, SWFOutput_numSBits(dy));
-    SWFOutput_writeBits(out, n - 2, kEdgeWidthBits);
-    SWFOutput_writeBits(out, kLineVertical, 2);
-    SWFOutput_writeSBits(out, dy, n);
+    const int n = std::max(kMinEdgeBits, signedWidth(dy));
+    out.put((static_cast<uint32_t>(kEdgeStraight) << 6) | (static_cast<uint32_t>(n - 2) << 2) | kLineVertical, 8);
+    out.put(static_cast<uint32_t>(dy), n);
   } else {
-    const int n = SWFOutput_numSBits(dx);
-    SWFOutput_writeBits(out, n - 2, kEdgeWidthBits);
-    SWFOutput_writeBits(out, kLineHorizontal, 2);
-    SWFOutput_writeSBits(out, dx, n);
+    const int n = signedWidth(dx);
+    out.put((static_cast<uint32_t>(kEdgeStraight) << 6) | (static_cast<uint32_t>(n - 2) << 2) | kLineHorizontal, 8);
+    out.put(static_cast<uint32_t>(dx), n);
   }
 }
 
-void writeCurve(SWFShape shape, CurveToRecord c) {
-  SWFOutput out = shape->out;
+void writeCurve(BitWriter &out, CurveToRecord c) {
   const bool fits =
       fitsEdge(c->controlx) && fitsEdge(c->controly) && fitsEdge(c->anchorx) && fitsEdge(c->anchory);
   SWF_assert(fits);
   if (!fits) return;
-  const int n = std::max(kMinEdgeBits, maxSBits({c->controlx, c->controly, c->anchorx, c->anchory}));
-  SWFOutput_writeBits(out, kEdgeCurved, 2);
-  SWFOutput_writeBits(out, n - 2, kEdgeWidthBits);
-  SWFOutput_writeSBits(out, c->controlx, n);
-  SWFOutput_writeSBits(out, c->controly, n);
-  SWFOutput_writeSBits(out, c->anchorx, n);
-  SWFOutput_writeSBits(out, c->anchory, n);
+  const int n = std::max({kMinEdgeBits, signedWidth(c->controlx), signedWidth(c->controly),
+                          signedWidth(c->anchorx), signedWidth(c->anchory)});
+  out.put((static_cast<uint32_t>(kEdgeCurved) << kEdgeWidthBits) | static_cast<uint32_t>(n - 2), 2 + kEdgeWidthBits);
+  out.put(static_cast<uint32_t>(c->controlx), n);
+  out.put(static_cast<uint32_t>(c->controly), n);
+  out.put(static_cast<uint32_t>(c->anchorx), n);
+  out.put(static_cast<uint32_t>(c->anchory), n);
+}
+
+void writeRecord(SWFShape shape, BitWriter &out, const ShapeRecord &record) {
+  switch (record.type) {
+    case SHAPERECORD_STATECHANGE:
+      writeStateChange(shape, out, record.record.stateChange);
+      break;
+    case SHAPERECORD_LINETO:
+      writeLine(out, record.record.lineTo);
+      break;
+    case SHAPERECORD_CURVETO:
+      writeCurve(out, record.record.curveTo);
+      break;
+    default:
+      SWF_error("Unknown shapeRecordType");
+      break;
+  }
+}
+
+// The bytes of the bit writer's storage as the buffer's content.
+void finishWriter(SWFOutput out, const BitWriter &w) {
+  out->pos = w.p;
+  out->free = out->buffersize - static_cast<int>(out->pos - out->buffer);
+  out->bitpos = 0;
 }
 
 }  // namespace
@@ -222,9 +332,11 @@ SWFShape newSWFShapeWithID(int id) {
   shape->character.block.complete = completeSWFShapeBlock;
   shape->character.block.dtor = destroyShapeHook;
   shape->character.id = id;
-  shape->out = newSWFOutput();
+  // Index widths, filled in when ended; the records are encoded into a
+  // buffer of their size then.
+  shape->out = newSizedSWFOutput(1);
   shape->character.bounds = newSWFRect(0, 0, 0, 0);
-  SWFOutput_writeUInt8(shape->out, 0);  // index widths, filled in when ended
+  SWFOutput_writeUInt8(shape->out, 0);
   return shape;
 }
 
@@ -280,25 +392,23 @@ int SWFShape_getScaledPenY(SWFShape shape) { return shape->ypos; }
 // ---------------------------------------------------------------- records
 
 ShapeRecord newShapeRecord(SWFShape shape, shapeRecordType type) {
-  // The array holds kFirstRecords, then the power of two at or above
-  // nRecords: doubling keeps a long shape (a huge curve cut into pieces)
-  // from being copied once per few records.
+  // The array doubles at each power of two from kRecordGrowth on (its
+  // capacity follows from the count; a morph's padding only appends).
   const int n = shape->nRecords;
-  if (n == 0 || (n >= kFirstRecords && (n & (n - 1)) == 0))
-    shape->records = tulo::growArray(shape->records,
-                                     n == 0 ? size_t{kFirstRecords} : static_cast<size_t>(n) * 2);
+  if (n == 0 || (n >= kRecordGrowth && (n & (n - 1)) == 0))
+    shape->records = tulo::growArray(shape->records, static_cast<size_t>(n == 0 ? kRecordGrowth : 2 * n));
   ShapeRecord record;
   record.type = type;
   record.record.stateChange = nullptr;
   switch (type) {
     case SHAPERECORD_STATECHANGE:
-      record.record.stateChange = tulo::newRecord<stateChangeRecord>();
+      record.record.stateChange = static_cast<StateChangeRecord>(newPayload(shape, sizeof(stateChangeRecord)));
       break;
     case SHAPERECORD_LINETO:
-      record.record.lineTo = tulo::newRecord<lineToRecord>();
+      record.record.lineTo = static_cast<LineToRecord>(newPayload(shape, sizeof(lineToRecord)));
       break;
     case SHAPERECORD_CURVETO:
-      record.record.curveTo = tulo::newRecord<curveToRecord>();
+      record.record.curveTo = static_cast<CurveToRecord>(newPayload(shape, sizeof(curveToRecord)));
       break;
   }
   shape->records[shape->nRecords++] = record;
@@ -507,20 +617,15 @@ void SWFShape_setRightFillStyle(SWFShape shape, SWFFillStyle fill) {
 // ---------------------------------------------------------------- ending
 
 void SWFShape_writeShapeRecord(SWFShape shape, ShapeRecord record) {
-  switch (record.type) {
-    case SHAPERECORD_STATECHANGE:
-      writeStateChange(shape, record.record.stateChange);
-      break;
-    case SHAPERECORD_LINETO:
-      writeLine(shape, record.record.lineTo);
-      break;
-    case SHAPERECORD_CURVETO:
-      writeCurve(shape, record.record.curveTo);
-      break;
-    default:
-      SWF_error("Unknown shapeRecordType");
-      break;
-  }
+  // Appended at the buffer's bit position, in the buffer's own writer.
+  SWFOutput out = shape->out;
+  unsigned char bytes[kMaxCurveBytes + kMaxStateChangeBytes];
+  BitWriter w{bytes};
+  writeRecord(shape, w, record);
+  const int whole = static_cast<int>(w.p - bytes);
+  for (int i = 0; i < whole; ++i) SWFOutput_writeBits(out, bytes[i], 8);
+  if (w.nbits > 0)
+    SWFOutput_writeBits(out, static_cast<int>(w.acc & ((1u << w.nbits) - 1)), w.nbits);
 }
 
 void SWFShape_end(SWFShape shape) {
@@ -538,19 +643,45 @@ namespace tulo {
 void encodeShape(SWFShape shape) {
   if (shape->isEnded) return;  // a second end changes nothing: no report
   shape->isEnded = 1;
-  SWFOutput_getBuffer(shape->out)[0] = static_cast<byte>(
-      (SWFOutput_numBits(shape->nFills) << 4) + SWFOutput_numBits(shape->nLines));
+  // The header (id, bounds, styles) goes first in the same buffer: bounds
+  // and styles are final once the shape ends.
+  SWFOutput header = nullptr;
+  int headerLength = 0;
+  if (shape->character.block.type > 0) {
+    header = newSWFOutput();
+    SWFShape_writeStyleHeader(shape, header);
+    headerLength = SWFOutput_getLength(header);
+  }
+  const size_t bound = recordBound(shape);
+  SWFOutput out = newSizedSWFOutput(headerLength + 1 + static_cast<int>(bound));
+  if (header) {
+    tulo::sendOutput(header, SWFOutputMethod, out, SIZE_MAX);
+    destroySWFOutput(header);
+  }
+  SWFOutput_writeUInt8(out, (SWFOutput_numBits(shape->nFills) << 4) + SWFOutput_numBits(shape->nLines));
+  BitWriter w{out->pos};
   for (int i = 0; i < shape->nRecords; ++i) {
     const ShapeRecord &record = shape->records[i];
     // A trailing move or style selection has no edge to apply to.
     const bool trailingStateChange =
         (i == shape->nRecords - 1) && record.type == SHAPERECORD_STATECHANGE;
-    if (!trailingStateChange) SWFShape_writeShapeRecord(shape, record);
+    if (!trailingStateChange) writeRecord(shape, w, record);
   }
   releasePayloads(shape);
-  SWFOutput_writeBits(shape->out, 0, kEndRecordBits);
-  SWFOutput_byteAlign(shape->out);
-  if (shape->character.block.type > 0) SWFShape_addStyleHeader(shape);
+  w.put(0, kEndRecordBits);
+  w.align();
+  finishWriter(out, w);
+  // Storage beyond the body (the bound counts the widest fields) is given
+  // back.
+  const int used = static_cast<int>(out->pos - out->buffer);
+  if (out->buffersize - used > 64) {
+    out->buffer = tulo::growArray(out->buffer, static_cast<size_t>(used) + 1);
+    out->pos = out->buffer + used;
+    out->buffersize = used + 1;
+    out->free = 1;
+  }
+  destroySWFOutput(shape->out);
+  shape->out = out;
   // Ending is the shape's completion, whoever asks for it (the movie, the
   // morph that holds it, the host): the body is fixed from here on, and a
   // later change is reported as a change of a written block.
@@ -561,17 +692,21 @@ void encodeShape(SWFShape shape) {
 
 }  // namespace tulo
 
-void SWFShape_addStyleHeader(SWFShape shape) {
-  // Ending builds the header before it completes the block; a second header
-  // in front of a written body would disagree with its length.
-  if (tulo::isFrozen(&shape->character.block, __func__)) return;
+void SWFShape_writeStyleHeader(SWFShape shape, SWFOutput header) {
   const SWFBlocktype type = shape->character.block.type;
-  SWFOutput header = newSWFOutput();
   SWFOutput_writeUInt16(header, shape->character.id);
   SWFOutput_writeRect(header, shape->character.bounds);
   SWFOutput_writeFillStyles(header, shape->fills, shape->nFills, type);
   SWFOutput_writeLineStyles(header, shape->lines, shape->nLines, type);
   SWFOutput_byteAlign(header);
+}
+
+void SWFShape_addStyleHeader(SWFShape shape) {
+  // Ending builds the header before it completes the block; a second header
+  // in front of a written body would disagree with its length.
+  if (tulo::isFrozen(&shape->character.block, __func__)) return;
+  SWFOutput header = newSWFOutput();
+  SWFShape_writeStyleHeader(shape, header);
   SWFOutput_setNext(header, shape->out);
   shape->out = header;
 }

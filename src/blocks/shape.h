@@ -56,8 +56,8 @@ typedef struct {
     StateChangeRecord stateChange;
     LineToRecord lineTo;
     CurveToRecord curveTo;
-  } record;  /* one payload, allocated per record, owned by the shape */
-} ShapeRecord;
+  } record;
+} ShapeRecord;  /* one payload each, in the shape's payload storage */
 
 struct SWFShape_s {
   struct SWFCharacter_s character;
@@ -83,6 +83,9 @@ struct SWFShape_s {
    * destroySWFShape releases them. */
   SWFFillStyle *unstoredFills;
   int nUnstoredFills;
+  /* Storage of the record payloads: a chain of blocks, each holding many
+   * payloads, released with the records. */
+  struct SWFShapePayloadBlock *payloads;
 };
 
 /* newSWFShape with the given id instead of the next one. */
@@ -99,6 +102,8 @@ int SWFShape_addLineStyle(SWFShape shape, unsigned short width, byte r, byte g, 
 SWFFillStyle addFillStyle(SWFShape shape, SWFFillStyle fill);
 /* Encodes one record into the shape's output. */
 void SWFShape_writeShapeRecord(SWFShape shape, ShapeRecord record);
+/* Writes the id, bounds and style arrays of the tag into header. */
+void SWFShape_writeStyleHeader(SWFShape shape, SWFOutput header);
 /* addFillStyle of a bitmap fill style; the bitmap becomes a dependency of an
  * open shape. */
 SWFFillStyle addBitmapFillStyle(SWFShape shape, SWFBitmap bitmap, int flags);
