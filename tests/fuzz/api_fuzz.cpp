@@ -146,6 +146,17 @@ std::vector<uint8_t> jpegFile(unsigned w, unsigned h) {
   return f;
 }
 
+// The zlib-compressed alpha plane of a w × h JPEG, one byte per pixel (the
+// caller's part of the bargain: the library copies it as it is).
+std::vector<uint8_t> alphaPlane(unsigned w, unsigned h, unsigned alpha) {
+  const std::vector<uint8_t> plane(size_t(w) * h, uint8_t(alpha));
+  uLongf n = compressBound(uLong(plane.size()));
+  std::vector<uint8_t> z(n);
+  compress2(z.data(), &n, plane.data(), uLong(plane.size()), 9);
+  z.resize(n);
+  return z;
+}
+
 // count MPEG-1 Layer III frames, 128 kbit/s, 44.1 kHz, stereo: 417 bytes.
 std::vector<uint8_t> mp3File(int count) {
   std::vector<uint8_t> f;
@@ -757,7 +768,7 @@ void makeStep(Choices &in, World &w) {
           case 1: bitmap = newSWFBitmap_fromInput(w.input(jpegFile(width, height))); break;
           default:
             bitmap = reinterpret_cast<SWFBitmap>(newSWFJpegWithAlpha_fromInput(
-                w.input(jpegFile(width, height)), w.input(std::vector<uint8_t>(in.byte(), 0x78))));
+                w.input(jpegFile(width, height)), w.input(alphaPlane(width, height, in.byte()))));
             break;
         }
         if (bitmap) w.bitmaps.push_back(bitmap);

@@ -16,6 +16,9 @@
 #include "dump.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  // The decoders register themselves at start-up: none means the program
+  // was linked without them, and only the tag walk would be fuzzed.
+  if (dump::decoders().empty()) abort();
   const std::vector<uint8_t> file(data, data + size);
   std::ostringstream listing, diagnostics;
   const int status = dump::dumpFile(file, listing, diagnostics);

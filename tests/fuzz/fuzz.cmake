@@ -15,10 +15,13 @@ list(APPEND TULO_FUZZ_SUPPORT ${CMAKE_SOURCE_DIR}/tests/support/fontfixtures.cpp
 set(TULO_FUZZ_DIR ${CMAKE_SOURCE_DIR}/tests/fuzz)
 
 if(TULO_FUZZ OR TULO_BUILD_TESTS)
-  add_library(tulo_fuzz_support STATIC ${TULO_FUZZ_SUPPORT} $<TARGET_OBJECTS:tulo_dump_reader>)
+  add_library(tulo_fuzz_support STATIC ${TULO_FUZZ_SUPPORT})
   target_include_directories(tulo_fuzz_support PUBLIC ${TULO_FUZZ_DIR}/support
                              ${CMAKE_SOURCE_DIR}/tests/support
                              ${CMAKE_SOURCE_DIR}/tools/tulo-dump ${CMAKE_SOURCE_DIR}/src)
+  # tulo-dump's reader is linked into each program itself, not through this
+  # archive: its decoders register themselves at start-up, and a linker
+  # leaves out the archive members that nothing names.
   target_link_libraries(tulo_fuzz_support PUBLIC tulo_static ZLIB::ZLIB)
   target_compile_definitions(tulo_fuzz_support PRIVATE
     TULO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TULO_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -30,7 +33,7 @@ if(TULO_FUZZ)
   foreach(src ${TULO_FUZZ_TARGETS})
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
-    target_link_libraries(${name} PRIVATE tulo_fuzz_support)
+    target_link_libraries(${name} PRIVATE tulo_fuzz_support tulo_dump_reader)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_test(NAME fuzz_smoke.${name}
              COMMAND bash ${TULO_FUZZ_DIR}/smoke.sh $<TARGET_FILE:${name}> ${name}
@@ -44,7 +47,7 @@ elseif(TULO_BUILD_TESTS)
   foreach(src ${TULO_FUZZ_TARGETS})
     get_filename_component(name ${src} NAME_WE)
     add_executable(fuzz_replay_${name} ${src} ${TULO_FUZZ_DIR}/replay_main.cpp)
-    target_link_libraries(fuzz_replay_${name} PRIVATE tulo_fuzz_support)
+    target_link_libraries(fuzz_replay_${name} PRIVATE tulo_fuzz_support tulo_dump_reader)
     add_test(NAME fuzz.${name}
              COMMAND fuzz_replay_${name} ${TULO_FUZZ_DIR}/regressions/${name})
     set_tests_properties(fuzz.${name} PROPERTIES LABELS unit)

@@ -148,6 +148,22 @@ void checkMovieFile(const std::vector<uint8_t> &swf, const std::string &what) {
   const int status = dump::dumpFile(swf, listing, diagnostics);
   if (status != 0 || !diagnostics.str().empty())
     fail(what + ": tulo-dump gives status " + std::to_string(status) + ":\n" + diagnostics.str());
+  // Every tag is one tulo-dump decodes (so its length was checked against
+  // its fields), or a ShowFrame or End tag, which have no body.  Tag lines
+  // read "0x0014 tag 9 SetBackgroundColor length 3".
+  std::istringstream lines(listing.str());
+  for (std::string line; std::getline(lines, line);) {
+    const size_t tag = line.find(" tag ");
+    if (tag == std::string::npos || line.compare(line.find_first_not_of(' '), 2, "0x") != 0) continue;
+    int code = -1;
+    size_t length = 0;
+    char name[64] = "";
+    if (std::sscanf(line.c_str() + tag, " tag %d %63s length %zu", &code, name, &length) != 3) continue;
+    const bool bodiless = code == 0 || code == 1;
+    if (bodiless ? length != 0 : !dump::decoders().count(code))
+      fail(what + ": the file holds " + line.substr(line.find_first_not_of(' ')) +
+           (bodiless ? ", which has no body" : ", which tulo-dump does not decode"));
+  }
 }
 
 std::vector<uint8_t> movieBytes(SWFMovie movie, int level) {
