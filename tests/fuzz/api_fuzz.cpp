@@ -78,6 +78,13 @@ class Choices {
     if (b < 48) return kEdges[b % (sizeof kEdges / sizeof kEdges[0])];
     return float(int16_t(u16())) / float(1 + (b & 15));
   }
+  // An arc's angle: as real(), within 100 turns.  The interface takes up to
+  // 2^24 degrees, a sweep of some 650,000 curves in one call: linear work,
+  // which the unit tests cover, and which here only slows the runs.
+  float angle() {
+    const float a = real();
+    return a > 36000.0f ? 36000.0f : a < -36000.0f ? -36000.0f : a;
+  }
   // A short string: a fixed word, or bytes of the input (any bytes but 0).
   std::string text() {
     static const char *kWords[] = {"", "a", "AB", "name", "caf\xC3\xA9", "\xFF\xFE", "lib.swf",
@@ -305,7 +312,8 @@ struct World {
 };
 
 // API_FUZZ_TRACE=1 in the environment prints each operation chosen, to
-// follow a finding step by step.
+// follow a finding step by step, and saves each file written in the
+// current directory (api_fuzz_movieN.swf).
 bool tracing() {
   static const bool on = getenv("API_FUZZ_TRACE") != nullptr;
   return on;
@@ -361,6 +369,15 @@ SWFBlock pickCharacter(Choices &in, World &w) {
 
 void writeMovie(World &w, int index, int level) {
   const std::vector<uint8_t> file = fuzzcheck::movieBytes(w.movies[size_t(index)], level);
+  if (tracing()) {
+    // The file as well, for tulo-dump.
+    const std::string name = "api_fuzz_movie" + std::to_string(index) + ".swf";
+    fprintf(stderr, "movie %d written: %zu bytes, saved as %s\n", index, file.size(), name.c_str());
+    if (FILE *f = fopen(name.c_str(), "wb")) {
+      fwrite(file.data(), 1, file.size(), f);
+      fclose(f);
+    }
+  }
   if (!w.movieWritten[size_t(index)]) {
     w.movieWritten[size_t(index)] = true;
     fuzzcheck::checkMovieFile(file, "the movie's first file");
@@ -395,7 +412,7 @@ void shapeStep(Choices &in, World &w) {
     case 5: SWFShape_drawCurveTo(shape, in.real(), in.real(), in.real(), in.real()); break;
     case 6: SWFShape_drawCubic(shape, in.real(), in.real(), in.real(), in.real(), in.real(), in.real()); break;
     case 7: SWFShape_drawCubicTo(shape, in.real(), in.real(), in.real(), in.real(), in.real(), in.real()); break;
-    case 8: SWFShape_drawArc(shape, in.real(), in.real(), in.real()); break;
+    case 8: SWFShape_drawArc(shape, in.real(), in.angle(), in.angle()); break;
     case 9: SWFShape_drawCircle(shape, in.real()); break;
     case 10: SWFShape_drawScaledLine(shape, in.coordinate(), in.coordinate()); break;
     case 11: SWFShape_drawScaledCurve(shape, in.coordinate(), in.coordinate(), in.coordinate(), in.coordinate()); break;
