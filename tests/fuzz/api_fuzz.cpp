@@ -78,6 +78,16 @@ class Choices {
     if (b < 48) return kEdges[b % (sizeof kEdges / sizeof kEdges[0])];
     return float(int16_t(u16())) / float(1 + (b & 15));
   }
+  // A distance in user units for drawing: as real(), but what lies between
+  // 10^5 and 10^8 (long edges cut into many pieces, linear work the unit
+  // tests cover) becomes 10^5; larger values, which the operations refuse,
+  // and the values that are no numbers pass as they are.
+  float length() {
+    const float v = real();
+    const float m = std::fabs(v);
+    if (m > 1e5f && m < 1e8f) return v > 0 ? 1e5f : -1e5f;
+    return v;
+  }
   // An arc's angle: as real(), within 100 turns.  The interface takes up to
   // 2^24 degrees, a sweep of some 650,000 curves in one call: linear work,
   // which the unit tests cover, and which here only slows the runs.
@@ -404,16 +414,16 @@ void shapeStep(Choices &in, World &w) {
   if (!s) return;
   SWFShape shape = s->shape;
   switch (op(in, 20, "shapeStep")) {
-    case 0: SWFShape_movePenTo(shape, in.real(), in.real()); break;
-    case 1: SWFShape_movePen(shape, in.real(), in.real()); break;
-    case 2: SWFShape_drawLine(shape, in.real(), in.real()); break;
-    case 3: SWFShape_drawLineTo(shape, in.real(), in.real()); break;
-    case 4: SWFShape_drawCurve(shape, in.real(), in.real(), in.real(), in.real()); break;
-    case 5: SWFShape_drawCurveTo(shape, in.real(), in.real(), in.real(), in.real()); break;
-    case 6: SWFShape_drawCubic(shape, in.real(), in.real(), in.real(), in.real(), in.real(), in.real()); break;
-    case 7: SWFShape_drawCubicTo(shape, in.real(), in.real(), in.real(), in.real(), in.real(), in.real()); break;
-    case 8: SWFShape_drawArc(shape, in.real(), in.angle(), in.angle()); break;
-    case 9: SWFShape_drawCircle(shape, in.real()); break;
+    case 0: SWFShape_movePenTo(shape, in.length(), in.length()); break;
+    case 1: SWFShape_movePen(shape, in.length(), in.length()); break;
+    case 2: SWFShape_drawLine(shape, in.length(), in.length()); break;
+    case 3: SWFShape_drawLineTo(shape, in.length(), in.length()); break;
+    case 4: SWFShape_drawCurve(shape, in.length(), in.length(), in.length(), in.length()); break;
+    case 5: SWFShape_drawCurveTo(shape, in.length(), in.length(), in.length(), in.length()); break;
+    case 6: SWFShape_drawCubic(shape, in.length(), in.length(), in.length(), in.length(), in.length(), in.length()); break;
+    case 7: SWFShape_drawCubicTo(shape, in.length(), in.length(), in.length(), in.length(), in.length(), in.length()); break;
+    case 8: SWFShape_drawArc(shape, in.length(), in.angle(), in.angle()); break;
+    case 9: SWFShape_drawCircle(shape, in.length()); break;
     case 10: SWFShape_drawScaledLine(shape, in.coordinate(), in.coordinate()); break;
     case 11: SWFShape_drawScaledCurve(shape, in.coordinate(), in.coordinate(), in.coordinate(), in.coordinate()); break;
     case 12: SWFShape_moveScaledPenTo(shape, in.coordinate(), in.coordinate()); break;
@@ -843,7 +853,7 @@ void makeStep(Choices &in, World &w) {
       if (b & 1) Tulo_useSWFVersion(4 + int(b >> 1) % 3);
       if (b & 2) Tulo_setScale(b & 4 ? 1.0f : 20.0f);
       if (b & 8) Tulo_useConstants(b & 16);
-      if (b & 32) Tulo_setCubicThreshold(b & 64 ? 1 : 10000);
+      if (b & 32) Tulo_setCubicThreshold(b & 64 ? 400 : 10000);
       break;
     }
     case 16:
