@@ -79,10 +79,13 @@ BOOL SWFBlockList_holds(SWFBlockList list, SWFBlock block);
  * it closes. */
 void SWFBlockList_addDependencies(SWFBlockList list, SWFCharacter character);
 
-/* A clip defined in the list may have been given more to show since (it is
- * completed only when the first movie showing it is written): what it
- * depends on now and the list does not hold is inserted just before the
- * clip, in dependency order. */
+/* A character defined in the list may have come to depend on more since
+ * (a clip given more to show, a shape a bitmap fill, a field a browser
+ * font: characters are completed only when the first movie showing them is
+ * written): what it depends on now and the list does not hold is inserted
+ * just before it, in dependency order, and a dependency the list holds
+ * after it is moved just before it, with what that needs in turn.  Linear
+ * in the blocks and their dependencies. */
 void SWFBlockList_defineLateDependencies(SWFBlockList list);
 
 #ifdef __cplusplus
