@@ -102,32 +102,56 @@ void addImportTagOf(SWFBlockList list, SWFCharacter character) {
   if (tag) SWFBlockList_addBlock(list, tag);
 }
 
-// Depth-first: a dependency's own dependencies before it.  `path` holds the
-// characters being expanded, so that a cycle stops where it closes.
-void addDependenciesOf(SWFBlockList list, SWFCharacter character, std::unordered_set<SWFCharacter> &path) {
-  path.insert(character);
-  SWFCharacter *deps = nullptr;
-  int nDeps = 0;
-  SWFCharacter_getDependencyArray(character, &deps, &nDeps);
-  for (int i = 0; i < nDeps; ++i) {
-    SWFCharacter dependency = deps[i];
+// Defines a dependency whose own dependencies are defined: its import tag
+// first, then itself, and for a button its sound record right after it (a
+// sprite cannot hold the record).
+void defineDependency(SWFBlockList list, SWFCharacter dependency) {
+  addImportTagOf(list, dependency);
+  SWFBlock block = &dependency->block;
+  SWFBlockList_addBlock(list, block);
+  if (SWFBlock_isButton(block)) {
+    SWFButtonSound sounds = getButtonSound(reinterpret_cast<SWFButton>(block));
+    if (sounds) SWFBlockList_addBlock(list, &sounds->character);
+  }
+}
+
+// Depth-first: a dependency's own dependencies before it.  The walk keeps
+// its own stack, since clips may nest as deep as there are ids; the
+// characters on it are the ones being expanded, so that a cycle stops where
+// it closes.
+void addDependenciesOf(SWFBlockList list, SWFCharacter root) {
+  struct Expansion {
+    SWFCharacter character;
+    SWFCharacter *deps;
+    int nDeps;
+    int next;
+  };
+  std::vector<Expansion> stack;
+  std::unordered_set<SWFCharacter> onStack;
+  auto expand = [&](SWFCharacter character) {
+    Expansion e{character, nullptr, 0, 0};
+    SWFCharacter_getDependencyArray(character, &e.deps, &e.nDeps);
+    stack.push_back(e);
+    onStack.insert(character);
+  };
+  expand(root);
+  while (!stack.empty()) {
+    Expansion &top = stack.back();
+    if (top.next == top.nDeps) {
+      SWFCharacter done = top.character;
+      onStack.erase(done);
+      stack.pop_back();
+      if (!stack.empty()) defineDependency(list, done);
+      continue;
+    }
+    SWFCharacter dependency = top.deps[top.next++];
     SWFBlock block = &dependency->block;
     // The tag a placeholder depends on belongs to the movie that made it; a
     // movie's list takes the one its import method names instead.
     if (list->importMethod && SWFBlock_getType(block) == SWF_IMPORTASSETS) continue;
-    if (list->index->taken.count(block)) continue;
-    if (path.count(dependency)) continue;
-    addDependenciesOf(list, dependency, path);
-    addImportTagOf(list, dependency);
-    SWFBlockList_addBlock(list, block);
-    // A button shown inside a clip or a button has its sound record defined
-    // here, right after it: a sprite cannot hold the record.
-    if (SWFBlock_isButton(block)) {
-      SWFButtonSound sounds = getButtonSound(reinterpret_cast<SWFButton>(block));
-      if (sounds) SWFBlockList_addBlock(list, &sounds->character);
-    }
+    if (list->index->taken.count(block) || onStack.count(dependency)) continue;
+    expand(dependency);
   }
-  path.erase(character);
 }
 
 // What must stand before a block in the list, beside the characters it
@@ -277,8 +301,7 @@ BOOL SWFBlockList_holds(SWFBlockList list, SWFBlock block) {
 
 void SWFBlockList_addDependencies(SWFBlockList list, SWFCharacter character) {
   try {
-    std::unordered_set<SWFCharacter> path;
-    addDependenciesOf(list, character, path);
+    addDependenciesOf(list, character);
   } catch (const std::bad_alloc &) {
     tulo::outOfMemory();
   }

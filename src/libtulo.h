@@ -31,6 +31,22 @@
 
 #include <stdio.h>
 
+/* The version of this header.  The library a program runs with answers
+ * Tulo_getVersion and Tulo_getVersionNumber; a program built against one
+ * release runs with a later one of the same major version (the shared
+ * library's SONAME carries the major version). */
+#define TULO_VERSION_MAJOR 0
+#define TULO_VERSION_MINOR 1
+#define TULO_VERSION_PATCH 0
+/* MAJOR * 10000 + MINOR * 100 + PATCH: 100 for 0.1.0. */
+#define TULO_VERSION_NUMBER \
+  (TULO_VERSION_MAJOR * 10000 + TULO_VERSION_MINOR * 100 + TULO_VERSION_PATCH)
+#define TULO_VERSION_TEXT_(x) #x
+#define TULO_VERSION_JOIN_(a, b, c) TULO_VERSION_TEXT_(a) "." TULO_VERSION_TEXT_(b) "." TULO_VERSION_TEXT_(c)
+/* "0.1.0" */
+#define TULO_VERSION_STRING \
+  TULO_VERSION_JOIN_(TULO_VERSION_MAJOR, TULO_VERSION_MINOR, TULO_VERSION_PATCH)
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -121,6 +137,12 @@ typedef void (*SWFMsgFunc)(const char *msg, ...) __attribute__((format(printf, 1
 typedef void (*SWFMsgFunc)(const char *msg, ...);
 #endif
 
+/* Message handlers: the finished text of a report (formatted by the library,
+ * without a trailing newline) and the pointer given when the handler was
+ * installed.  For hosts and bindings that cannot take a printf-style
+ * argument list.  The text is valid during the call only. */
+typedef void (*SWFMessageHandler)(const char *message, void *userdata);
+
 /* ======================================================================== */
 /* Settings, error reporting, byte sinks                                    */
 
@@ -163,6 +185,21 @@ float Tulo_getScale(void);
 void Tulo_setCubicThreshold(int num);
 void Tulo_setWarnFunction(SWFMsgFunc warn);
 void Tulo_setErrorFunction(SWFMsgFunc error);
+/* Installs a message handler for errors (warnings): from then on every
+ * report is formatted once by the library and handed to handler with
+ * userdata.  A handler and a printf-style callback replace each other: the
+ * one installed last receives the reports (installing a message handler sets
+ * SWF_error (SWF_warn) to the library's own forwarder; Tulo_setErrorFunction
+ * or setSWFErrorFunction afterwards drops the message handler).  A null
+ * handler puts back the default handler.  An error handler that returns
+ * leaves the library going on as any returning handler does. */
+void Tulo_setErrorMessageHandler(SWFMessageHandler handler, void *userdata);
+void Tulo_setWarnMessageHandler(SWFMessageHandler handler, void *userdata);
+/* The version of the library loaded, as TULO_VERSION_STRING ("0.1.0") and
+ * TULO_VERSION_NUMBER (100) give it for the header a program was built
+ * with. */
+const char *Tulo_getVersion(void);
+int Tulo_getVersionNumber(void);
 /* Versions outside 4..6 are reported through SWF_error and stored all the
  * same when the handler returns. */
 void Tulo_useSWFVersion(int version);
@@ -1901,9 +1938,11 @@ int getMP3Size(SWFInput input);
  * defines it (SWFMovie_startSound, SWFMovie_stopSound, SWFMovie_add, an
  * export, or a movie defining a clip that starts or stops it), the first
  * movie to do so owns it and destroys it with itself; every further movie
- * that defines it holds it too, and the last one destroyed releases it.  A
- * sound that no movie defined stays the caller's, to destroy with
- * destroySWFSound. */
+ * that defines it holds it too, and so does every clip and button that
+ * starts, stops or plays it (until the clip or button is destroyed): the
+ * last of them destroyed releases it.  A sound that no movie defined stays
+ * the caller's, to destroy with destroySWFSound (which then releases the
+ * caller's hold only, while a clip or button still holds it). */
 SWFSound newSWFSound_fromInput(SWFInput input, int flags);
 /* The same over a file input of f that the sound owns (f stays open). */
 SWFSound newSWFSound(FILE *f, int flags);

@@ -64,6 +64,10 @@ FILE *Tulo_fopen(const char *filename, const char *mode) { return std::fopen(fil
 
 int Tulo_fclose(FILE *fp) { return std::fclose(fp); }
 
+const char *Tulo_getVersion(void) { return TULO_VERSION_STRING; }
+
+int Tulo_getVersionNumber(void) { return TULO_VERSION_NUMBER; }
+
 }  // extern "C"
 
 namespace tulo {

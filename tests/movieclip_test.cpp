@@ -2,6 +2,8 @@
 // movies.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "blocks/character.h"
 #include "blocks/sprite.h"
 #include "fakecharacter.hpp"
@@ -357,6 +359,39 @@ TEST_F(MovieClipTest, ClipCannotContainItself) {
 // Each movie that shows a clip defines what the clip shows (and what that
 // depends on) before the clip, in dependency order, also when the clip was
 // given more after it was added to the movie.
+// Clips may nest as deep as there are ids: the movie defines the innermost
+// first and every clip after the one it shows, whatever the depth (the
+// sanitizer build's frames are large; the walk keeps its own stack).
+TEST_F(MovieClipTest, ClipsNestedAsDeepAsThereAreIds) {
+  constexpr int kDepth = 65000;
+  ShapePtr shape(newSWFShape());
+  SWFShape_drawScaledLine(shape.get(), 20, 0);
+  std::vector<SWFMovieClip> clips;
+  clips.reserve(kDepth);
+  SWFBlock shown = reinterpret_cast<SWFBlock>(shape.get());
+  for (int i = 0; i < kDepth; ++i) {
+    SWFMovieClip clip = newSWFMovieClip();
+    ASSERT_NE(SWFMovieClip_add(clip, shown), nullptr);
+    SWFMovieClip_nextFrame(clip);
+    clips.push_back(clip);
+    shown = reinterpret_cast<SWFBlock>(clip);
+  }
+  {
+    MoviePtr movie(newSWFMovie());
+    SWFMovie_add(movie.get(), shown);
+    SWFMovie_nextFrame(movie.get());
+    const std::vector<tulotest::Tag> tags = tulotest::fileTags(tulotest::movieBytes(movie.get()));
+    ASSERT_EQ(tags.size(), size_t{kDepth} + 5);  // background, shape, clips, placement, frame, end
+    EXPECT_EQ(tags[1].code, SWF_DEFINESHAPE3);
+    for (int i = 0; i < kDepth; ++i) {
+      ASSERT_EQ(tags[2 + i].code, SWF_DEFINESPRITE);
+      const int id = tags[2 + i].body[0] | (tags[2 + i].body[1] << 8);
+      ASSERT_EQ(id, SWFCharacter_getID(reinterpret_cast<SWFCharacter>(clips[i])));
+    }
+  }
+  for (SWFMovieClip clip : clips) destroySWFMovieClip(clip);
+}
+
 TEST_F(MovieClipTest, WhatAClipShowsIsDefinedInEveryMovie) {
   struct Case {
     const char *name;

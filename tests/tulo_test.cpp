@@ -150,3 +150,19 @@ TEST(Settings, ToTwipsPinsHugeValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// The library answers the version of the header it was built from, in both
+// forms, and the forms agree with the three numbers.
+TEST(Settings, VersionQueryMatchesTheHeader) {
+  EXPECT_STREQ(Tulo_getVersion(), TULO_VERSION_STRING);
+  EXPECT_EQ(Tulo_getVersionNumber(), TULO_VERSION_NUMBER);
+  EXPECT_EQ(std::string(TULO_VERSION_STRING), std::to_string(TULO_VERSION_MAJOR) + "." +
+                                                  std::to_string(TULO_VERSION_MINOR) + "." +
+                                                  std::to_string(TULO_VERSION_PATCH));
+  EXPECT_EQ(TULO_VERSION_NUMBER,
+            TULO_VERSION_MAJOR * 10000 + TULO_VERSION_MINOR * 100 + TULO_VERSION_PATCH);
+}
+
+}  // namespace

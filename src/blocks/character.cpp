@@ -3,6 +3,7 @@
 #include "blocks/character.h"
 
 #include "blocks/imports.h"
+#include "blocks/sound.h"
 #include "tulo.h"
 
 namespace {
@@ -39,10 +40,15 @@ void SWFCharacterInit(SWFCharacter character) {
   character->dependencies = nullptr;
   character->isFinished = 0;
   character->isDependency = 0;
+  character->nHeldSounds = 0;
+  character->heldSounds = nullptr;
 }
 
 void destroySWFCharacter(SWFCharacter character) {
   if (!character) return;
+  // The holds on the sounds this character depends on (see appendDependency).
+  for (int i = 0; i < character->nHeldSounds; ++i) destroySWFSound(character->heldSounds[i]);
+  free(character->heldSounds);
   free(character->dependencies);
   if (character->bounds) destroySWFRect(character->bounds);
   free(character);
@@ -132,6 +138,15 @@ void appendDependency(SWFCharacter character, SWFCharacter dependency) {
     character->dependencies = growArray(character->dependencies, static_cast<size_t>(n == 0 ? kFirst : 2 * n));
   character->dependencies[character->nDependencies++] = dependency;
   dependency->isDependency = 1;
+  // A clip or button that starts a sound holds it as a movie that defines it
+  // does: a movie destroyed before it must not take the sound with it, while
+  // the clip can still bring the sound into another movie.
+  if (tulo::isSoundBlock(&dependency->block)) {
+    SWFSound sound = reinterpret_cast<SWFSound>(dependency);
+    character->heldSounds = growArray(character->heldSounds, static_cast<size_t>(character->nHeldSounds) + 1);
+    character->heldSounds[character->nHeldSounds++] = sound;
+    SWFSound_addHolder(sound);
+  }
 }
 
 }  // namespace tulo

@@ -16,6 +16,11 @@ struct SWFCharacter_s {
   SWFCharacter *dependencies;  /* array owned, elements not */
   BOOL isFinished;
   BOOL isDependency;           /* some character lists it among its dependencies */
+  /* The sounds among the dependencies, each holding the sound until the
+   * character is destroyed (the dependencies themselves may be gone by
+   * then, so the destroy hook reads this list, not theirs). */
+  int nHeldSounds;
+  struct SWFSound_s **heldSounds;  /* array owned, one hold per element */
 };
 
 /* Draws the next id from SWF_gNumCharacters: 1, 2, ... 65535.  With the

@@ -158,6 +158,12 @@ void writeSWFSoundToStream(SWFBlock block, SWFByteOutputMethod method, void *dat
 
 void SWFSound_addHolder(SWFSound sound) { ++sound->sharedBy; }
 
+}  // extern "C"
+
+bool tulo::isSoundBlock(SWFBlock block) { return block->dtor == destroySoundHook; }
+
+extern "C" {
+
 void destroySWFSound(SWFSound sound) {
   if (!sound) return;
   if (sound->sharedBy > 0) {

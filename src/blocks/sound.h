@@ -19,7 +19,7 @@ struct SWFSound_s {
   byte *data;           /* recorded by SWFSound_setData; not used by the output */
   long start;           /* offset of the sound data in input */
   byte freeInput;       /* destroying the sound destroys input */
-  int sharedBy;         /* block lists holding the sound beside its owner */
+  int sharedBy;         /* lists and characters holding it beside its owner */
   int sampleCount;      /* fixed at completion */
   int dataLength;       /* bytes of sound data, fixed at completion */
 };
@@ -31,5 +31,10 @@ void SWFSound_addHolder(SWFSound sound);
 
 #ifdef __cplusplus
 }
+
+namespace tulo {
+// True for a sound's block, also once its completion turned it unused.
+bool isSoundBlock(SWFBlock block);
+}  // namespace tulo
 #endif
 #endif

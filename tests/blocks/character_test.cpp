@@ -1,7 +1,9 @@
 // Characters: ids, bounds, dependencies, the character test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "blocks/character.h"
 #include "fakecharacter.hpp"
@@ -145,6 +147,80 @@ TEST(Character, CharacterTagCodes) {
     bool expected = false;
     for (int c : characters) expected |= (c == code);
     EXPECT_EQ(SWFBlock_isCharacter(&b) != 0, expected) << "code " << code;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A clip or button that starts a sound holds it: the movie that defined the
+// sound first (and so owns it) may be destroyed before the clip or button
+// is shown in a second movie, which then defines the same sound again.
+// Every order of destruction releases the sound exactly once (the sanitizer
+// build sees a use after release or a leak).
+TEST(Character, ClipsAndButtonsHoldTheSoundsTheyStart) {
+  struct Row {
+    const char *name;
+    SWFCharacter (*make)(SWFSound sound, SWFShape shape);
+    void (*destroy)(SWFCharacter container);
+  };
+  const Row rows[] = {
+    {"clip",
+     [](SWFSound sound, SWFShape) {
+       SWFMovieClip clip = newSWFMovieClip();
+       SWFMovieClip_startSound(clip, sound);
+       SWFMovieClip_nextFrame(clip);
+       return SWFCHARACTER(clip);
+     },
+     [](SWFCharacter c) { destroySWFMovieClip(reinterpret_cast<SWFMovieClip>(c)); }},
+    {"button",
+     [](SWFSound sound, SWFShape shape) {
+       SWFButton button = newSWFButton();
+       SWFButton_addShape(button, SWFCHARACTER(shape), SWFBUTTON_UP | SWFBUTTON_HIT);
+       SWFButton_addSound(button, sound, SWFBUTTON_OVERUP_TO_OVERDOWN);
+       return SWFCHARACTER(button);
+     },
+     [](SWFCharacter c) { destroySWFButton(reinterpret_cast<SWFButton>(c)); }},
+  };
+  // Four MPEG-1 Layer III frames, 417 bytes each.
+  tulotest::Bytes mp3;
+  for (int i = 0; i < 4; ++i) {
+    const tulotest::Bytes frame = tulotest::fromHex("FF FB 90 64");
+    mp3.insert(mp3.end(), frame.begin(), frame.end());
+    mp3.insert(mp3.end(), 413, uint8_t(i));
+  }
+  for (const Row &row : rows) {
+    for (bool containerFirst : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (containerFirst ? ", destroyed before the movie" : ""));
+      tulotest::resetLibrary();
+      SWFInput input = newSWFInput_buffer(mp3.data(), int(mp3.size()));
+      SWFSound sound = newSWFSound_fromInput(input, SWF_SOUND_MP3_COMPRESSED | SWF_SOUND_44KHZ |
+                                                        SWF_SOUND_16BITS | SWF_SOUND_STEREO);
+      SWFShape shape = newSWFShape();
+      SWFCharacter container = row.make(sound, shape);
+      SWFMovie first = newSWFMovieWithVersion(6);
+      SWFMovie_add(first, SWFBLOCK(container));
+      SWFMovie_nextFrame(first);
+      const tulotest::Bytes one = tulotest::movieBytes(first);
+      destroySWFMovie(first);
+      SWFMovie second = newSWFMovieWithVersion(6);
+      SWFMovie_add(second, SWFBLOCK(container));
+      SWFMovie_nextFrame(second);
+      const tulotest::Bytes two = tulotest::movieBytes(second);
+      // Both files define the sound, with its data.
+      for (const tulotest::Bytes *file : {&one, &two})
+        EXPECT_NE(std::search(file->begin(), file->end(), mp3.begin(), mp3.end()), file->end());
+      if (containerFirst) {
+        row.destroy(container);
+        destroySWFMovie(second);
+      } else {
+        destroySWFMovie(second);
+        row.destroy(container);
+      }
+      destroySWFShape(shape);
+      destroySWFInput(input);
+    }
   }
 }
 

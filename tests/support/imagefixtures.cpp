@@ -136,8 +136,13 @@ Bytes makeGif(const GifFixture &fixture) {
   struct Patch { size_t at; int left, top; };
   std::vector<Patch> patches;
   for (const GifImage &im : fixture.images) {
-    if (im.transparent >= 0) {
-      GifByteType gce[4] = {0x01, 0, 0, GifByteType(im.transparent)};
+    if (im.transparent >= 0 || im.delay >= 0 || im.disposal != 0) {
+      // Packed fields: the disposal method in bits 2-4, the transparency flag
+      // in bit 0; then the delay (16 bits) and the transparent index.
+      const int delay = im.delay < 0 ? 0 : im.delay;
+      GifByteType gce[4] = {GifByteType((im.disposal & 7) << 2 | (im.transparent >= 0 ? 1 : 0)),
+                            GifByteType(delay & 0xFF), GifByteType(delay >> 8),
+                            GifByteType(im.transparent >= 0 ? im.transparent : 0)};
       EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, gce);
     }
     ColorMapObject *local = im.localMap.empty() ? nullptr : mapOf(im.localMap);

@@ -31,6 +31,8 @@ struct GifImage {
   int left = 0, top = 0, width = 0, height = 0;
   std::vector<uint8_t> pixels;        // width × height indices
   int transparent = -1;               // index named by a graphic control block
+  int delay = -1;                     // hundredths of a second, in that block
+  int disposal = 0;                   // disposal method, in that block
   std::vector<uint8_t> localMap;      // RGB triples; empty: the global map
 };
 struct GifFixture {

@@ -245,8 +245,26 @@ const ActionCase kActionCases[] = {
   {"GotoFrame2 play",  "9F 01 00 01",                    "GotoFrame2 and play"},
   {"GotoFrame2 bias",  "9F 03 00 02 10 00",              "GotoFrame2 and stop, scene bias 16"},
   {"Call",             "9E 00 00",                       "Call"},
+  // The actions of versions 6 and 7, which the library does not write.
+  {"Greater",          "67",                             "Greater"},
+  {"StringGreater",    "68",                             "StringGreater"},
+  {"Extends",          "69",                             "Extends"},
+  {"Throw",            "2A",                             "Throw"},
+  {"CastOp",           "2B",                             "CastOp"},
+  {"ImplementsOp",     "2C",                             "ImplementsOp"},
+  // "f", 2 parameters, 3 registers, flags 21 01: suppress super (0x20) and
+  // preload this (0x01) in the first byte, preload global (0x01) in the
+  // second; r1 "a", r0 "b"; an empty body ending at 0x12 + 15.
+  {"DefineFunction2",  "8E 0F 00 66 00 02 00 03 21 01 01 61 00 00 62 00 00 00",
+   "DefineFunction2 \"f\" (r1 a, r0 b) registers 3 preload this,global suppress super size 0 -> 0x0021"},
+  // Flags 03: a catch block with a named variable, a finally block; all
+  // three blocks empty, so they end with the payload at 0x12 + 9.
+  {"Try",              "8F 09 00 03 00 00 00 00 00 00 65 00",
+   "Try catch \"e\" finally: try 0, catch 0, finally 0 -> 0x001b"},
+  {"Try in a register", "8F 08 00 05 00 00 00 00 00 00 02",
+   "Try catch register 2: try 0, catch 0, finally 0 -> 0x001a"},
   {"unknown short",    "01",                             "Unknown 0x01"},
-  {"unknown long",     "8E 02 00 AA BB",                 "Unknown 0x8e (2 bytes)"},
+  {"unknown long",     "A0 02 00 AA BB",                 "Unknown 0xa0 (2 bytes)"},
   {"empty push",       "96 00 00",                       "Push"},
 };
 
@@ -261,6 +279,35 @@ TEST_F(DumpActions, DecodesOperands) {
     ToolResult r = dump(actions);
     EXPECT_TRUE(containsLines(r.output, {std::string("0x000f ") + c.line, endLine})) << r.output;
   }
+}
+
+// What players get past is no fault: empty code runs nothing, and code
+// without an End action stops at its end (a warning).
+TEST_F(DumpActions, EmptyCodeAndAMissingEnd) {
+  ToolResult empty = dump(Bytes{});
+  EXPECT_EQ(empty.status, kWellFormed) << empty.output;
+  EXPECT_EQ(empty.output.find("tulo-dump:"), std::string::npos) << empty.output;
+  ToolResult noEnd = dump(fromHex("06"));
+  EXPECT_EQ(noEnd.status, kWellFormed) << noEnd.output;
+  EXPECT_TRUE(containsLines(noEnd.output,
+                            {"0x000f Play", "tulo-dump: warning at offset 0x0010: the code has no "
+                                            "End action; players stop at its end"}))
+      << noEnd.output;
+}
+
+// DoInitAction: the sprite's id, then its actions (at 0x0f + 2).  No tag
+// defines sprite 1 here, which is noted.
+TEST_F(DumpActions, DoInitAction) {
+  constexpr int kDoInitAction = 59;
+  ToolResult r = dumpFile(movieWithTag(kDoInitAction, fromHex("01 00  06 00")));
+  EXPECT_EQ(r.status, kWellFormed) << r.output;
+  EXPECT_TRUE(containsLines(r.output, {"0x000d tag 59 DoInitAction length 4", "sprite 1",
+                                       "0x0011 Play", "0x0012 End"}))
+      << r.output;
+  EXPECT_TRUE(containsLines(r.output, {"tulo-dump: warning at offset 0x000d: DoInitAction "
+                                       "initialises the sprite character 1, which no tag before "
+                                       "defines"}))
+      << r.output;
 }
 
 // Code after the End action is listed, with a warning: players never run it.
@@ -343,11 +390,6 @@ const BadCase kBadCases[] = {
   {"truncated function header", "9B 02 00 66 00  00",
    {"0x000f DefineFunction \"f\" () (error: operands truncated)", "0x0014 End"},
    "0x000f", "DefineFunction action: operands truncated"},
-  {"missing End", "06",
-   {"0x000f Play", "0x0010 (error: no End action)"},
-   "0x0010", "the code has no End action"},
-  {"empty body", "", {"0x000f (error: no End action)"},
-   "0x000f", "the code has no End action"},
   // Of two faults the first one is reported; the listing marks both.
   // (The jump at 0x14 goes to 0x19 - 1, its own last byte.)
   {"two faults", "96 02 00 0A 00  99 02 00 FF FF  00",

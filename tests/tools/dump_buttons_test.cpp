@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "testutil.hpp"
@@ -56,7 +57,11 @@ DumpRun dumpFile(const Bytes &file) {
   const std::string out = slurp(dir + "/out.txt");
   const size_t frames = out.find("frames 0\n");
   run.out = frames == std::string::npos ? out : out.substr(frames + 9);
-  run.err = slurp(dir + "/err.txt");
+  // The cases show character 1 without defining it; the note on that
+  // (DumpIds tests it) is left out.
+  std::istringstream lines(slurp(dir + "/err.txt"));
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("which no tag before defines") == std::string::npos) run.err += line + "\n";
   return run;
 }
 
@@ -78,7 +83,7 @@ TEST(DumpButtons, DefineButton2WithRecordsAndConditions) {
             "  id 2\n"
             "  menu 1\n"
             "  actionoffset 17\n"
-            "  record states 0x0f (up,over,down,hit) id 1 depth 1 matrix [1 1 0 0 20 40] cxform add(255,0,0,0)\n"
+            "  record states 0x0f (up,over,down,hit) id 1 depth 1 matrix [scale 1 1 rotate 0 0 translate 20 40] cxform add(255,0,0,0)\n"
             "  records end\n"
             "  condition size 6 conditions 0x0004 (over-up-to-over-down)\n"
             "    0x002e Stop\n"
@@ -99,7 +104,7 @@ TEST(DumpButtons, DefineButton2WithoutActions) {
             "  id 2\n"
             "  menu 0\n"
             "  actionoffset 0\n"
-            "  record states 0x41 (up) id 1 depth 1 matrix [1 1 0 0 0 0] cxform identity\n"
+            "  record states 0x41 (up) id 1 depth 1 matrix [scale 1 1 rotate 0 0 translate 0 0] cxform identity\n"
             "  records end\n"
             "0x0023 tag 0 End length 0\n");
   EXPECT_EQ(run.err, "tulo-dump: warning at offset 0x001b: button record flags 0x41 (up) set reserved bits\n");

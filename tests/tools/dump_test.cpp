@@ -261,20 +261,20 @@ std::vector<TagCase> tagCases() {
      "0x0014 tag 26 PlaceObject2 length 6\n"
      "  flags 0x05 (move,matrix)\n"
      "  depth 3\n"
-     "  matrix [1 1 0 0 100 -100]\n"
+     "  matrix [scale 1 1 rotate 0 0 translate 100 -100]\n"
      "0x001c tag 0 End length 0\n"},
     // Scale 2.0 both ways: CD 00 00 20 00 00 00.
     {"PlaceObject2 scale", 5, cat({fromHex("8A 06 04 01 00 CD 00 00 20 00 00 00"), end}),
      "0x0014 tag 26 PlaceObject2 length 10\n"
      "  flags 0x04 (matrix)\n"
      "  depth 1\n"
-     "  matrix [2 2 0 0 0 0]\n"
+     "  matrix [scale 2 2 rotate 0 0 translate 0 0]\n"
      "0x0020 tag 0 End length 0\n"},
     {"PlaceObject2 rotation", 5, cat({tag(26, cat({fromHex("04 01 00"), bits(kRotate90Matrix)})), end}),
      "0x0014 tag 26 PlaceObject2 length 11\n"
      "  flags 0x04 (matrix)\n"
      "  depth 1\n"
-     "  matrix [-0.0000152587890625 -0.0000152587890625 1 -1 0 0]\n"
+     "  matrix [scale -0.0000152587890625 -0.0000152587890625 rotate 1 -1 translate 0 0]\n"
      "0x0021 tag 0 End length 0\n"},
     // CXFORM 1 0 1001 then 255,0,0,0 in 9 bits: A5 FE 00 00 00 00.
     {"PlaceObject2 colour offset", 5, cat({fromHex("89 06 08 01 00 A5 FE 00 00 00 00"), end}),
@@ -361,14 +361,14 @@ std::vector<TagCase> tagCases() {
      "0x0014 tag 4 PlaceObject length 7\n"
      "  id 5\n"
      "  depth 1\n"
-     "  matrix [1 1 0 0 0 0]\n"
+     "  matrix [scale 1 1 rotate 0 0 translate 0 0]\n"
      "  cxform add(0,0,0)\n"
      "0x001d tag 0 End length 0\n"},
     {"PlaceObject without colour transform", 5, cat({fromHex("07 01 05 00 01 00 10 C9 38"), end}),
      "0x0014 tag 4 PlaceObject length 7\n"
      "  id 5\n"
      "  depth 1\n"
-     "  matrix [1 1 0 0 100 -100]\n"
+     "  matrix [scale 1 1 rotate 0 0 translate 100 -100]\n"
      "0x001d tag 0 End length 0\n"},
     {"RemoveObject", 5, cat({fromHex("44 01 01 00 02 00"), end}),
      "0x0014 tag 5 RemoveObject length 4\n"
@@ -400,11 +400,12 @@ std::vector<TagCase> tagCases() {
      "  import id 3 name \"a\"\n"
      "  import id 4 name \"b\"\n"
      "0x0026 tag 0 End length 0\n"},
-    {"Long header form", 5, cat({fromHex("7F 0F 01 00 00 00 AA"), end}),
-     "0x0014 tag 61 Unknown length 1 long\n"
+    // Code 100 (no tag has it): 100 << 6 | 0x3F = 0x193F, then the length.
+    {"Long header form", 5, cat({fromHex("3F 19 01 00 00 00 AA"), end}),
+     "0x0014 tag 100 Unknown length 1 long\n"
      "0x001b tag 0 End length 0\n"},
-    {"Unknown tag", 5, cat({fromHex("41 0F AA"), end}),
-     "0x0014 tag 61 Unknown length 1\n"
+    {"Unknown tag", 5, cat({fromHex("01 19 AA"), end}),
+     "0x0014 tag 100 Unknown length 1\n"
      "0x0017 tag 0 End length 0\n"},
     // The empty clip: id 1, one frame, ShowFrame, End.
     {"DefineSprite", 5, cat({fromHex("C8 09 01 00 01 00 40 00 00 00"), end}),
@@ -467,10 +468,10 @@ std::vector<TagCase> tagCases() {
      "  id 3\n"
      "  bounds (0,0,0,0)\n"
      "  fillstyles 2\n"
-     "    fill 1 linear-gradient matrix [1 1 0 0 0 0] stops 2\n"
+     "    fill 1 linear-gradient matrix [scale 1 1 rotate 0 0 translate 0 0] stops 2\n"
      "      stop 0 #ff0000\n"
      "      stop 255 #0000ff\n"
-     "    fill 2 clipped-bitmap id 3 matrix [20 20 0 0 0 0]\n"
+     "    fill 2 clipped-bitmap id 3 matrix [scale 20 20 rotate 0 0 translate 0 0]\n"
      "  linestyles 0\n"
      "  bits fill 2 line 0\n"
      "  style fill0 2\n"
@@ -503,7 +504,7 @@ std::vector<TagCase> tagCases() {
      "  id 5\n"
      "  bounds (0,0,0,0)\n"
      "  fillstyles 1\n"
-     "    fill 1 radial-gradient matrix [1 1 0 0 0 0] stops 0\n"
+     "    fill 1 radial-gradient matrix [scale 1 1 rotate 0 0 translate 0 0] stops 0\n"
      "  linestyles 0\n"
      "  bits fill 0 line 0\n"
      "  end\n"
@@ -528,6 +529,16 @@ std::vector<TagCase> tagCases() {
   };
 }
 
+// The notes on ids that no tag before defines, which the single tags of
+// the cases below refer to (DumpIds tests them), taken out of the messages.
+std::string withoutUndefinedIds(const std::string &err) {
+  std::istringstream lines(err);
+  std::string line, kept;
+  while (std::getline(lines, line))
+    if (line.find(", which no tag before defines") == std::string::npos) kept += line + "\n";
+  return kept;
+}
+
 TEST(DumpTags, DecodesEachTag) {
   int n = 0;
   for (const TagCase &c : tagCases()) {
@@ -535,7 +546,7 @@ TEST(DumpTags, DecodesEachTag) {
     const DumpRun run = runDump(movie(c.version, c.tags, 0), "tag" + std::to_string(n++));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(withoutCode(tagLines(run)), c.listing);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(withoutUndefinedIds(run.err), "");
   }
 }
 
@@ -596,9 +607,9 @@ TEST(DumpShapes, DecodesMorphGradientAndBitmapFills) {
             "  endbounds (0,0,0,0)\n"
             "  offset 23\n"
             "  fillstyles 2\n"
-            "    fill 1 linear-gradient matrix [1 1 0 0 0 0] -> [1 1 0 0 0 0] stops 1\n"
+            "    fill 1 linear-gradient matrix [scale 1 1 rotate 0 0 translate 0 0] -> [scale 1 1 rotate 0 0 translate 0 0] stops 1\n"
             "      stop 0 #ff0000ff -> 255 #0000ffff\n"
-            "    fill 2 tiled-bitmap id 7 matrix [1 1 0 0 0 0] -> [1 1 0 0 0 0]\n"
+            "    fill 2 tiled-bitmap id 7 matrix [scale 1 1 rotate 0 0 translate 0 0] -> [scale 1 1 rotate 0 0 translate 0 0]\n"
             "  linestyles 0\n"
             "  startedges\n"
             "    bits fill 0 line 0\n"
@@ -607,7 +618,7 @@ TEST(DumpShapes, DecodesMorphGradientAndBitmapFills) {
             "    bits fill 0 line 0\n"
             "    end\n"
             "0x0039 tag 0 End length 0\n");
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(withoutUndefinedIds(run.err), "");  // the bitmap fill shows id 7
 }
 
 // ---------------------------------------------------------------------------
@@ -719,22 +730,40 @@ std::vector<BadCase> badCases() {
   };
 }
 
+// The error lines of the messages: the listing goes on after a malformed
+// tag, and what follows may add warnings of its own.
+std::string errorLines(const std::string &err) {
+  std::istringstream lines(err);
+  std::string line, kept;
+  while (std::getline(lines, line))
+    if (line.find("tulo-dump: error at offset") == 0) kept += line + "\n";
+  return kept;
+}
+
 TEST(DumpMalformed, ReportsTheOffsetAndFails) {
   int n = 0;
   for (const BadCase &c : badCases()) {
     SCOPED_TRACE(c.name);
     const DumpRun run = runDump(c.file, "bad" + std::to_string(n++));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(errorLines(run.err), c.message) << run.err;
   }
 }
 
-TEST(DumpMalformed, ListsWhatPrecedesTheFault) {
-  const DumpRun run = runDump(movie(5, cat({fromHex("40 00 42 02 FF FF"), fromHex("00 00")})));
+// A tag whose fields are malformed does not stop the listing: its length
+// says where the next one starts.
+TEST(DumpMalformed, ListsPastAMalformedTag) {
+  const DumpRun run = runDump(
+      movie(5, cat({fromHex("40 00 42 02 FF FF"), fromHex("40 00"), fromHex("00 00")}), 2));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(tagLines(run),
             "0x0014 tag 1 ShowFrame length 0\n"
-            "0x0016 tag 9 SetBackgroundColor length 2\n");
+            "0x0016 tag 9 SetBackgroundColor length 2\n"
+            "0x001a tag 1 ShowFrame length 0\n"
+            "0x001c tag 0 End length 0\n");
+  EXPECT_EQ(run.err,
+            "tulo-dump: error at offset 0x001a: SetBackgroundColor tag at offset 0x0016: record "
+            "runs past the end of the tag\n");
 }
 
 TEST(DumpMalformed, SurvivesDeeplyNestedSprites) {
@@ -814,12 +843,12 @@ TEST_F(DumpMovie, ShapePlacedAndMoved) {
             "  flags 0x06 (character,matrix)\n"
             "  depth 1\n"
             "  id 1\n"
-            "  matrix [1 1 0 0 200 400]\n"
+            "  matrix [scale 1 1 rotate 0 0 translate 200 400]\n"
             "0x0049 tag 1 ShowFrame length 0\n"
             "0x004b tag 26 PlaceObject2 length 7\n"
             "  flags 0x05 (move,matrix)\n"
             "  depth 1\n"
-            "  matrix [1 1 0 0 600 400]\n"
+            "  matrix [scale 1 1 rotate 0 0 translate 600 400]\n"
             "0x0054 tag 1 ShowFrame length 0\n"
             "0x0056 tag 0 End length 0\n");
   destroySWFShape(shape);
@@ -886,14 +915,14 @@ TEST_F(DumpMovie, ClipWithAShape) {
             "    flags 0x06 (character,matrix)\n"
             "    depth 1\n"
             "    id 2\n"
-            "    matrix [1 1 0 0 0 0]\n"
+            "    matrix [scale 1 1 rotate 0 0 translate 0 0]\n"
             "  0x0036 tag 1 ShowFrame length 0\n"
             "  0x0038 tag 0 End length 0\n"
             "0x003a tag 26 PlaceObject2 length 6\n"
             "  flags 0x06 (character,matrix)\n"
             "  depth 1\n"
             "  id 1\n"
-            "  matrix [1 1 0 0 0 0]\n"
+            "  matrix [scale 1 1 rotate 0 0 translate 0 0]\n"
             "0x0042 tag 1 ShowFrame length 0\n"
             "0x0044 tag 0 End length 0\n");
   destroySWFMovieClip(clip);
@@ -947,7 +976,7 @@ TEST_F(DumpMovie, MorphShape) {
             "  flags 0x06 (character,matrix)\n"
             "  depth 1\n"
             "  id 1\n"
-            "  matrix [1 1 0 0 0 0]\n"
+            "  matrix [scale 1 1 rotate 0 0 translate 0 0]\n"
             "0x0059 tag 1 ShowFrame length 0\n"
             "0x005b tag 0 End length 0\n");
   destroySWFMorph(morph);  // with its two shapes
@@ -984,7 +1013,7 @@ TEST_F(DumpMovie, PlacementWithNameColourAndKeyPressAction) {
             "  flags 0xae (character,matrix,cxform,name,clipactions)\n"
             "  depth 1\n"
             "  id 1\n"
-            "  matrix [1 1 0 0 0 0]\n"
+            "  matrix [scale 1 1 rotate 0 0 translate 0 0]\n"
             "  cxform add(255,0,0,0)\n"
             "  name \"box\"\n"
             "  clipactions reserved 0 events 0x00020001 (load,keyPress)\n"
@@ -1024,7 +1053,7 @@ TEST(DumpLimits, StopsInflatingAt256MiB) {
   const Bytes stream = tulotest::zlibZeros(1024);
   file.insert(file.end(), stream.begin(), stream.end());
   const DumpRun run = runDump(file);
-  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "signature CWS\nversion 5\nlength 4294967295\ncompressed " +
                          std::to_string(stream.size()) + "\n");
   EXPECT_EQ(run.err,
@@ -1037,12 +1066,10 @@ TEST(DumpUsage, RejectsMissingArgumentsAndUnreadableFiles) {
   const std::string dir = scratch();
   DumpRun run = runWithArgs(dir, "");
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err,
-            "usage: tulo-dump FILE.swf\n"
-            "  lists the header and tags of a plain or compressed SWF file; a compressed\n"
-            "  file whose body inflates to more than 256 MiB is not listed\n");
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), "tulo-dump: no file given\n");
+  EXPECT_NE(run.err.find("usage: tulo-dump "), std::string::npos) << run.err;
   run = runWithArgs(dir, "'" + dir + "/missing.swf'");
-  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "tulo-dump: cannot read " + dir + "/missing.swf: No such file or directory\n");
 }
 

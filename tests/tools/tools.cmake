@@ -1,5 +1,5 @@
 # The tool tests run the built programs: build them first.
-foreach(tool tulo-dump tulo-compile tulo-dbl tulo-font)
+foreach(tool tulo-dump tulo-compile tulo-dbl tulo-font tulo-image)
   if(TARGET ${tool})
     add_dependencies(tulo_tests ${tool})
     # The player tests read compiled scripts back with tulo-dump and play
@@ -13,3 +13,9 @@ endforeach()
 # The tulo-font tests compare its files with what FreeType reads from the
 # same fonts (tools/tulo-font/tool.cmake found FreeType).
 target_link_libraries(tulo_tests PRIVATE Freetype::Freetype)
+
+# The tulo-dump option tests make LZMA-compressed files (tulo-dump's
+# tool.cmake found liblzma).
+if(TARGET LibLZMA::LibLZMA)
+  target_link_libraries(tulo_tests PRIVATE LibLZMA::LibLZMA)
+endif()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -258,6 +259,61 @@ TEST_F(TuloCompile, BadCommandLines) {
   }
   EXPECT_FALSE(exists("prog.swf"));
   EXPECT_EQ(read("movie.swf").size(), 7u);  // the script is left alone
+}
+
+// -z writes a compressed file whose body is the plain file's; players read
+// compressed files from version 6 on, so -z without -v makes version 6.
+TEST_F(TuloCompile, CompressedMovie) {
+  write("prog.as", "x = 1;\n");
+  struct Row { std::vector<std::string> args; const char *version; };
+  const Row rows[] = {
+    {{"-z", "-o", "z.swf", "prog.as"}, "06"},
+    {{"-z", "-v", "6", "-o", "z.swf", "prog.as"}, "06"},
+  };
+  ToolResult plain = run({"-v", "6", "-o", "plain.swf", "prog.as"});
+  ASSERT_EQ(plain.status, kOk) << plain.output;
+  for (const Row &row : rows) {
+    ToolResult r = run(row.args);
+    ASSERT_EQ(r.status, kOk) << r.output;
+    const Bytes file = read("z.swf");
+    ASSERT_GE(file.size(), 8u);
+    EXPECT_EQ(tulotest::hex(file.data(), 4), std::string("43 57 53 ") + row.version);  // "CWS"
+    EXPECT_EQ(tulotest::uncompressSWF(file), read("plain.swf"));
+  }
+  ToolResult old = run({"-z", "-v", "5", "prog.as"});
+  EXPECT_EQ(old.status, kBadUsage);
+  EXPECT_NE(old.output.find("tulo-compile: -z writes a compressed movie, which players read from "
+                            "version 6 on, not 5"),
+            std::string::npos)
+      << old.output;
+}
+
+// "-" reads the script from standard input and, unless -o names a file,
+// writes the movie to standard output; "-o -" writes there too.
+TEST_F(TuloCompile, StandardInputAndOutput) {
+  write("prog.as", "x = 1;\n");
+  ToolResult reference = run({"-o", "reference.swf", "prog.as"});
+  ASSERT_EQ(reference.status, kOk) << reference.output;
+  const std::string tool = tulotest::shellQuote(tulotest::toolPath("tulo-compile"));
+  struct Row { const char *name; std::string command; };
+  const Row rows[] = {
+    {"stdin to stdout", tool + " - < prog.as > out.swf"},
+    {"file to stdout", tool + " -o - prog.as > out.swf"},
+    {"stdin to a file", tool + " -o out.swf - < prog.as"},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string command = "cd " + tulotest::shellQuote(dir_) + " && " + row.command;
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(read("out.swf"), read("reference.swf"));
+    EXPECT_FALSE(exists("-.swf"));
+  }
+}
+
+TEST_F(TuloCompile, Version) {
+  ToolResult r = run({"--version"});
+  EXPECT_EQ(r.status, kOk);
+  EXPECT_EQ(r.output, "tulo-compile " TULO_VERSION_STRING "\n");
 }
 
 TEST_F(TuloCompile, Help) {

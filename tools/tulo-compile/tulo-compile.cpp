@@ -1,11 +1,15 @@
 // tulo-compile -- compiles a script into a one-frame movie that runs it.
 //
-//   tulo-compile [-v 4|5|6] [-o out.swf] [--size WxH] [--rate R] script.as
+//   tulo-compile [-v 4|5|6] [-o out.swf] [-z] [--size WxH] [--rate R] script.as
 //
 // The script is compiled with compileSWFActionCode for the chosen version
 // (5 by default; version 4 selects the SWF4 dialect) and put into the first
 // frame of a movie of that version.  Without -o the movie is written next to
-// the script, under the script's name with the extension .swf.
+// the script, under the script's name with the extension .swf.  A script
+// named "-" is read from standard input, and its movie goes to standard
+// output unless -o names a file; "-o -" writes to standard output.  -z
+// compresses the body, which players read from version 6 on: without -v it
+// makes the movie version 6 at least, and with -v 4 or 5 it is refused.
 //
 // Exit status: 0 when the movie was written; 1 when the script cannot be
 // read or does not compile, or the movie cannot be written (nothing is
@@ -26,7 +30,15 @@ extern "C" {
 namespace {
 
 constexpr const char *kUsage =
-    "usage: tulo-compile [-v 4|5|6] [-o out.swf] [--size WxH] [--rate R] script.as\n";
+    "usage: tulo-compile [-v 4|5|6] [-o out.swf] [--size WxH] [--rate R] script.as\n"
+    "       tulo-compile [options] -z script.as   compressed (version 6 at least)\n"
+    "  script \"-\" reads standard input, -o - writes standard output;\n"
+    "  --version prints the version\n";
+
+constexpr const char *kStandardStream = "-";
+// Compressed bodies: zlib at its best level; players read them from 6 on.
+constexpr int kCompressionLevel = 9;
+constexpr int kFirstCompressedVersion = 6;
 
 enum ExitStatus { kOk = 0, kFailed = 1, kBadUsage = 2 };
 
@@ -37,6 +49,8 @@ constexpr double kMaxPixels = 100000;
 
 struct Options {
   int version = 5;
+  bool versionGiven = false;
+  bool compress = false;
   std::string output;
   bool hasSize = false;
   double width = 0, height = 0;
@@ -125,12 +139,18 @@ int parseArgs(int argc, char **argv, Options *o) {
     if (arg == "-h" || arg == "--help") {
       fputs(kUsage, stdout);
       exit(kOk);
+    } else if (arg == "--version") {
+      printf("tulo-compile %s\n", Tulo_getVersion());
+      exit(kOk);
+    } else if (arg == "-z") {
+      o->compress = true;
     } else if (arg == "-v") {
       if (value != "4" && value != "5" && value != "6") {
         fail("-v takes 4, 5 or 6, not '%s'", value.c_str());
         return kBadUsage;
       }
       o->version = value[0] - '0';
+      o->versionGiven = true;
     } else if (arg == "-o") {
       if (value.empty()) {
         fail("-o needs a file name");
@@ -168,6 +188,14 @@ int parseArgs(int argc, char **argv, Options *o) {
     fputs(kUsage, stderr);
     return kBadUsage;
   }
+  if (o->compress && o->version < kFirstCompressedVersion) {
+    if (o->versionGiven) {
+      fail("-z writes a compressed movie, which players read from version %d on, not %d",
+           kFirstCompressedVersion, o->version);
+      return kBadUsage;
+    }
+    o->version = kFirstCompressedVersion;
+  }
   return kOk;
 }
 
@@ -182,7 +210,8 @@ std::string defaultOutput(const std::string &script) {
 
 // The whole file, or false after reporting why not.
 bool readScript(const std::string &path, std::string *text) {
-  FILE *f = fopen(path.c_str(), "rb");
+  const bool fromStdin = path == kStandardStream;
+  FILE *f = fromStdin ? stdin : fopen(path.c_str(), "rb");
   if (!f) {
     fail("cannot read '%s': %s", path.c_str(), strerror(errno));
     return false;
@@ -192,7 +221,7 @@ bool readScript(const std::string &path, std::string *text) {
   while ((n = fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
   bool bad = ferror(f);
   int err = errno;
-  fclose(f);
+  if (!fromStdin) fclose(f);
   if (bad) {
     fail("cannot read '%s': %s", path.c_str(), strerror(err));
     return false;
@@ -213,6 +242,7 @@ int main(int argc, char **argv) {
   Options o;
   int status = parseArgs(argc, argv, &o);
   if (status != kOk) return status;
+  if (o.output.empty() && o.script == kStandardStream) o.output = kStandardStream;
   if (o.output.empty()) {
     o.output = defaultOutput(o.script);
     if (o.output == o.script) {
@@ -243,14 +273,15 @@ int main(int argc, char **argv) {
   SWFMovie_nextFrame(movie);
 
   // Build the file in memory first, so that a failure leaves no file behind.
-  SWFOutput file = SWFMovie_toOutput(movie, -1);
+  SWFOutput file = SWFMovie_toOutput(movie, o.compress ? kCompressionLevel : -1);
   destroySWFMovie(movie);
   if (gErrors) {
     destroySWFOutput(file);
     fail("the movie for '%s' could not be built", o.script.c_str());
     return kFailed;
   }
-  FILE *out = fopen(o.output.c_str(), "wb");
+  const bool toStdout = o.output == kStandardStream;
+  FILE *out = toStdout ? stdout : fopen(o.output.c_str(), "wb");
   if (!out) {
     fail("cannot write '%s': %s", o.output.c_str(), strerror(errno));
     destroySWFOutput(file);
@@ -259,10 +290,10 @@ int main(int argc, char **argv) {
   SWFOutput_writeToMethod(file, fileOutputMethod, out);
   destroySWFOutput(file);
   bool writeFailed = ferror(out) != 0;
-  if (fclose(out) != 0) writeFailed = true;
+  if ((toStdout ? fflush(out) : fclose(out)) != 0) writeFailed = true;
   if (writeFailed) {
     fail("cannot write '%s': %s", o.output.c_str(), strerror(errno));
-    remove(o.output.c_str());
+    if (!toStdout) remove(o.output.c_str());
     return kFailed;
   }
   return kOk;

@@ -5,7 +5,7 @@
 //   tulo-dbl input.png|input.gif [output.dbl]
 //
 // Without an output name the input's name with the extension ".dbl" is
-// used.  Exit status 0 on success, 1 when the input cannot be read or
+// used.  --help prints the usage, --version the version.  Exit status 0 on success, 1 when the input cannot be read or
 // converted or the output cannot be written, 2 on wrong usage.
 #include <cerrno>
 #include <cstdarg>
@@ -22,6 +22,7 @@ extern "C" {
 namespace {
 
 constexpr const char *kProgram = "tulo-dbl";
+constexpr const char *kUsage = "usage: %s input.png|input.gif [output.dbl]\n";
 constexpr int kDblLossless = 1;   // type byte: DefineBitsLossless
 constexpr int kDblLossless2 = 2;  // DefineBitsLossless2
 constexpr int kColorMapped = 3;
@@ -87,14 +88,32 @@ std::vector<unsigned char> dblFile(SWFDBLBitmapData bitmap) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 2 || argc > 3) {
-    fprintf(stderr, "usage: %s input.png|input.gif [output.dbl]\n", kProgram);
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "-h" || arg == "--help") {
+      printf(kUsage, kProgram);
+      return 0;
+    }
+    if (arg == "--version") {
+      printf("%s %s\n", kProgram, Tulo_getVersion());
+      return 0;
+    }
+    if (arg.size() > 1 && arg[0] == '-') {
+      reportError("unknown option '%s'", arg.c_str());
+      fprintf(stderr, kUsage, kProgram);
+      return 2;
+    }
+    files.push_back(arg);
+  }
+  if (files.empty() || files.size() > 2) {
+    fprintf(stderr, kUsage, kProgram);
     return 2;
   }
   Tulo_setErrorFunction(reportError);
   Tulo_setWarnFunction(reportError);
-  const std::string input = argv[1];
-  const std::string output = argc == 3 ? argv[2] : defaultOutput(input);
+  const std::string input = files[0];
+  const std::string output = files.size() == 2 ? files[1] : defaultOutput(input);
 
   bool opened = false;
   const Kind kind = sniff(input, &opened);

@@ -2,12 +2,20 @@
 // tag headers, RECT, MATRIX, CXFORM and colours, and the formatting helpers.
 #include "dump.hpp"
 
+#include <cctype>
 #include <cstdio>
 #include <iostream>
+#include <streambuf>
 #include <string>
 
 namespace dump {
 namespace {
+
+std::string hex2Byte(unsigned v) {
+  char buf[4];
+  snprintf(buf, sizeof buf, "%02x", v & 0xFFu);
+  return buf;
+}
 
 // --- tag names ------------------------------------------------------------------
 
@@ -75,6 +83,33 @@ constexpr TagName kTagNames[] = {
   {    56, "ExportAssets"       },
   {    57, "ImportAssets"       },
   {    58, "EnableDebugger"     },
+  // Tags of later versions, up to 10, which this library does not write.
+  {    59, "DoInitAction"       },
+  {    60, "DefineVideoStream"  },
+  {    61, "VideoFrame"         },
+  {    62, "DefineFontInfo2"    },
+  {    63, "DebugID"            },
+  {    64, "EnableDebugger2"    },
+  {    65, "ScriptLimits"       },
+  {    66, "SetTabIndex"        },
+  {    69, "FileAttributes"     },
+  {    70, "PlaceObject3"       },
+  {    71, "ImportAssets2"      },
+  {    73, "DefineFontAlignZones"},
+  {    74, "CSMTextSettings"    },
+  {    75, "DefineFont3"        },
+  {    76, "SymbolClass"        },
+  {    77, "Metadata"           },
+  {    78, "DefineScalingGrid"  },
+  {    82, "DoABC"              },
+  {    83, "DefineShape4"       },
+  {    84, "DefineMorphShape2"  },
+  {    86, "DefineSceneAndFrameLabelData"},
+  {    87, "DefineBinaryData"   },
+  {    88, "DefineFontName"     },
+  {    89, "StartSound2"        },
+  {    90, "DefineBitsJPEG4"    },
+  {    91, "DefineFont4"        },
   {  1023, "DefineBitsPtr"      },
 };
 
@@ -91,6 +126,87 @@ constexpr bool everyTagNamed() {
 }
 static_assert(everyTagNamed(), "a tag of blocktypes.def has no name in kTagNames");
 
+// --- character ids ----------------------------------------------------------------
+
+// The tags that define a character (or sound) id: their body starts with it.
+constexpr int kDefinitionTags[] = {
+  2, 6, 7, 10, 11, 14, 20, 21, 22, 32, 33, 34, 35, 36, 37, 39, 46, 48,  // up to version 6
+  60, 75, 83, 84, 87, 90, 91,                                           // later
+};
+
+bool definesId(int code) {
+  for (int c : kDefinitionTags)
+    if (c == code) return true;
+  return false;
+}
+
+// The tags whose body starts with the id of a character they refer to:
+// what the reference is called.
+struct IdReference { int code; const char *what; };
+constexpr IdReference kLeadingReferences[] = {
+  {  4, "PlaceObject places"                },
+  {  5, "RemoveObject removes"              },
+  { 13, "DefineFontInfo describes the font" },
+  { 15, "StartSound starts the sound"       },
+  { 17, "DefineButtonSound gives sounds to the button" },
+  { 23, "DefineButtonCxform colours the button" },
+  { 59, "DoInitAction initialises the sprite" },
+  { 62, "DefineFontInfo2 describes the font" },
+};
+constexpr int kPlaceObject2Tag = 26;
+constexpr unsigned kPlaceHasCharacter = 0x02;
+constexpr int kExportAssetsTag = 56;
+
+uint16_t le16(const uint8_t *p) { return uint16_t(p[0] | p[1] << 8); }
+
+// Definitions and the references that a tag's own fields make (decoders
+// note the ones inside records: button records, bitmap fills).
+void checkIds(Context &ctx, int code, const uint8_t *body, size_t length, size_t offset) {
+  if (definesId(code) && length >= 2 && ctx.depth == 0) {
+    const unsigned id = le16(body);
+    auto earlier = ctx.defined.find(id);
+    if (earlier != ctx.defined.end())
+      warn(offset, std::string(tagName(code)) + " defines character " + std::to_string(id) +
+                       " again (first defined by the tag at offset " +
+                       hexOffset(earlier->second) + ")");
+    else
+      ctx.defined[id] = offset;
+  }
+  for (const IdReference &r : kLeadingReferences)
+    if (r.code == code && length >= 2) referenceId(ctx, offset, le16(body), r.what);
+  if (code == kPlaceObject2Tag && length >= 5 && (body[0] & kPlaceHasCharacter))
+    referenceId(ctx, offset, le16(body + 3), "PlaceObject2 places");
+  if (code == kExportAssetsTag && length >= 2) {
+    // count, then id and zero-terminated name per asset
+    size_t at = 2;
+    for (unsigned n = le16(body); n > 0 && at + 2 <= length; --n) {
+      referenceId(ctx, offset, le16(body + at), "ExportAssets exports");
+      at += 2;
+      while (at < length && body[at]) ++at;
+      ++at;
+    }
+  }
+}
+
+// Where left-out tags and fields go.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+};
+NullBuffer gNowhere;
+
+constexpr size_t kHexBytesPerLine = 16;
+
+void hexLines(Context &ctx, const uint8_t *body, size_t length) {
+  for (size_t at = 0; at < length; at += kHexBytesPerLine) {
+    char offset[24];
+    snprintf(offset, sizeof offset, "%04zx", at);
+    std::string line = ctx.indent() + "hex " + offset;
+    for (size_t i = at; i < length && i < at + kHexBytesPerLine; ++i) line += " " + hex2Byte(body[i]);
+    ctx.out << line << '\n';
+  }
+}
+
 // --- tag headers ------------------------------------------------------------------
 
 // RECORDHEADER: UI16 code << 6 | length, the length 0x3F escaping to a UI32.
@@ -106,9 +222,16 @@ constexpr int kShowFrameTag = 1;
 // DefineSprite may not even hold another); it also bounds the recursion.
 constexpr int kMaxNesting = 16;
 
-void reportError(Context &ctx, size_t offset, const std::string &message) {
+// A fault of one tag's fields: the file is malformed, the listing goes on.
+void reportMalformed(Context &ctx, size_t offset, const std::string &message) {
   ctx.out.flush();
   error(offset, message);
+  ctx.malformed = true;
+}
+
+// A fault after which the tags cannot be followed.
+void reportError(Context &ctx, size_t offset, const std::string &message) {
+  reportMalformed(ctx, offset, message);
   ctx.failed = true;
 }
 
@@ -121,11 +244,7 @@ constexpr int kCXformWidthBits = 4;
 constexpr int kMatrixFractionBits = 16;   // scale and rotate terms: 16.16
 constexpr int kCXformFractionBits = 8;    // multipliers: 8.8
 
-std::string hex2(unsigned v) {
-  char buf[4];
-  snprintf(buf, sizeof buf, "%02x", v & 0xFFu);
-  return buf;
-}
+std::string hex2(unsigned v) { return hex2Byte(v); }
 
 }  // namespace
 
@@ -144,9 +263,36 @@ const char *tagName(int code) {
   return name ? name : "Unknown";
 }
 
+int tagCode(const std::string &name) {
+  if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos)
+    return name.size() <= 4 ? std::stoi(name) : -2;
+  auto lower = [](std::string s) {
+    for (char &c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  for (const TagName &t : kTagNames)
+    if (t.code >= 0 && lower(t.name) == lower(name)) return t.code;
+  return -2;
+}
+
+void referenceId(Context &ctx, size_t offset, unsigned id, const std::string &what) {
+  if (ctx.defined.count(id) || ctx.imported.count(id)) return;
+  warn(offset, what + " character " + std::to_string(id) + ", which no tag before defines");
+}
+
 bool dumpTags(Reader &body, Context &ctx, int *showFrames) {
   const std::string tagIndent(size_t(2 * ctx.depth), ' ');
   const char *container = ctx.depth == 0 ? "file" : "DefineSprite";
+  static const Options kEverything;
+  const Options &options = ctx.options ? *ctx.options : kEverything;
+  std::streambuf *const listing = ctx.listing ? ctx.listing : ctx.out.rdbuf();
+  // Whatever a tag of this list leaves out, the lines after it go where they
+  // went before.
+  struct Restore {
+    std::ostream &out;
+    std::streambuf *buffer;
+    ~Restore() { out.rdbuf(buffer); }
+  } restore{ctx.out, ctx.out.rdbuf()};
   if (ctx.depth > kMaxNesting) {
     reportError(ctx, body.fileOffset(), "DefineSprite tags nested too deeply");
     return false;
@@ -154,6 +300,7 @@ bool dumpTags(Reader &body, Context &ctx, int *showFrames) {
   bool sawEnd = false;
   while (!body.atEnd()) {
     const size_t tagOffset = body.fileOffset();
+    ctx.out.rdbuf(listing);
     if (body.remaining() < kShortHeaderSize) {
       reportError(ctx, tagOffset, "truncated tag header: 1 byte left in the " +
                                       std::string(container));
@@ -172,6 +319,8 @@ bool dumpTags(Reader &body, Context &ctx, int *showFrames) {
       }
       length = body.u32();
     }
+    const bool shown = options.tags.empty() || options.tags.count(code);
+    ctx.out.rdbuf(shown ? listing : &gNowhere);
     ctx.out << tagIndent << hexOffset(tagOffset) << " tag " << code << ' ' << tagName(code)
             << " length " << length << (longForm ? " long" : "") << '\n';
     if (length > body.remaining()) {
@@ -182,23 +331,31 @@ bool dumpTags(Reader &body, Context &ctx, int *showFrames) {
       return false;
     }
     Reader tag = body.sub(length);
+    Reader raw = tag;
+    const uint8_t *bytes = raw.bytes(length);
+    ctx.out.rdbuf(shown && !options.brief ? listing : &gNowhere);
     auto it = decoders().find(code);
     if (it != decoders().end()) {
       it->second(tag, ctx, code);
-      if (ctx.failed) return false;  // reported by a nested tag list
       const std::string what =
           std::string(tagName(code)) + " tag at offset " + hexOffset(tagOffset) + ": ";
-      if (!tag.ok()) {
-        reportError(ctx, tag.errorOffset(), what + tag.error());
-        return false;
+      if (ctx.failed) {
+        // The tags nested in this one could not be followed (reported); the
+        // tags after it can.
+        ctx.failed = false;
+      } else if (!tag.ok()) {
+        reportMalformed(ctx, tag.errorOffset(), what + tag.error());
+      } else if (!tag.atEnd()) {
+        reportMalformed(ctx, tag.fileOffset(),
+                        what + byteCount(tag.remaining()) +
+                            " left over after the decoded fields (length " +
+                            std::to_string(length) + ")");
       }
-      if (!tag.atEnd()) {
-        reportError(ctx, tag.fileOffset(),
-                    what + byteCount(tag.remaining()) +
-                        " left over after the decoded fields (length " +
-                        std::to_string(length) + ")");
-        return false;
-      }
+    }
+    checkIds(ctx, code, bytes, length, tagOffset);
+    if (shown && options.hex) {
+      ctx.out.rdbuf(listing);
+      hexLines(ctx, bytes, length);
     }
     sawEnd = code == kEndTag;
     if (code == kShowFrameTag && showFrames) ++*showFrames;
@@ -242,10 +399,10 @@ std::string readMatrix(Reader &r) {
   const int n = int(r.ubits(kMatrixWidthBits));
   const int32_t tx = r.sbits(n), ty = r.sbits(n);
   r.align();
-  return "[" + fixedDecimal(scaleX, kMatrixFractionBits) + " " +
-         fixedDecimal(scaleY, kMatrixFractionBits) + " " +
+  return "[scale " + fixedDecimal(scaleX, kMatrixFractionBits) + " " +
+         fixedDecimal(scaleY, kMatrixFractionBits) + " rotate " +
          fixedDecimal(rotate0, kMatrixFractionBits) + " " +
-         fixedDecimal(rotate1, kMatrixFractionBits) + " " + std::to_string(tx) + " " +
+         fixedDecimal(rotate1, kMatrixFractionBits) + " translate " + std::to_string(tx) + " " +
          std::to_string(ty) + "]";
 }
 

@@ -140,6 +140,17 @@ class Reader {
 // and a stream inflates to up to some 1000 times its size.
 constexpr size_t kMaxInflated = size_t(256) << 20;
 
+// What to list (tulo-dump's options).
+struct Options {
+  bool brief = false;        // the tag lines only, no decoded fields
+  bool headerOnly = false;   // the header only
+  bool hex = false;          // each listed tag's body in hex as well
+  std::set<int> tags{};      // the codes of the tags to list; empty: every tag
+};
+
+// The code of a tag name (any case) or number, or -2 when it names none.
+int tagCode(const std::string &name);
+
 struct Context;
 // Prints the decoded fields of one tag body.  Output lines start with
 // ctx.indent(); the tag's own header line is already printed.
@@ -149,7 +160,18 @@ struct Context {
   std::ostream &out;
   int version;      // from the file header
   int depth = 0;    // nesting (tags inside DefineSprite)
-  bool failed = false;  // a malformed tag has been reported
+  // A fault after which the tag list cannot be followed (a header cut
+  // short, a tag longer than what holds it) has been reported.
+  bool failed = false;
+  // Some tag was malformed (reported): the file is, whatever follows.
+  bool malformed = false;
+  const Options *options = nullptr;
+  // Where the listing goes; out writes there while a tag is listed and
+  // nowhere while one is left out.
+  std::streambuf *listing = nullptr;
+  // Character ids defined so far (definition tags), with the offset of the
+  // tag that defined each.
+  std::map<unsigned, size_t> defined{};
   // Fonts defined so far (DefineFont, DefineFont2): id -> glyph count, for
   // the texts that name them.
   std::map<unsigned, unsigned> fonts{};
@@ -163,6 +185,11 @@ struct Context {
   std::string indent() const { return std::string(2 + 2 * depth, ' '); }
 };
 
+// Notes, as a warning, a character id that no tag before defines (ids that
+// ImportAssets brought count as defined); what names the reference
+// ("PlaceObject2 places", "the button record shows").
+void referenceId(Context &ctx, size_t offset, unsigned id, const std::string &what);
+
 // Decoders by tag code.
 std::map<int, TagDecoder> &decoders();
 inline bool registerDecoder(int code, TagDecoder fn) {
@@ -175,8 +202,10 @@ const char *tagName(int code);
 
 // Lists the tags of body (a tag sequence up to the end of the data, which
 // should come right after an End tag), one header line each followed by the
-// decoder's lines.  Returns false after reporting a malformed tag on
-// standard error (ctx.failed is then set).  Counts the ShowFrame tags into
+// decoder's lines.  A tag whose fields are malformed is reported (and
+// ctx.malformed set), and the listing goes on with the next tag; returns
+// false after reporting a fault that ends the list (ctx.failed is then
+// set).  Counts the ShowFrame tags into
 // *showFrames when given.  Used for the file body and for the tags nested in
 // DefineSprite (with ctx.depth one more than the sprite's).
 bool dumpTags(Reader &body, Context &ctx, int *showFrames = nullptr);
@@ -194,7 +223,8 @@ std::string readRect(Reader &r);     // "(xmin,xmax,ymin,ymax)" twips
 struct Rect { int32_t xmin, xmax, ymin, ymax; };
 Rect readRectFields(Reader &r);
 std::string rectText(const Rect &rect);
-// "[sx sy r0 r1 tx ty]": scale and rotate terms as exact decimals of their
+// "[scale SX SY rotate R0 R1 translate TX TY]": the scale and rotate terms
+// as exact decimals of their
 // 16.16 values (a record without scale gives 1 1, without rotate 0 0),
 // translation in twips.
 std::string readMatrix(Reader &r);
@@ -216,12 +246,15 @@ std::string fixedDecimal(int64_t value, int fractionBits);  // exact: "-0.5"
 // outside printable ASCII.
 std::string quoted(const std::string &s);
 // Lists a whole SWF file, data being its bytes as stored: the header, then
-// every tag, on out; warnings and the error that makes it malformed on
+// every tag, on out; warnings and the errors that make it malformed on
 // diagnostics.  Returns tulo-dump's exit status for it: 0 well formed, 1
-// malformed, 2 when it inflates past kMaxInflated.  The program's main()
-// calls it with standard output and standard error; the fuzz targets and the
-// tests' movie checks call it on bytes in memory.
+// malformed or past kMaxInflated.  The program's main() calls it with
+// standard output and standard error; the fuzz targets and the tests' movie
+// checks call it on bytes in memory.
 int dumpFile(const std::vector<uint8_t> &data, std::ostream &out, std::ostream &diagnostics);
+// The same with options: the tags listed, how much of each.
+int dumpFile(const std::vector<uint8_t> &data, std::ostream &out, std::ostream &diagnostics,
+             const Options &options);
 
 // Sends warn and error to diagnostics, after flushing out, while it lives;
 // standard output and standard error outside any scope.

@@ -1,6 +1,6 @@
 // dump_actions.cpp -- tulo-dump's action disassembler: the body of DoAction
-// tags, and (through actionDisassembler()) the action records of clip
-// actions and buttons.
+// and DoInitAction tags, and (through actionDisassembler()) the action
+// records of clip actions and buttons.
 //
 // One action per line: its offset in the file, its name from actions.def and
 // its operands:
@@ -15,12 +15,21 @@
 //   0x0047 GetURL2 method GET, target is a clip, load variables
 //   0x0048 End
 //
+// and the actions of versions 6 and 7 that the library does not write:
+//
+//   0x0050 DefineFunction2 "f" (r1 a, r0 b) registers 3 preload this,global
+//          suppress super size 20 -> 0x0070
+//   0x0070 Try catch "e" finally: try 8, catch 4, finally 2 -> 0x0083
+//
+// A DoInitAction tag lists its sprite ("sprite 3") before its actions.
+//
 // Branch targets and the ends of function and with bodies are checked
 // against the action boundaries, since players run a branch into the middle
 // of an action without a word.  A fault is marked on its line with
 // "(error: ...)" and makes the code malformed (the first one is reported
 // through the reader); after an action that runs past the end of the code
-// nothing more is decoded.  Code without an End action is malformed too.
+// nothing more is decoded.  Code without an End action gets a warning
+// (players stop at its end all the same); empty code is no fault.
 #include "dump.hpp"
 
 #include <cmath>
@@ -79,6 +88,19 @@ constexpr int kGetURL2MethodMask = 0x03;
 constexpr int kGetURL2LoadTarget = 0x40;     // the target is a clip, not a window
 constexpr int kGetURL2LoadVariables = 0x80;  // load variables, not a movie
 constexpr const char *kGetURL2Methods[] = {"none", "GET", "POST", "method 3"};
+
+// DefineFunction2 flags, most significant bit of the first byte first.
+constexpr const char *kPreloadFlags[] = {
+  /* bit 15    14        13 (suppress)  12        11 (suppress)   10          9 (suppress)  8 */
+  "parent", "root", "super", "super", "arguments", "arguments", "this", "this",
+};
+constexpr bool kSuppresses[] = {false, false, true, false, true, false, true, false};
+constexpr int kPreloadGlobal = 0x01;    // bit 0 of the second byte
+
+// Try flag byte.
+constexpr int kTryCatchBlock = 0x01;
+constexpr int kTryFinallyBlock = 0x02;
+constexpr int kTryCatchInRegister = 0x04;
 
 // GotoFrame2 flag byte.
 constexpr int kGotoFrame2Play = 0x01;
@@ -291,6 +313,53 @@ struct Listing {
         s << " size " << codeSize << target(long(*bodyEnd), "end of the body");
         break;
       }
+      case SWFACTION_DEFINEFUNCTION2: {
+        std::string name = p.str();
+        unsigned n = p.u16();
+        unsigned registers = p.u8();
+        unsigned flags = p.u16();
+        const unsigned high = flags & 0xFF, low = flags >> 8;   // as stored: first byte, second
+        s << " " << quoted(name) << " (";
+        for (unsigned i = 0; i < n && p.ok(); ++i) {
+          unsigned reg = p.u8();
+          std::string param = p.str();
+          if (p.ok()) s << (i ? ", " : "") << "r" << reg << " " << param;
+        }
+        s << ") registers " << registers;
+        std::string preload, suppress;
+        for (int bit = 0; bit < 8; ++bit) {
+          if (!(high & (0x80u >> bit))) continue;
+          std::string &list = kSuppresses[bit] ? suppress : preload;
+          list += (list.empty() ? "" : ",") + std::string(kPreloadFlags[bit]);
+        }
+        if (low & kPreloadGlobal) preload += (preload.empty() ? "" : ",") + std::string("global");
+        if (!preload.empty()) s << " preload " << preload;
+        if (!suppress.empty()) s << " suppress " << suppress;
+        unsigned codeSize = p.u16();
+        if (!p.ok()) break;
+        *bodyEnd = payloadEnd + codeSize;
+        s << " size " << codeSize << target(long(*bodyEnd), "end of the body");
+        break;
+      }
+      case SWFACTION_TRY: {
+        int flags = p.u8();
+        unsigned trySize = p.u16(), catchSize = p.u16(), finallySize = p.u16();
+        if (flags & kTryCatchBlock) {
+          s << " catch ";
+          if (flags & kTryCatchInRegister) s << "register " << int(p.u8());
+          else s << quoted(p.str());
+        } else if (flags & kTryCatchInRegister) {
+          p.u8();
+        } else {
+          p.str();
+        }
+        if (flags & kTryFinallyBlock) s << " finally";
+        if (!p.ok()) break;
+        s << ": try " << trySize << ", catch " << catchSize << ", finally " << finallySize;
+        *bodyEnd = payloadEnd + trySize + catchSize + finallySize;
+        s << target(long(*bodyEnd), "end of the blocks");
+        break;
+      }
       case SWFACTION_GOTOEXPRESSION: {
         int flags = p.u8();
         s << ((flags & kGotoFrame2Play) ? " and play" : " and stop");
@@ -363,20 +432,16 @@ struct Listing {
     // Players stop at the End action; whatever follows is never run.
     if (afterEnd < size)
       dump::warn(base + afterEnd, byteCount(size - afterEnd) + " of code after the End action");
-    if (!sawEnd) {
-      bool first = !malformed;
-      actionPos = size;
-      line(0, at(size) + fault("no End action"));
-      if (first) faultMessage = "the code has no End action";
-    }
+    if (!sawEnd) dump::warn(base + size, "the code has no End action; players stop at its end");
   }
 };
 
 void disassemble(dump::Reader &code, dump::Context &ctx) {
   size_t base = code.fileOffset();
   size_t size = code.remaining();
+  if (size == 0) return;   // nothing to run, as players see it
   const uint8_t *bytes = code.bytes(size);
-  if (!bytes && size) return;
+  if (!bytes) return;
   Listing listing(bytes, size, base, ctx);
   listing.findBoundaries();
   listing.print();
@@ -387,12 +452,22 @@ void decodeDoAction(dump::Reader &body, dump::Context &ctx, int) {
   disassemble(body, ctx);
 }
 
+// The sprite whose first frame the actions run before, then the actions.
+void decodeDoInitAction(dump::Reader &body, dump::Context &ctx, int) {
+  const unsigned sprite = body.u16();
+  if (!body.ok()) return;
+  ctx.out << ctx.indent() << "sprite " << sprite << '\n';
+  disassemble(body, ctx);
+}
+
 enum TagCode : int {
 #define TULO_TAG(name, code, isCharacter, alwaysLongHeader) name = code,
 #include "blocks/blocktypes.def"
 #undef TULO_TAG
 };
 TULO_DUMP_DECODER(SWF_DOACTION, decodeDoAction);
+constexpr int kDoInitAction = 59;
+TULO_DUMP_DECODER(kDoInitAction, decodeDoInitAction);
 
 const bool kHookSet = (dump::actionDisassembler() = disassemble, true);
 

@@ -92,6 +92,7 @@ bool decodeRecords(Reader &body, Context &ctx) {
     if (!body.ok()) return false;
     ctx.out << ctx.indent() << "record states " << flagList(flags, 2, kStates) << " id " << id << " depth "
             << depth << " matrix " << matrix << " cxform " << cxform << '\n';
+    dump::referenceId(ctx, recordOffset, id, "the button record shows");
   }
   ctx.out << ctx.indent() << "records end\n";
   return true;

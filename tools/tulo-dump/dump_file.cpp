@@ -1,9 +1,10 @@
 // dump_file.cpp -- the file as a whole: the 8-byte prefix, inflating a
-// compressed body, the header fields and the frame count, around the tag
-// walk of dump.cpp.  main.cpp reads the file and calls dumpFile; the fuzz
+// compressed body (zlib for CWS, LZMA for ZWS), the header fields and the
+// frame count, around the tag walk of dump.cpp.  main.cpp reads the file and calls dumpFile; the fuzz
 // targets and the tests' movie checks call it on bytes in memory.
 #include "dump.hpp"
 
+#include <lzma.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -16,6 +17,13 @@
 namespace {
 
 constexpr size_t kPrefixSize = 8;        // signature, version, length
+// ZWS: after the prefix, the UI32 length of the LZMA data, then the 5 bytes
+// of LZMA properties and the data (no size field, no end marker needed).
+constexpr size_t kLzmaLengthSize = 4;
+constexpr size_t kLzmaPropertiesSize = 5;
+constexpr size_t kLzmaHeaderSize = kPrefixSize + kLzmaLengthSize + kLzmaPropertiesSize;
+// The most an LZMA dictionary may take while decoding.
+constexpr uint64_t kLzmaMemoryLimit = uint64_t(512) << 20;
 constexpr int kTwipsPerPixel = 20;
 constexpr int kRateFractionBits = 8;     // frame rate: 8.8 fixed point
 constexpr size_t kInflateChunk = 64 * 1024;
@@ -89,6 +97,68 @@ Inflated inflateBody(const std::vector<uint8_t> &data, size_t limit, std::vector
   return result;
 }
 
+// Decodes the LZMA data of a ZWS file onto the end of file, as inflateBody
+// does.  liblzma reads it in the ".lzma" layout: the properties, the
+// uncompressed size as 8 bytes (the length field less the prefix), the data.
+Inflated decodeLzma(const std::vector<uint8_t> &data, uint32_t length, size_t limit,
+                    std::vector<uint8_t> &file) {
+  Inflated result;
+  lzma_stream zs = LZMA_STREAM_INIT;
+  if (lzma_alone_decoder(&zs, kLzmaMemoryLimit) != LZMA_OK) {
+    result.error = "cannot start liblzma";
+    return result;
+  }
+  uint8_t header[kLzmaPropertiesSize + 8] = {};
+  std::copy(data.begin() + kPrefixSize + kLzmaLengthSize, data.begin() + kLzmaHeaderSize, header);
+  const uint64_t size = length - kPrefixSize;
+  for (int i = 0; i < 8; ++i) header[kLzmaPropertiesSize + i] = uint8_t(size >> (8 * i));
+  const size_t inSize = data.size() - kLzmaHeaderSize;
+  file.reserve(std::min(limit + 1, kPrefixSize + maxInflated(inSize)));
+  // The made-up header first, then the file's data.
+  struct Part { const uint8_t *bytes; size_t size; };
+  const Part parts[] = {{header, sizeof header}, {data.data() + kLzmaHeaderSize, inSize}};
+  size_t part = 0;
+  size_t fed = 0;   // of the file's data
+  for (;;) {
+    if (zs.avail_in == 0 && part < 2) {
+      zs.next_in = parts[part].bytes;
+      zs.avail_in = parts[part].size;
+      if (part == 1) fed = inSize;
+      ++part;
+    }
+    const size_t before = file.size();
+    const size_t room = std::min(kInflateChunk, limit + 1 - before);
+    file.resize(before + room);
+    zs.next_out = file.data() + before;
+    zs.avail_out = room;
+    const lzma_ret rc = lzma_code(&zs, part == 2 && zs.avail_in == 0 ? LZMA_FINISH : LZMA_RUN);
+    file.resize(before + (room - zs.avail_out));
+    if (file.size() > limit) {
+      result.pastLimit = true;
+      break;
+    }
+    if (rc == LZMA_STREAM_END) break;
+    if (rc == LZMA_MEMLIMIT_ERROR) {
+      result.error = "bad LZMA stream: its dictionary needs more than 512 MiB";
+      break;
+    }
+    // liblzma answers LZMA_BUF_ERROR once it can make no progress at all.
+    if (rc == LZMA_BUF_ERROR) {
+      result.error = "bad LZMA stream: the file ends before the stream does";
+      break;
+    }
+    if (rc != LZMA_OK) {
+      result.error = rc == LZMA_FORMAT_ERROR || rc == LZMA_OPTIONS_ERROR
+                         ? "bad LZMA stream: its properties are not valid"
+                         : "bad LZMA stream: corrupt data";
+      break;
+    }
+  }
+  result.consumed = fed - zs.avail_in;
+  lzma_end(&zs);
+  return result;
+}
+
 // Twips to pixels: a twentieth, so at most two decimals.
 std::string pixels(int64_t twips) {
   const bool negative = twips < 0;
@@ -104,12 +174,13 @@ std::string pixels(int64_t twips) {
   return s;
 }
 
-int listFile(const std::vector<uint8_t> &data, std::ostream &out) {
+int listFile(const std::vector<uint8_t> &data, std::ostream &out, const dump::Options &options) {
   if (data.size() < kPrefixSize)
     return fail(data.size(), "truncated header: " + dump::byteCount(data.size()) +
                                  ", the signature and length need 8");
   const std::string signature(data.begin(), data.begin() + 3);
-  const bool compressed = signature == "CWS";
+  const bool lzma = signature == "ZWS";
+  const bool compressed = signature == "CWS" || lzma;
   if (!compressed && signature != "FWS")
     return fail(0, "not an SWF file: signature " + dump::quoted(signature));
   const int version = data[3];
@@ -123,16 +194,31 @@ int listFile(const std::vector<uint8_t> &data, std::ostream &out) {
   if (compressed) {
     if (length < kPrefixSize)
       return fail(4, "length field " + std::to_string(length) + " is less than the 8-byte prefix");
-    out << "compressed " << data.size() - kPrefixSize << '\n';
+    const size_t dataStart = lzma ? kLzmaHeaderSize : kPrefixSize;
+    if (lzma) {
+      if (data.size() < kLzmaHeaderSize)
+        return fail(data.size(), "truncated header: " + dump::byteCount(data.size()) +
+                                     ", an LZMA-compressed file needs 17 before its data");
+      const uint32_t packed = uint32_t(data[8]) | uint32_t(data[9]) << 8 |
+                              uint32_t(data[10]) << 16 | uint32_t(data[11]) << 24;
+      out << "compressed " << data.size() - kLzmaHeaderSize << " lzma\n";
+      if (packed != data.size() - kLzmaHeaderSize)
+        dump::warn(kPrefixSize, "the LZMA data length field says " + std::to_string(packed) +
+                                    " but " + dump::byteCount(data.size() - kLzmaHeaderSize) +
+                                    " follow the properties");
+    } else {
+      out << "compressed " << data.size() - kPrefixSize << '\n';
+    }
     file.assign(data.begin(), data.begin() + kPrefixSize);
     const size_t limit = std::min<size_t>(length, dump::kMaxInflated);
-    const Inflated inflated = inflateBody(data, limit, file);
+    const Inflated inflated =
+        lzma ? decodeLzma(data, length, limit, file) : inflateBody(data, limit, file);
     const size_t consumed = inflated.consumed;
     if (inflated.pastLimit && limit < length) {
       dump::error(kPrefixSize, "the file inflates to more than " + std::to_string(limit) +
                                    " bytes, the most tulo-dump reads (the length field says " +
                                    std::to_string(length) + ")");
-      return 2;
+      return 1;
     }
     if (inflated.pastLimit)
       return fail(kPrefixSize, "the file inflates to more than the " + std::to_string(length) +
@@ -141,9 +227,10 @@ int listFile(const std::vector<uint8_t> &data, std::ostream &out) {
     if (file.size() != length)
       return fail(4, "the length field says " + std::to_string(length) +
                          " bytes but the file inflates to " + std::to_string(file.size()));
-    if (kPrefixSize + consumed != data.size())
-      dump::warn(kPrefixSize + consumed, dump::byteCount(data.size() - kPrefixSize - consumed) +
-                                             " after the end of the zlib stream");
+    if (dataStart + consumed != data.size())
+      dump::warn(dataStart + consumed, dump::byteCount(data.size() - dataStart - consumed) +
+                                           (lzma ? " after the end of the LZMA data"
+                                                 : " after the end of the zlib stream"));
   } else {
     if (data.size() != length)
       return fail(4, "the length field says " + std::to_string(length) +
@@ -166,12 +253,19 @@ int listFile(const std::vector<uint8_t> &data, std::ostream &out) {
             << pixels(int64_t(frame.ymax) - frame.ymin) << " pixels\n"
             << "rate " << dump::fixedDecimal(rate, kRateFractionBits) << '\n'
             << "frames " << frames << '\n';
+  if (options.headerOnly) return 0;
 
-  dump::Context ctx{out, version};
+  // The tags' lines go through a stream of their own, which the walker
+  // points at the listing or at nothing, tag by tag.
+  std::ostream tags(out.rdbuf());
+  dump::Context ctx{tags, version};
+  ctx.options = &options;
+  ctx.listing = out.rdbuf();
   int shown = 0;
   const bool ok = dump::dumpTags(body, ctx, &shown);
+  tags.flush();
   out.flush();
-  if (!ok) return 1;
+  if (!ok || ctx.malformed) return 1;
   if (unsigned(shown) != frames)
     dump::warn(framesOffset, "the header's frame count is " + std::to_string(frames) + " but " +
                                  std::to_string(shown) + " ShowFrame tags follow");
@@ -182,9 +276,14 @@ int listFile(const std::vector<uint8_t> &data, std::ostream &out) {
 
 namespace dump {
 
-int dumpFile(const std::vector<uint8_t> &data, std::ostream &out, std::ostream &diagnostics) {
+int dumpFile(const std::vector<uint8_t> &data, std::ostream &out, std::ostream &diagnostics,
+             const Options &options) {
   const DiagnosticsScope scope(out, diagnostics);
-  return listFile(data, out);
+  return listFile(data, out, options);
+}
+
+int dumpFile(const std::vector<uint8_t> &data, std::ostream &out, std::ostream &diagnostics) {
+  return dumpFile(data, out, diagnostics, Options());
 }
 
 }  // namespace dump

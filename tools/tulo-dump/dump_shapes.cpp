@@ -127,10 +127,14 @@ unsigned fillStyles(Reader &r, Context &ctx, const ShapeKind &kind) {
         ctx.out << in << "  stop " << stop << '\n';
       }
     } else {
+      const size_t idOffset = r.fileOffset();
       const unsigned id = r.u16();
       line += " id " + std::to_string(id) + " matrix " + field(kind, matrix);
       if (!r.ok()) return 0;
       ctx.out << line << '\n';
+      // 65535 is the customary "no bitmap" of a bitmap fill.
+      constexpr unsigned kNoBitmap = 0xFFFF;
+      if (id != kNoBitmap) dump::referenceId(ctx, idOffset, id, "the bitmap fill shows");
     }
   }
   return n;

@@ -41,7 +41,8 @@ const char kUsage[] =
     "                  (default: every character up to U+FFFF)\n"
     "  --bold, --italic  set the bold and italic flags\n"
     "  --no-layout     leave out ascent, descent, leading, advances, bounds and\n"
-    "                  kerning\n";
+    "                  kerning\n"
+    "  --version       print the version\n";
 
 struct Arguments {
   tulofont::Options options;
@@ -71,6 +72,9 @@ int parseArguments(int argc, char **argv, Arguments &args) {
     };
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("tulo-font %s\n", Tulo_getVersion());
       return 0;
     } else if (a == "--name") {
       if (!value(args.options.name)) return usageError("--name needs a name");
