@@ -378,6 +378,17 @@ void SWFBlockList_addToSprite(SWFBlockList list, SWFSprite sprite) {
   }
 }
 
+void SWFBlockList_replaceCharacter(SWFBlockList list, int at, SWFBlock by) {
+  SWFBlockListEntry &entry = list->blocks[at];
+  try {
+    list->index->inPlaceOf[entry.block] = by;
+  } catch (const std::bad_alloc &) {
+    tulo::outOfMemory();
+  }
+  entry.block = by;
+  entry.isCharacter = FALSE;
+}
+
 void SWFBlockList_addOwnedBlock(SWFBlockList list, SWFBlock block) {
   if (list->index->taken.count(block)) return;
   append(list, block, true);

@@ -64,6 +64,11 @@ void SWFBlockList_setDefiner(SWFBlockList list, SWFBlockListDefiner definer, voi
  * before and returns true; otherwise leaves the order alone. */
 BOOL SWFBlockList_moveBefore(SWFBlockList list, SWFBlock block, SWFBlock before);
 
+/* Puts by, a block the list then owns and destroys, in the place of the
+ * host's character at index at, which the list still counts as held (and
+ * leaves to the host). */
+void SWFBlockList_replaceCharacter(SWFBlockList list, int at, SWFBlock by);
+
 /* Appends a block that the list destroys with itself, character or not: the
  * shape a movie makes to show a bitmap added to it directly, which no host
  * holds.  Ignored for a block the list holds already. */
