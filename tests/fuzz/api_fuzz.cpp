@@ -79,13 +79,14 @@ class Choices {
     return float(int16_t(u16())) / float(1 + (b & 15));
   }
   // A distance in user units for drawing: as real(), but what lies between
-  // 10^5 and 10^8 (long edges cut into many pieces, linear work the unit
-  // tests cover) becomes 10^5; larger values, which the operations refuse,
-  // and the values that are no numbers pass as they are.
+  // 10^5 and 3 * 10^9 (long edges cut into many pieces, linear work the unit
+  // tests cover: a circle of 10^9 twips is a million curves) becomes 10^5;
+  // larger values, which the operations refuse at either scale (past 2^31
+  // twips), and the values that are no numbers pass as they are.
   float length() {
     const float v = real();
     const float m = std::fabs(v);
-    if (m > 1e5f && m < 1e8f) return v > 0 ? 1e5f : -1e5f;
+    if (m > 1e5f && m < 3e9f) return v > 0 ? 1e5f : -1e5f;
     return v;
   }
   // An arc's angle: as real(), within 100 turns.  The interface takes up to
