@@ -1,9 +1,12 @@
-// goal_dependencies: clips nested n deep and a clip of n members, each
-// shown in a movie and written, at two sizes: the time and peak heap per
-// clip or member at the large size over those at the small one.
+// goal_dependencies: clips nested n deep, a clip of n members, and n clips
+// each given a shape the movie defined after it, each shown in a movie and
+// written, at two sizes: the time and peak heap per clip or member at the
+// large size over those at the small one.
 //
 // Goals: time and memory linear (ratio at most 1.5) from 1,000 to 10,000
-// levels and from 10,000 to 100,000 members.
+// levels, from 10,000 to 100,000 members, and from 2,500 to 25,000 clips
+// given a later shape (a movie of 100,000 tags, each clip's shape moved in
+// front of it when the movie is written).
 #include <vector>
 
 #include "goal.h"
@@ -59,6 +62,32 @@ void clipOfMembers(int members) {
   for (SWFShape s : shapes) destroySWFShape(s);
 }
 
+// n empty clips shown in frame 1, n shapes in frame 2; then each clip is
+// given its shape, which the movie holds after the clip.
+void clipsGivenLaterShapes(int n) {
+  std::vector<SWFMovieClip> clips;
+  std::vector<SWFShape> shapes;
+  SWFMovie movie = newSWFMovie();
+  for (int i = 0; i < n; ++i) {
+    clips.push_back(newSWFMovieClip());
+    SWFMovie_add(movie, SWFBLOCK(clips.back()));
+  }
+  SWFMovie_nextFrame(movie);
+  for (int i = 0; i < n; ++i) {
+    shapes.push_back(newSWFShape());
+    SWFMovie_add(movie, SWFBLOCK(shapes.back()));
+  }
+  SWFMovie_nextFrame(movie);
+  for (int i = 0; i < n; ++i) {
+    SWFMovieClip_add(clips[size_t(i)], SWFBLOCK(shapes[size_t(i)]));
+    SWFMovieClip_nextFrame(clips[size_t(i)]);
+  }
+  SWFMovie_outputRuns(movie, discard, nullptr, -1);
+  destroySWFMovie(movie);
+  for (SWFMovieClip clip : clips) destroySWFMovieClip(clip);
+  for (SWFShape s : shapes) destroySWFShape(s);
+}
+
 struct Cost {
   double seconds, peak;
 };
@@ -93,11 +122,17 @@ void BM_GoalNestedClipsMemory(benchmark::State &state) { growth(state, nestedCli
 void BM_GoalClipMembersTime(benchmark::State &state) { growth(state, clipOfMembers, 6000, 60000, false); }
 void BM_GoalClipMembersMemory(benchmark::State &state) { growth(state, clipOfMembers, 6000, 60000, true); }
 
+void BM_GoalLateShapesTime(benchmark::State &state) { growth(state, clipsGivenLaterShapes, 2500, 25000, false); }
+void BM_GoalLateShapesMemory(benchmark::State &state) { growth(state, clipsGivenLaterShapes, 2500, 25000, true); }
+
 }  // namespace
 
 BENCHMARK(BM_GoalNestedClipsTime)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoalNestedClipsMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoalClipMembersTime)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoalClipMembersMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_GoalLateShapesTime)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoalLateShapesMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian machine, for one of two jobs:
 #   setup.sh demo   building the library and tools and writing the demo movies
-#   setup.sh        that, and the test suite and benchmarks as well
+#   setup.sh        that, and the test suite, fuzz targets and benchmarks as well
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -28,6 +28,8 @@ if [ "$job" != demo ]; then
     fonts-freefont-otf
     # the man pages' check
     groff-base
+    # the fuzz targets: clang with its sanitizer and libFuzzer runtimes
+    clang libclang-rt-dev
   )
 fi
 

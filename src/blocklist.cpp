@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "blocks/block.h"
@@ -34,6 +35,8 @@
 
 struct SWFBlockListIndex {
   tulo::PointerSet taken;
+  // The block the definer gave for a character, which stands in its place.
+  std::unordered_map<SWFBlock, SWFBlock> inPlaceOf;
 };
 
 namespace {
@@ -89,6 +92,11 @@ void append(SWFBlockList list, SWFBlock block, bool owned) {
 // counts as held.
 void takeInPlaceOf(SWFBlockList list, SWFBlock own, SWFBlock character) {
   list->index->taken.insert(character);
+  try {
+    list->index->inPlaceOf[character] = own;
+  } catch (const std::bad_alloc &) {
+    tulo::outOfMemory();
+  }
   SWFBlock_setDefined(character);
   append(list, own, true);
 }
@@ -155,6 +163,82 @@ void addDependenciesOf(SWFBlockList list, SWFCharacter root) {
     if (list->index->taken.contains(block) || onStack.contains(dependency)) continue;
     expand(dependency);
   }
+}
+
+// What must stand before a block in the list, beside the characters it
+// depends on: a movie's copy of a text field needs what the host's field
+// depends on (its browser font), an import placeholder its import tag.
+SWFCharacter dependentOf(SWFBlock block) {
+  if (SWFBlock_isTextFieldCopy(block)) return &reinterpret_cast<SWFTextField>(block)->source->character;
+  return reinterpret_cast<SWFCharacter>(block);
+}
+
+// Builds the list's order anew so that every block the list holds stands
+// before the characters that need it.  The blocks from `n` on were
+// appended for the character at index i when groupStart[i] <= k <
+// groupStart[i + 1], and go in front of it, in the order they were
+// appended.  A dependency the list held already may stand after its
+// character (the character came to depend on it after both were defined):
+// it is taken out and put in front of the character, with what it needs in
+// turn; everything else keeps its order.  One pass over the blocks and
+// their dependencies; the walk keeps its own stack, as clips may nest as
+// deep as there are ids, and takes each block once, which ends a cycle.
+void orderDependenciesFirst(SWFBlockList list, int n, const std::vector<int> &groupStart) {
+  const int total = list->nBlocks;
+  std::unordered_map<SWFBlock, int> position;
+  position.reserve(static_cast<size_t>(total));
+  for (int i = 0; i < total; ++i) position.emplace(list->blocks[i].block, i);
+  auto positionOf = [&](SWFBlock block) {
+    auto own = list->index->inPlaceOf.find(block);
+    auto at = position.find(own != list->index->inPlaceOf.end() ? own->second : block);
+    return at != position.end() ? at->second : -1;
+  };
+  struct Visit {
+    int at;
+    SWFCharacter *deps;
+    int nDeps;
+    int next;
+    bool importTag;  // still to be looked up
+  };
+  std::vector<char> placed(static_cast<size_t>(total), 0);
+  std::vector<SWFBlockListEntry> order;
+  order.reserve(static_cast<size_t>(total));
+  std::vector<Visit> stack;
+  auto visit = [&](int at) {
+    placed[static_cast<size_t>(at)] = 1;
+    SWFBlock block = list->blocks[at].block;
+    Visit v{at, nullptr, 0, 0, false};
+    if (SWFBlock_isCharacter(block)) {
+      SWFCharacter_getDependencyArray(dependentOf(block), &v.deps, &v.nDeps);
+      v.importTag = list->importMethod && SWFBlock_isImportPlaceholder(block);
+    }
+    stack.push_back(v);
+  };
+  auto place = [&](int root) {
+    if (placed[static_cast<size_t>(root)]) return;
+    visit(root);
+    while (!stack.empty()) {
+      Visit &top = stack.back();
+      SWFBlock needed = nullptr;
+      if (top.next < top.nDeps) {
+        needed = &top.deps[top.next++]->block;
+      } else if (top.importTag) {
+        top.importTag = false;
+        needed = list->importMethod(reinterpret_cast<SWFCharacter>(list->blocks[top.at].block), list->importData);
+      } else {
+        order.push_back(list->blocks[top.at]);
+        stack.pop_back();
+        continue;
+      }
+      const int at = needed ? positionOf(needed) : -1;
+      if (at >= 0 && !placed[static_cast<size_t>(at)]) visit(at);
+    }
+  };
+  for (int i = 0; i < n; ++i) {
+    for (int k = groupStart[static_cast<size_t>(i)]; k < groupStart[static_cast<size_t>(i) + 1]; ++k) place(k);
+    place(i);
+  }
+  std::copy(order.begin(), order.end(), list->blocks);
 }
 
 }  // namespace
@@ -243,18 +327,33 @@ void SWFBlockList_setImportMethod(SWFBlockList list, SWFBlockListImportMethod me
 }
 
 void SWFBlockList_defineLateDependencies(SWFBlockList list) {
-  if (!(list->kinds & SWFBLOCKLIST_HELD_SPRITE)) return;
-  for (int i = 0; i < list->nBlocks; ++i) {
-    SWFBlock block = list->blocks[i].block;
-    // Also a completed clip: another movie may have written it since.
-    if (!SWFBlock_isSprite(block)) continue;
-    // Appended at the end as usual, then moved in front of the clip.
-    const int end = list->nBlocks;
-    SWFBlockList_addDependencies(list, reinterpret_cast<SWFCharacter>(block));
-    if (list->nBlocks == end) continue;
-    std::rotate(list->blocks + i, list->blocks + end, list->blocks + list->nBlocks);
-    forgetSizes(list);
-    i += list->nBlocks - end;
+  // What a character came to depend on since it was defined (a clip given
+  // more to show, a shape given a bitmap fill, a field a browser font):
+  // appended at the end as usual, then put in front of the character.  Also
+  // for a completed character: another movie may have written it since.
+  try {
+    const int n = list->nBlocks;
+    std::vector<int> groupStart(static_cast<size_t>(n) + 1);
+    groupStart[0] = n;
+    bool anyNeeds = false;
+    for (int i = 0; i < n; ++i) {
+      SWFBlock block = list->blocks[i].block;
+      if (SWFBlock_isCharacter(block)) {
+        SWFCharacter *deps = nullptr;
+        int nDeps = 0;
+        SWFCharacter_getDependencyArray(reinterpret_cast<SWFCharacter>(block), &deps, &nDeps);
+        if (nDeps > 0) SWFBlockList_addDependencies(list, reinterpret_cast<SWFCharacter>(block));
+        SWFCharacter_getDependencyArray(dependentOf(block), &deps, &nDeps);
+        anyNeeds = anyNeeds || nDeps > 0 || SWFBlock_isImportPlaceholder(block);
+      }
+      groupStart[static_cast<size_t>(i) + 1] = list->nBlocks;
+    }
+    if (anyNeeds) {
+      orderDependenciesFirst(list, n, groupStart);
+      forgetSizes(list);
+    }
+  } catch (const std::bad_alloc &) {
+    tulo::outOfMemory();
   }
 }
 
@@ -344,6 +443,18 @@ void SWFBlockList_addToSprite(SWFBlockList list, SWFSprite sprite) {
     free(list->blocks);
     list->blocks = nullptr;
   }
+}
+
+void SWFBlockList_replaceCharacter(SWFBlockList list, int at, SWFBlock by) {
+  SWFBlockListEntry &entry = list->blocks[at];
+  try {
+    list->index->inPlaceOf[entry.block] = by;
+  } catch (const std::bad_alloc &) {
+    tulo::outOfMemory();
+  }
+  entry.block = by;
+  entry.isCharacter = FALSE;
+  forgetSizes(list);
 }
 
 void SWFBlockList_addOwnedBlock(SWFBlockList list, SWFBlock block) {

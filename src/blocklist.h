@@ -70,6 +70,11 @@ void SWFBlockList_setDefiner(SWFBlockList list, SWFBlockListDefiner definer, voi
  * before and returns true; otherwise leaves the order alone. */
 BOOL SWFBlockList_moveBefore(SWFBlockList list, SWFBlock block, SWFBlock before);
 
+/* Puts by, a block the list then owns and destroys, in the place of the
+ * host's character at index at, which the list still counts as held (and
+ * leaves to the host). */
+void SWFBlockList_replaceCharacter(SWFBlockList list, int at, SWFBlock by);
+
 /* Appends a block that the list destroys with itself, character or not: the
  * shape a movie makes to show a bitmap added to it directly, which no host
  * holds.  Ignored for a block the list holds already. */
@@ -85,10 +90,13 @@ BOOL SWFBlockList_holds(SWFBlockList list, SWFBlock block);
  * it closes. */
 void SWFBlockList_addDependencies(SWFBlockList list, SWFCharacter character);
 
-/* A clip defined in the list may have been given more to show since (it is
- * completed only when the first movie showing it is written): what it
- * depends on now and the list does not hold is inserted just before the
- * clip, in dependency order. */
+/* A character defined in the list may have come to depend on more since
+ * (a clip given more to show, a shape a bitmap fill, a field a browser
+ * font: characters are completed only when the first movie showing them is
+ * written): what it depends on now and the list does not hold is inserted
+ * just before it, in dependency order, and a dependency the list holds
+ * after it is moved just before it, with what that needs in turn.  Linear
+ * in the blocks and their dependencies. */
 void SWFBlockList_defineLateDependencies(SWFBlockList list);
 
 #ifdef __cplusplus

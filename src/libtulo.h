@@ -770,7 +770,14 @@ void SWFMovie_addCharacterDependencies(SWFMovie movie, SWFCharacter character);
  * Every layout that depends on the version follows the movie's version,
  * whatever SWF_versionNum says.  Completion freezes a block: a movie clip
  * completed by a movie of another version (written there first) keeps the
- * bytes it got then, which is reported through SWF_warn.
+ * bytes it got then, which is reported through SWF_warn; but a clip whose
+ * clip actions were laid out on the other side of version 6 (16-bit event
+ * flags before it, 32-bit from it), which this movie's players would
+ * misread, is written as an empty clip of one frame with its id, also with
+ * a warning.  A character given a dependency after the movie defined it
+ * (a clip given more to show, a shape a bitmap fill, a field a browser
+ * font) gets it defined before it, moved there if the movie defined it
+ * later.
  * level -1 (or any negative value) writes an uncompressed file, 0..9 a
  * zlib-compressed body at that level, 10 and above count as 9.  The zlib
  * stream is made by libdeflate at the same level number (0 stores, 9 is
@@ -1318,8 +1325,12 @@ void destroySWFJpegAlpha_andInputs(SWFJpegWithAlpha bitmap);
 /* PNG and GIF images are decoded whole, converted to a lossless bitmap
  * (colour-mapped for palette and grey images and for every GIF, 32-bit
  * premultiplied ARGB otherwise) and compressed; the input or file is not
- * needed afterwards.  Null when the image cannot be read or is larger than
- * 65535 pixels in either direction.  Every failure is reported through
+ * needed afterwards.  Null when the image cannot be read, is larger than
+ * 65535 pixels in either direction, or has more than 16777216 pixels (4096
+ * x 4096): a PNG, a GIF's screen or any of its images, refused before they
+ * are decoded ("PNG image of WxH pixels is too large for a bitmap", "GIF
+ * screen of WxH pixels cannot become a bitmap", "GIF image of WxH pixels is
+ * too large for a bitmap").  Every failure is reported through
  * SWF_error, like those of JPEG and DBL files: a file that cannot be opened
  * ("Couldn't open PNG file NAME: REASON", the same for GIF), a PNG with a
  * wrong signature ("File is not a PNG file!"), the decoders' own errors

@@ -70,6 +70,9 @@ SWFOutput buildHeader(SWFMovie movie) {
 
 // A clip or button completed for a movie of another version (written
 // there first) keeps the bytes it was given then: completion froze them.
+// Except a clip whose clip actions are laid out for the other side of
+// version 6 (16-bit event flags before, 32-bit from it): this movie's
+// readers would misread the tag, so it gets an empty clip of the same id.
 void warnAboutClipsOfOtherVersions(SWFMovie movie) {
   SWFBlockList list = movie->blockList;
   if (!(list->kinds & (SWFBLOCKLIST_HELD_SPRITE | SWFBLOCKLIST_HELD_BUTTON))) return;
@@ -83,7 +86,15 @@ void warnAboutClipsOfOtherVersions(SWFMovie movie) {
                  SWFCharacter_getID(&button->character), button->completedVersion, movie->version);
     }
     if (!SWFBlock_isSprite(block)) continue;
-    const int version = SWFSprite_getCompletedVersion(reinterpret_cast<SWFSprite>(block));
+    SWFSprite sprite = reinterpret_cast<SWFSprite>(block);
+    const int version = SWFSprite_getCompletedVersion(sprite);
+    if (SWFSprite_hasOtherActionLayout(sprite, movie->version)) {
+      SWF_warn("SWFMovie_output: the movie clip with id %d was written for version %d, whose clip "
+               "actions a version-%d movie cannot read; it is written empty here",
+               SWFCharacter_getID(&sprite->character), version, movie->version);
+      SWFBlockList_replaceCharacter(list, i, reinterpret_cast<SWFBlock>(SWFSprite_newEmptyStandIn(sprite)));
+      continue;
+    }
     if (version != 0 && version != movie->version)
       SWF_warn("SWFMovie_output: the movie clip with id %d was written for version %d and keeps "
                "that layout in this version-%d movie",

@@ -6,6 +6,8 @@
 #include "blocklist.h"
 #include "blocks/character.h"
 #include "blocks/placeobject.h"
+#include "shapes.hpp"
+#include "swfcheck.hpp"
 #include "testutil.hpp"
 
 using tulotest::Bytes;
@@ -131,6 +133,106 @@ TEST(BlockList, DestroysOnlyWhatItOwns) {
   EXPECT_EQ(fontDestroyed, 1);
   EXPECT_EQ(font2Destroyed, 1);
   EXPECT_EQ(soundDestroyed, 1);
+}
+
+// A character that comes to depend on more after the movie defined it:
+// what it names is defined before it in the file, whether the movie held
+// that already (standing after the character) or not.  Each row shows its
+// first character in frame 1, then changes things; rows give the tags of
+// the whole file.
+TEST(BlockList, LateDependenciesAreDefinedBeforeTheirCharacter) {
+  struct Things {
+    SWFBitmap bitmap;
+    SWFBrowserFont font;
+    SWFShape shape, other;
+    SWFTextField field, otherField;
+    SWFMovieClip clip;
+    std::vector<SWFFill> fills;
+    // Draws an edge of `shape` filled with the bitmap.
+    void fill(SWFShape s) {
+      fills.push_back(SWFShape_addBitmapFill(s, bitmap, 0));
+      SWFShape_setRightFill(s, fills.back());
+      SWFShape_drawLine(s, 10, 0);
+    }
+  };
+  struct Row {
+    const char *name;
+    SWFBlock (*first)(Things &);
+    void (*build)(SWFMovie, Things &);
+    std::vector<int> codes;
+  };
+  auto shape = [](Things &t) { return reinterpret_cast<SWFBlock>(t.shape); };
+  auto field = [](Things &t) { return reinterpret_cast<SWFBlock>(t.field); };
+  const Row rows[] = {
+    {"a shape given a bitmap fill", shape, [](SWFMovie, Things &t) { t.fill(t.shape); },
+     {SWF_SETBACKGROUNDCOLOR, SWF_DEFINELOSSLESS, SWF_DEFINESHAPE3, SWF_PLACEOBJECT2, SWF_SHOWFRAME,
+      SWF_SHOWFRAME, SWF_END}},
+    {"a shape given a bitmap fill, then placed again", shape,
+     [](SWFMovie m, Things &t) {
+       t.fill(t.shape);
+       SWFMovie_add(m, reinterpret_cast<SWFBlock>(t.shape));
+     },
+     {SWF_SETBACKGROUNDCOLOR, SWF_DEFINELOSSLESS, SWF_DEFINESHAPE3, SWF_PLACEOBJECT2, SWF_SHOWFRAME,
+      SWF_PLACEOBJECT2, SWF_SHOWFRAME, SWF_END}},
+    {"a shape given the bitmap of a shape placed later", shape,
+     [](SWFMovie m, Things &t) {
+       t.fill(t.other);
+       SWFMovie_add(m, reinterpret_cast<SWFBlock>(t.other));
+       SWFMovie_nextFrame(m);
+       t.fill(t.shape);
+     },
+     {SWF_SETBACKGROUNDCOLOR, SWF_DEFINELOSSLESS, SWF_DEFINESHAPE3, SWF_PLACEOBJECT2, SWF_SHOWFRAME,
+      SWF_DEFINESHAPE3, SWF_PLACEOBJECT2, SWF_SHOWFRAME, SWF_SHOWFRAME, SWF_END}},
+    {"a field given the browser font of a field placed later", field,
+     [](SWFMovie m, Things &t) {
+       SWFTextField_setFont(t.otherField, reinterpret_cast<SWFBlock>(t.font));
+       SWFMovie_add(m, reinterpret_cast<SWFBlock>(t.otherField));
+       SWFMovie_nextFrame(m);
+       SWFTextField_setFont(t.field, reinterpret_cast<SWFBlock>(t.font));
+     },
+     {SWF_SETBACKGROUNDCOLOR, SWF_DEFINEFONT2, SWF_DEFINEEDITTEXT, SWF_PLACEOBJECT2, SWF_SHOWFRAME,
+      SWF_DEFINEEDITTEXT, SWF_PLACEOBJECT2, SWF_SHOWFRAME, SWF_SHOWFRAME, SWF_END}},
+    {"a clip given a shape placed later", [](Things &t) { return reinterpret_cast<SWFBlock>(t.clip); },
+     [](SWFMovie m, Things &t) {
+       SWFMovie_add(m, reinterpret_cast<SWFBlock>(t.other));
+       SWFMovie_nextFrame(m);
+       SWFMovieClip_add(t.clip, reinterpret_cast<SWFBlock>(t.other));
+       SWFMovieClip_nextFrame(t.clip);
+     },
+     {SWF_SETBACKGROUNDCOLOR, SWF_DEFINESHAPE3, SWF_DEFINESPRITE, SWF_PLACEOBJECT2, SWF_SHOWFRAME,
+      SWF_PLACEOBJECT2, SWF_SHOWFRAME, SWF_SHOWFRAME, SWF_END}},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    tulotest::resetLibrary();
+    tulotest::MessageCapture capture;
+    Things t{tulotest::makeSolidBitmap(2, 2, 0xff00ff00), newSWFBrowserFont("_sans"), newSWFShape(),
+             newSWFShape(), newSWFTextField(), newSWFTextField(), newSWFMovieClip(), {}};
+    SWFShape_drawLine(t.shape, 10, 10);
+    SWFShape_drawLine(t.other, 10, 10);
+    SWFTextField_addString(t.field, "a");
+    SWFTextField_addString(t.otherField, "b");
+    {
+      tulotest::MoviePtr movie(newSWFMovie());
+      SWFMovie_add(movie.get(), row.first(t));
+      SWFMovie_nextFrame(movie.get());
+      row.build(movie.get(), t);
+      SWFMovie_nextFrame(movie.get());
+      const Bytes file = tulotest::movieBytes(movie.get());
+      EXPECT_EQ(tulotest::codesOf(tulotest::fileTags(file)), row.codes);
+      EXPECT_TRUE(tulotest::wellFormedMovie(file));
+    }
+    EXPECT_TRUE(capture.errors().empty());
+    EXPECT_TRUE(capture.warnings().empty());
+    for (SWFFill fill : t.fills) destroySWFFill(fill);
+    destroySWFMovieClip(t.clip);
+    destroySWFShape(t.shape);
+    destroySWFShape(t.other);
+    destroySWFTextField(t.field);
+    destroySWFTextField(t.otherField);
+    destroySWFBrowserFont(t.font);
+    destroySWFBitmap(t.bitmap);
+  }
 }
 
 }  // namespace

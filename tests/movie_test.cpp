@@ -661,37 +661,69 @@ TEST_F(SharedBetweenMoviesTest, ClipActionLayoutFollowsTheMovieVersion) {
 }
 
 // A clip is completed by the first movie written that shows it.  A movie of
-// another version gets the same bytes, and a warning.
+// another version gets the same bytes, and a warning; but clip actions laid
+// out on the other side of version 6 (16-bit event flags before, 32-bit
+// from it) would be misread there, so that movie gets an empty clip of the
+// same id instead.  Both files are well formed.
 TEST_F(SharedBetweenMoviesTest, ClipWrittenForAnotherVersionKeepsItsBytes) {
-  MessageCapture capture;
-  SWFShape shape = newSWFShape();         // id 1
-  SWFMovieClip clip = newSWFMovieClip();  // id 2
-  SWFDisplayItem inner = SWFMovieClip_add(clip, SWFBLOCK(shape));
-  SWFAction action = newSWFAction();
-  SWFOutput_writeUInt8(SWFOutputBlock_getOutput(action), 0);
-  SWFDisplayItem_addAction(inner, action, 0x01);
-  SWFMovieClip_nextFrame(clip);
-  MoviePtr five(newSWFMovieWithVersion(5));
-  MoviePtr six(newSWFMovieWithVersion(6));
-  SWFMovie_add(five.get(), SWFBLOCK(clip));
-  SWFMovie_add(six.get(), SWFBLOCK(clip));
-  const auto fiveTags = tulotest::fileTags(movieBytes(five.get()));
-  EXPECT_TRUE(capture.warnings().empty());
-  const Bytes sixFile = movieBytes(six.get());
-  const auto sixTags = tulotest::fileTags(sixFile);
-  ASSERT_EQ(capture.warnings().size(), 1u);
-  EXPECT_EQ(capture.warnings()[0],
-            "SWFMovie_output: the movie clip with id 2 was written for version 5 and keeps that layout "
-            "in this version-6 movie");
-  ASSERT_EQ(fiveTags.size(), 6u);  // background, shape, sprite, placement, frame, end
-  ASSERT_EQ(sixTags.size(), 6u);
-  EXPECT_EQ(sixTags[2].code, SWF_DEFINESPRITE);
-  EXPECT_EQ(hex(sixTags[2].body), hex(fiveTags[2].body));
-  six.reset();
-  five.reset();
-  destroySWFMovieClip(clip);
-  destroySWFShape(shape);
-  destroySWFAction(action);
+  struct Row {
+    const char *name;
+    int first, second;  // the versions of the movies, in the order written
+    bool clipActions;   // on the shape the clip shows
+    bool sameBytes;     // else the second file's clip is empty
+    const char *warning;
+  };
+  const Row rows[] = {
+    {"no clip actions", 5, 6, false, true,
+     "SWFMovie_output: the movie clip with id 2 was written for version 5 and keeps that layout "
+     "in this version-6 movie"},
+    {"clip actions of the same layout", 5, 4, true, true,
+     "SWFMovie_output: the movie clip with id 2 was written for version 5 and keeps that layout "
+     "in this version-4 movie"},
+    {"16-bit clip actions in a version-6 movie", 5, 6, true, false,
+     "SWFMovie_output: the movie clip with id 2 was written for version 5, whose clip actions a "
+     "version-6 movie cannot read; it is written empty here"},
+    {"32-bit clip actions in a version-5 movie", 6, 5, true, false,
+     "SWFMovie_output: the movie clip with id 2 was written for version 6, whose clip actions a "
+     "version-5 movie cannot read; it is written empty here"},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.name);
+    tulotest::resetLibrary();
+    MessageCapture capture;
+    SWFShape shape = newSWFShape();         // id 1
+    SWFMovieClip clip = newSWFMovieClip();  // id 2
+    SWFDisplayItem inner = SWFMovieClip_add(clip, SWFBLOCK(shape));
+    SWFAction action = newSWFAction();
+    SWFOutput_writeUInt8(SWFOutputBlock_getOutput(action), 0);
+    if (row.clipActions) SWFDisplayItem_addAction(inner, action, 0x01);
+    SWFMovieClip_nextFrame(clip);
+    MoviePtr first(newSWFMovieWithVersion(row.first));
+    MoviePtr second(newSWFMovieWithVersion(row.second));
+    SWFMovie_add(first.get(), SWFBLOCK(clip));
+    SWFMovie_add(second.get(), SWFBLOCK(clip));
+    const Bytes firstFile = movieBytes(first.get());
+    EXPECT_TRUE(capture.warnings().empty());
+    const Bytes secondFile = movieBytes(second.get());
+    EXPECT_EQ(capture.warnings(), std::vector<std::string>{row.warning});
+    EXPECT_TRUE(tulotest::wellFormedMovie(firstFile));
+    EXPECT_TRUE(tulotest::wellFormedMovie(secondFile));
+    const auto firstTags = tulotest::fileTags(firstFile), secondTags = tulotest::fileTags(secondFile);
+    ASSERT_EQ(firstTags.size(), 6u);  // background, shape, sprite, placement, frame, end
+    ASSERT_EQ(secondTags.size(), 6u);
+    EXPECT_EQ(secondTags[2].code, SWF_DEFINESPRITE);
+    // An empty clip: id 2, one frame, ShowFrame, End.
+    EXPECT_EQ(hex(secondTags[2].body), row.sameBytes ? hex(firstTags[2].body) : "02 00 01 00 40 00 00 00");
+    // Written again, the second movie keeps its clip (and adds an end tag).
+    const auto again = tulotest::fileTags(movieBytes(second.get()));
+    ASSERT_EQ(again.size(), 7u);
+    EXPECT_EQ(hex(again[2].body), hex(secondTags[2].body));
+    second.reset();
+    first.reset();
+    destroySWFMovieClip(clip);
+    destroySWFShape(shape);
+    destroySWFAction(action);
+  }
 }
 
 // Version-6 players read names and labels as UTF-8.  Other bytes are

@@ -190,6 +190,17 @@ constexpr uLong kMaxCompressed = INT_MAX - 16;  // room for the tag fields
 
 int dblDataFits(unsigned long size) { return compressedBound(size) <= kMaxCompressed; }
 
+namespace {
+// A few bytes of PNG or GIF header can declare 65535 x 65535 pixels, which
+// the decoders would allocate before reading any.  The limit is what
+// players show at most (4096 x 4096 and its equal in pixels).
+constexpr unsigned long long kMaxPixels = 1ull << 24;
+}  // namespace
+
+int dblPixelsFit(unsigned long width, unsigned long height) {
+  return static_cast<unsigned long long>(width) * height <= kMaxPixels;
+}
+
 int compressDBLData(dblData result, const unsigned char *raw, unsigned long size) {
   result->data = nullptr;
   result->length = 0;

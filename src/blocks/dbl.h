@@ -43,6 +43,10 @@ int compressDBLData(dblData result, const unsigned char *raw, unsigned long size
  * lengths are ints, and the converters refuse larger images before they
  * allocate them (a small file can declare a 65535 x 65535 screen). */
 int dblDataFits(unsigned long size);
+/* Whether an image of width x height pixels may become a converted bitmap:
+ * at most 16777216 pixels (4096 x 4096, 64 MiB of 32-bit pixels), checked
+ * before the decoders allocate it. */
+int dblPixelsFit(unsigned long width, unsigned long height);
 
 #ifdef __cplusplus
 }

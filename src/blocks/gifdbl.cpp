@@ -8,7 +8,9 @@
 #include "blocks/gifdbl.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "blocks/input.h"
 #include "tulo.h"
@@ -36,8 +38,65 @@ void closeGif(GifFileType *file) {
   DGifCloseFile(file, &error);
 }
 
+// giflib's slurp reads from the bytes of the whole file, which the size
+// check has walked first.
+struct GifBytes {
+  std::vector<unsigned char> bytes;
+  size_t at = 0;
+};
+
 int gifReadFunc(GifFileType *file, GifByteType *buffer, int count) {
-  return SWFInput_read(static_cast<SWFInput>(file->UserData), reinterpret_cast<char *>(buffer), count);
+  auto *in = static_cast<GifBytes *>(file->UserData);
+  const size_t n = std::min(static_cast<size_t>(std::max(count, 0)), in->bytes.size() - in->at);
+  memcpy(buffer, in->bytes.data() + in->at, n);
+  in->at += n;
+  return static_cast<int>(n);
+}
+
+unsigned le16(const unsigned char *p) { return p[0] | p[1] << 8; }
+
+// giflib's slurp allocates each image its descriptor declares before it
+// reads the pixels, so a file of a few bytes could take 4 GiB.  The blocks
+// are walked here first (the screen descriptor and its colour table, then
+// extensions and images, each a run of sub-blocks) and a screen or image
+// larger than a bitmap may be is refused.  Anything else the walk does not
+// understand is left for giflib to report.
+bool sizesFit(const std::vector<unsigned char> &b) {
+  constexpr size_t kScreenDescriptorEnd = 13;  // "GIF89a", width, height, flags, bg, aspect
+  constexpr size_t kImageDescriptorSize = 10;  // ',', left, top, width, height, flags
+  constexpr unsigned char kColorTableFlag = 0x80;
+  constexpr unsigned char kExtension = 0x21, kImage = 0x2C;
+  if (b.size() < kScreenDescriptorEnd) return true;
+  const unsigned screenWidth = le16(&b[6]), screenHeight = le16(&b[8]);
+  if (!dblPixelsFit(screenWidth, screenHeight)) {
+    SWF_error("GIF screen of %dx%d pixels cannot become a bitmap", static_cast<int>(screenWidth),
+              static_cast<int>(screenHeight));
+    return false;
+  }
+  auto tableSize = [](unsigned char flags) { return (flags & kColorTableFlag) ? 3u << ((flags & 7) + 1) : 0u; };
+  size_t p = kScreenDescriptorEnd + tableSize(b[10]);
+  auto skipSubBlocks = [&] {
+    while (p < b.size() && b[p] != 0) p += 1 + size_t{b[p]};
+    ++p;
+  };
+  while (p < b.size()) {
+    if (b[p] == kExtension) {
+      p += 2;  // the introducer and the label
+      skipSubBlocks();
+    } else if (b[p] == kImage && b.size() - p >= kImageDescriptorSize) {
+      const unsigned width = le16(&b[p + 5]), height = le16(&b[p + 7]);
+      if (!dblPixelsFit(width, height)) {
+        SWF_error("GIF image of %dx%d pixels is too large for a bitmap", static_cast<int>(width),
+                  static_cast<int>(height));
+        return false;
+      }
+      p += kImageDescriptorSize + tableSize(b[p + 9]) + 1;  // and the LZW code size
+      skipSubBlocks();
+    } else {
+      break;  // the trailer, or what giflib refuses
+    }
+  }
+  return true;
 }
 
 // Converts the slurped file; readGif closes it afterwards.
@@ -147,21 +206,30 @@ int readGif(GifFileType *file, dblData result) {
 }
 
 SWFDBLBitmapData newSWFDBLBitmapData_fromGifFile(const char *fileName) {
-  int error = 0;
-  GifFileType *file = DGifOpenFileName(fileName, &error);
-  if (!file) {
-    SWF_error("Couldn't open GIF file %s: %s", fileName, gifErrorText(error));
+  FILE *f = fopen(fileName, "rb");
+  if (!f) {
+    SWF_error("Couldn't open GIF file %s: %s", fileName, gifErrorText(D_GIF_ERR_OPEN_FAILED));
     return nullptr;
   }
-  struct dbl_data result;
-  memset(&result, 0, sizeof result);
-  if (!readGif(file, &result)) return nullptr;
-  return newSWFDBLBitmapData_fromData(&result);
+  SWFInput input = newSWFInput_file(f);
+  SWFDBLBitmapData bitmap = newSWFDBLBitmap_fromGifInput(input);
+  destroySWFInput(input);
+  fclose(f);
+  return bitmap;
 }
 
 SWFDBLBitmapData newSWFDBLBitmap_fromGifInput(SWFInput input) {
+  GifBytes in;
+  constexpr int kStep = 64 * 1024;
+  for (int got = kStep; got == kStep;) {
+    const size_t at = in.bytes.size();
+    in.bytes.resize(at + kStep);
+    got = std::max(SWFInput_read(input, reinterpret_cast<char *>(in.bytes.data() + at), kStep), 0);
+    in.bytes.resize(at + static_cast<size_t>(got));
+  }
+  if (!sizesFit(in.bytes)) return nullptr;
   int error = 0;
-  GifFileType *file = DGifOpen(input, gifReadFunc, &error);
+  GifFileType *file = DGifOpen(&in, gifReadFunc, &error);
   if (!file) {
     SWF_error("GIF error: %s", gifErrorText(error));
     return nullptr;

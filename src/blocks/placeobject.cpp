@@ -252,6 +252,12 @@ int completeSWFPlaceObject2Block(SWFBlock b) {
   return length;
 }
 
+BOOL SWFPlaceObject2Block_hasOtherActionLayout(SWFBlock b, int version) {
+  if (b->complete != completeSWFPlaceObject2Block || !b->completed) return FALSE;
+  const SWFPlaceObject2Block place = asPlace(b);
+  return place->nActions > 0 && wideEvents(place->actionVersion) != wideEvents(version) ? TRUE : FALSE;
+}
+
 void writeSWFPlaceObject2BlockToStream(SWFBlock b, SWFByteOutputMethod method, void *data) {
   SWFPlaceObject2Block place = asPlace(b);
   if (!place->out) return;  // only ever written after completion

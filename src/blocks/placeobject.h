@@ -26,6 +26,11 @@ struct SWFPlaceObject2Block_s {
                               layout the length was computed for */
 };
 
+/* Whether block is a completed PlaceObject2 block whose clip actions are
+ * laid out (16-bit event flags below version 6, 32-bit from 6) otherwise
+ * than a movie of version reads them. */
+BOOL SWFPlaceObject2Block_hasOtherActionLayout(SWFBlock block, int version);
+
 #ifdef __cplusplus
 }
 #endif

@@ -230,6 +230,7 @@ int decodeSteps(png_structp png_ptr, Decode *d) {
   d->rowBytes = png_get_rowbytes(png_ptr, info);
   if (d->png.width > static_cast<png_uint_32>(kMaxSide) ||
       d->png.height > static_cast<png_uint_32>(kMaxSide) ||
+      !dblPixelsFit(d->png.width, d->png.height) ||
       !dblDataFits(static_cast<unsigned long>(d->rowBytes) * d->png.height)) {
     reportTooLarge(d->png.width, d->png.height);
     return 0;

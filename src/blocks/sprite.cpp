@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "blocks/placeobject.h"
 #include "tulo.h"
 
 namespace {
@@ -32,6 +33,15 @@ bool isSpriteFor(SWFSprite sprite, const char *operation) {
   return false;
 }
 
+void initSprite(SWFSprite sprite, int id) {
+  SWFCharacterInit(&sprite->character);
+  sprite->character.id = id;
+  sprite->character.block.type = SWF_DEFINESPRITE;
+  sprite->character.block.writeBlock = writeSWFSpriteToMethod;
+  sprite->character.block.complete = completeSWFSprite;
+  sprite->character.block.dtor = destroySpriteHook;
+}
+
 void appendBlock(SWFSprite sprite, SWFBlock block) {
   sprite->blocks = tulo::growArray(sprite->blocks, static_cast<size_t>(sprite->nBlocks) + 1);
   sprite->blocks[sprite->nBlocks++] = block;
@@ -50,14 +60,19 @@ BOOL SWFBlock_isSprite(SWFBlock block) {
 
 int SWFSprite_getCompletedVersion(SWFSprite sprite) { return sprite->completedVersion; }
 
-void SWFSprite_init(SWFSprite sprite) {
-  SWFCharacterInit(&sprite->character);
-  sprite->character.id = SWFCharacter_nextID();
-  sprite->character.block.type = SWF_DEFINESPRITE;
-  sprite->character.block.writeBlock = writeSWFSpriteToMethod;
-  sprite->character.block.complete = completeSWFSprite;
-  sprite->character.block.dtor = destroySpriteHook;
+BOOL SWFSprite_hasOtherActionLayout(SWFSprite sprite, int version) {
+  for (int i = 0; i < sprite->nBlocks; ++i)
+    if (SWFPlaceObject2Block_hasOtherActionLayout(sprite->blocks[i], version)) return TRUE;
+  return FALSE;
 }
+
+SWFSprite SWFSprite_newEmptyStandIn(SWFSprite sprite) {
+  SWFSprite standIn = tulo::newRecord<SWFSprite_s>();
+  initSprite(standIn, sprite->character.id);  // the id the movie's tags name
+  return standIn;
+}
+
+void SWFSprite_init(SWFSprite sprite) { initSprite(sprite, SWFCharacter_nextID()); }
 
 SWFSprite newSWFSprite(void) {
   SWFSprite sprite = tulo::newRecord<SWFSprite_s>();

@@ -31,6 +31,12 @@ BOOL SWFBlock_isSprite(SWFBlock block);
 /* The version whose layout the sprite's tags were completed with, or 0
  * while it is not completed. */
 int SWFSprite_getCompletedVersion(SWFSprite sprite);
+/* Whether the sprite's completed tags hold clip actions laid out otherwise
+ * than a movie of version reads them (see placeobject.h). */
+BOOL SWFSprite_hasOtherActionLayout(SWFSprite sprite, int version);
+/* A sprite of one empty frame with sprite's id, for a movie that cannot
+ * write sprite's own tags; the caller owns it. */
+SWFSprite SWFSprite_newEmptyStandIn(SWFSprite sprite);
 
 #ifdef __cplusplus
 }

@@ -131,10 +131,11 @@ SWFFont measuredFont(SWFText text) {
   return hasFont(r) ? r->font : nullptr;
 }
 
+int clampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+
 // Font units at the current record's height, truncated toward zero.
 int atHeight(SWFText text, int64_t fontUnits) {
-  const int64_t v = fontUnits * text->currentRecord->height / kFontUnits;
-  return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+  return clampToInt(fontUnits * text->currentRecord->height / kFontUnits);
 }
 
 SWFFontCharacter boundFontCharacter(SWFText text, SWFFont font) {
@@ -239,7 +240,11 @@ std::vector<Run> runsOf(SWFText text, SWFTextRecord records) {
 }
 
 void growBounds(SWFRect bounds, const std::vector<Run> &runs) {
-  int curX = 0, curY = 0, curH = 0;
+  // The pen runs on in 64 bits: a few advances near their limit add up past
+  // the int range.  Such bounds are too large for the RECT anyway (its
+  // writer reports that), so a point beyond is kept at the range's end.
+  int64_t curX = 0;
+  int curY = 0, curH = 0;
   for (const Run &run : runs) {
     if (run.flags & SWF_TEXT_HAS_XOFFSET) curX = run.x;
     if (run.flags & SWF_TEXT_HAS_YOFFSET) curY = run.y;
@@ -247,9 +252,11 @@ void growBounds(SWFRect bounds, const std::vector<Run> &runs) {
     SWFFont font = SWFFontCharacter_getFont(run.fontCharacter);
     for (const Glyph &glyph : run.glyphs) {
       const SWFRect gb = SWFFont_getGlyphBounds(font, glyph.glyph);
-      auto scaled = [curH](int v) { return static_cast<int>(int64_t{v} * curH / kFontUnits); };
-      SWFRect_includePoint(bounds, curX + scaled(gb->minX), curY + scaled(gb->minY), 0);
-      SWFRect_includePoint(bounds, curX + scaled(gb->maxX), curY + scaled(gb->maxY), 0);
+      auto scaled = [curH](int v) { return int64_t{v} * curH / kFontUnits; };
+      auto x = [curX, &scaled](int v) { return clampToInt(curX + scaled(v)); };
+      auto y = [curY, &scaled](int v) { return clampToInt(curY + scaled(v)); };
+      SWFRect_includePoint(bounds, x(gb->minX), y(gb->minY), 0);
+      SWFRect_includePoint(bounds, x(gb->maxX), y(gb->maxY), 0);
       curX += glyph.advance;
     }
   }

@@ -240,6 +240,19 @@ TEST_F(GifTest, BrokenFilesAreReportedAndGiveNull) {
        huge.images[0].pixels = {1};
        return makeGif(huge);
      }(), "GIF screen of 65535x65535 pixels cannot become a bitmap"},
+    {"screen of one pixel more than 4096 x 4096", [] {
+       GifFixture huge = screen(4097, 4096, 2);
+       huge.images.push_back(image(0, 0, 1, 1));
+       huge.images[0].pixels = {1};
+       return makeGif(huge);
+     }(), "GIF screen of 4097x4096 pixels cannot become a bitmap"},
+    // A 1 × 1 screen whose second image declares 65535 x 65535 pixels and
+    // holds one: refused before giflib allocates 4 GiB for it.
+    {"image of 65535 x 65535",
+     fromHex("47 49 46 38 39 61 01 00 01 00 80 00 00  00 00 00 FF FF FF"
+             "2C 00 00 00 00 01 00 01 00 00 02 02 4C 01 00"
+             "2C 00 00 00 00 FF FF FF FF 00 02 02 4C 01 00 3B"),
+     "GIF image of 65535x65535 pixels is too large for a bitmap"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

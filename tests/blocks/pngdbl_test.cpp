@@ -59,10 +59,15 @@ Bytes chunk(const char *type, const Bytes &data) {
   return c;
 }
 
-Bytes hugePng() {
+Bytes hugePng(unsigned width = 65535, unsigned height = 65535) {
   Bytes png = fromHex("89 50 4E 47 0D 0A 1A 0A");
-  // width, height 0000FFFF; depth 8, colour type 0, compression, filter, interlace 0
-  for (const Bytes &c : {chunk("IHDR", fromHex("00 00 FF FF 00 00 FF FF 08 00 00 00 00")),
+  // width, height; depth 8, colour type 0, compression, filter, interlace 0
+  Bytes header = fromHex("00 00 00 00 00 00 00 00 08 00 00 00 00");
+  for (int i = 0; i < 4; ++i) {
+    header[size_t(i)] = uint8_t(width >> (24 - 8 * i));
+    header[size_t(4 + i)] = uint8_t(height >> (24 - 8 * i));
+  }
+  for (const Bytes &c : {chunk("IHDR", header),
                          chunk("IDAT", fromHex("78 9C 03 00 00 00 00 01")),
                          chunk("IEND", {})})
     png.insert(png.end(), c.begin(), c.end());
@@ -315,6 +320,8 @@ TEST_F(PngTest, BrokenFilesAreReportedAndGiveNull) {
   // 65535 × 65535 grey: a header and an empty image stream, refused before
   // 4 GiB of rows are allocated.
   cases.push_back({"too large", hugePng(), "PNG image of 65535x65535 pixels is too large for a bitmap"});
+  // One pixel more than 4096 × 4096, the most a converted bitmap takes.
+  cases.push_back({"too many pixels", hugePng(4097, 4096), "PNG image of 4097x4096 pixels is too large for a bitmap"});
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     MessageCapture capture;

@@ -308,6 +308,24 @@ TEST_F(TextTest, ARecordOfMoreThan255GlyphsIsReportedAndSplit) {
   EXPECT_EQ(hex(tag.body), hex(body));
 }
 
+// Advances near their 2^30 - 1 limit carry the pen past the int range
+// after a few glyphs: the bounds are then too large for the RECT, which is
+// reported and written as the empty one; the tag stays well formed.
+TEST_F(TextTest, APenBeyondTheIntRangeGivesBoundsTooLargeForTheRecord) {
+  MessageCapture capture;
+  TextPtr text(newSWFText());
+  SWFText_setFont(text.get(), font());
+  SWFText_setScaledHeight(text.get(), 65535);
+  SWFText_setScaledSpacing(text.get(), 1 << 24);  // (512 + 2^24) * 65535 / 1024 > 2^30
+  SWFText_addString(text.get(), "AAA", nullptr);
+  const Tag tag = writtenText(text.get());
+  ASSERT_GE(tag.body.size(), 3u);
+  EXPECT_EQ(tag.body[2], 0x00) << "bounds: the empty RECT";
+  EXPECT_EQ(capture.errors(), std::vector<std::string>{"SWFRect too large for file format"});
+  EXPECT_EQ(capture.warnings(),
+            std::vector<std::string>{"completeSWFText: an advance exceeds 1073741823 twips; 1073741823 is used"});
+}
+
 TEST_F(TextTest, RecordsInheritTheStyle) {
   TextPtr text(newSWFText());
   SWFText_setFont(text.get(), font());

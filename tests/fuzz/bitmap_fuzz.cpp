@@ -2,10 +2,8 @@
 // stream, DBL header, PNG and GIF conversion) behind newSWFBitmap_fromInput,
 // and for the input streams they read through.
 //
-// Build with clang, the library sources instrumented as well, e.g.
-//   clang++ -std=c++17 -g -fsanitize=fuzzer,address,undefined -Isrc \
-//     tests/fuzz/bitmap_fuzz.cpp src/*.cpp src/blocks/*.cpp ... -lpng -lgif -lz
-// and run it on a directory of sample images.
+// Built by the TULO_FUZZ build (tests/fuzz/fuzz.cmake); scripts/fuzz.sh runs
+// it on the seed images fuzz_seeds writes.
 //
 // Every bitmap made must write a tag whose body has exactly the length its
 // header gives; a failure must not crash, hang or leak.
@@ -19,6 +17,8 @@
 extern "C" {
 #include "libtulo.h"
 }
+
+#include "imagelimits.hpp"
 
 namespace {
 
@@ -41,25 +41,10 @@ void checkBitmap(SWFBitmap bitmap) {
   destroySWFBitmap(bitmap);
 }
 
-// Screens and images may legally declare up to 65535 × 65535 pixels, which
-// the converters then allocate and compress: slow, not wrong.  Such inputs
-// are left out so that the fuzzer spends its time elsewhere.
-bool declaresHugeImage(const uint8_t *d, size_t n) {
-  constexpr unsigned long kMaxPixels = 1024 * 1024;
-  if (n >= 10 && d[0] == 'G' && d[1] == 'I')
-    return (unsigned long)(d[6] | d[7] << 8) * (d[8] | d[9] << 8) > kMaxPixels;
-  if (n >= 24 && d[1] == 'P' && d[2] == 'N') {
-    const unsigned long w = (unsigned long)d[16] << 24 | d[17] << 16 | d[18] << 8 | d[19];
-    const unsigned long h = (unsigned long)d[20] << 24 | d[21] << 16 | d[22] << 8 | d[23];
-    return w * h > kMaxPixels;
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (declaresHugeImage(data, size)) return 0;
+  if (fuzzlimits::declaresHugeImage(data, size)) return 0;
   Tulo_setErrorFunction(quiet);
   Tulo_setWarnFunction(quiet);
   std::vector<uint8_t> copy(data, data + size);

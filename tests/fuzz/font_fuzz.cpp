@@ -1,11 +1,11 @@
 // font_fuzz: libFuzzer target for the font definition file loader and for
 // everything that reads a loaded font: code lookups, metrics, widths,
-// kerning and the outline dump.
+// kerning, the outline dump, and the glyph outlines replayed into a shape
+// (SWFShape_drawGlyph), which must then write a tag of its stated length.
 //
-// Build with clang, the library sources instrumented as well, e.g.
-//   clang++ -std=c++17 -g -fsanitize=fuzzer,address,undefined -Isrc \
-//     tests/fuzz/font_fuzz.cpp src/*.cpp src/blocks/*.cpp ... -lpng -lgif -lz
-// and run it on a directory of font definition files (tulo-font makes them).
+// Built by the TULO_FUZZ build (tests/fuzz/fuzz.cmake); scripts/fuzz.sh runs
+// it on the seeds fuzz_seeds writes: font definition files, from the tests'
+// fixtures and from tulo-font.
 //
 // A file is either refused or gives a font whose every query stays inside
 // its tables; nothing may crash, hang or leak.
@@ -18,9 +18,9 @@ extern "C" {
 #include "blocks/font.h"
 }
 
-namespace {
+#include "fuzzcheck.hpp"
 
-void quiet(const char *, ...) {}
+namespace {
 
 void exercise(SWFFont font) {
   if (!font) return;
@@ -28,10 +28,19 @@ void exercise(SWFFont font) {
   for (int i = 0; i < font->nGlyphs; ++i) codes.push_back(font->glyphToCode[i]);
   codes.push_back(0x41);
   codes.push_back(0xFFFF);
+  SWFShape shape = newSWFShape();
+  SWFFill fill = SWFShape_addSolidFill(shape, 0, 0, 0, 255);
+  SWFShape_setRightFill(shape, fill);
+  int size = 1;
   for (unsigned short c : codes) {
     free(SWFFont_getShape(font, c));
     SWFFont_findGlyph(font, c);
+    SWFShape_drawScaledGlyph(shape, font, c, size);
+    size = size * 7 % 5000 + 1;  // sizes from tiny to past the 17-bit deltas
   }
+  fuzzcheck::checkBlock(reinterpret_cast<SWFBlock>(shape));
+  destroySWFShape(shape);
+  destroySWFFill(fill);
   SWFFont_getScaledWideStringWidth(font, codes.data(), static_cast<int>(codes.size()));
   SWFFont_getScaledUTF8StringWidth(font, "A\xC3\xA9\xE2\x82\xAC");
   for (int g = -1; g <= font->nGlyphs; ++g) {
@@ -45,8 +54,7 @@ void exercise(SWFFont font) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  Tulo_setErrorFunction(quiet);
-  Tulo_setWarnFunction(quiet);
+  fuzzcheck::quietHandlers();
   std::vector<uint8_t> copy(data, data + size);
 
   SWFInput input = newSWFInput_buffer(copy.data(), static_cast<int>(copy.size()));

@@ -2,10 +2,8 @@
 // on it: nextMP3Frame and getMP3Size, an MP3 event sound, and a sound
 // stream cut at a few frame rates over a buffer and over a stream input.
 //
-// Build with clang, the library sources instrumented as well, e.g.
-//   clang++ -std=c++17 -g -fsanitize=fuzzer,address,undefined -Isrc \
-//     tests/fuzz/mp3_fuzz.cpp src/*.cpp src/blocks/*.cpp ... -lpng -lgif -lz
-// and run it on a directory of MP3 files.
+// Built by the TULO_FUZZ build (tests/fuzz/fuzz.cmake); scripts/fuzz.sh runs
+// it on the seeds fuzz_seeds writes: a directory of MP3 files.
 //
 // Every walk must end, every tag must write exactly the length its header
 // gives, every stream block's sample count must fit its 16 bits, and no

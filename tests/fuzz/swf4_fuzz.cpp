@@ -1,27 +1,21 @@
-// Fuzz target for the SWF4 script compiler (the version setting 4): any
-// bytes, as a script, must compile or be reported, never crash, hang or
-// leak.
+// swf4_fuzz: libFuzzer target for the SWF4 script dialect, which
+// compileSWFActionCode picks when the version setting is 4.  Any bytes, as a
+// script, must compile or be reported, never crash, hang or leak; what
+// compiles is checked as by swf5_fuzz (compilecheck.hpp).
 //
-//   clang++ -fsanitize=fuzzer,address,undefined swf4_fuzz.cpp <libtulo.a
-//   built with -fsanitize=fuzzer-no-link,address,undefined> -lz -lpng -lgif
+// Built by the TULO_FUZZ build (tests/fuzz/fuzz.cmake); scripts/fuzz.sh runs
+// it on the scripts of the compiler tests, which fuzz_seeds collects.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-extern "C" {
-#include "libtulo.h"
-}
-
-namespace {
-void quiet(const char *, ...) {}
-}
+#include "compilecheck.hpp"
+#include "fuzzcheck.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  Tulo_setErrorFunction(quiet);
-  Tulo_setWarnFunction(quiet);
+  fuzzcheck::quietHandlers();
   Tulo_useSWFVersion(4);
-  const std::string script(reinterpret_cast<const char *>(data), size);
-  SWFAction action = compileSWFActionCode(script.c_str());
-  if (action) destroySWFAction(action);
+  fuzzcheck::checkCompile(std::string(reinterpret_cast<const char *>(data), size));
+  Tulo_useSWFVersion(5);
   return 0;
 }
